@@ -1,0 +1,229 @@
+#include "app/QDV.h"
+
+#include "app/Artwork.h"
+#include "app/Form8.h"
+#include "app/AnzDat.h"
+#include "files/FileCommands.h"
+#include "flow/AnalysisCommands.h"
+#include "output/OutputCommands.h"
+#include "output/PlotSurface.h"
+#include "ui/Dialogs.h"
+#include "ui/FixedDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+
+namespace qdv {
+
+QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfolio(portfolio) {
+    setObjectName(QStringLiteral("QDV"));
+    setWindowTitle(QStringLiteral("Quadrivel V 1.1 for Windows"));
+    setWindowIcon(art::windowIcon());
+    // No sizing border, no minimise/maximise/close box: Quit is the way out.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(ui::sansFont());
+    setFixedSize(ui::twips(WidthTwips), ui::twips(HeightTwips));
+
+    m_analysis = new AnalysisCommands(m_portfolio, this);
+    m_files = new FileCommands(m_portfolio, *this);
+    m_output = new OutputCommands(m_portfolio, *this);
+
+    createSurface();
+    createMenus();
+    ui::setDefaultParent(this);
+}
+
+QDV::~QDV() = default;
+
+void QDV::createSurface() {
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("PlotArea"));
+    setCentralWidget(m_client);
+
+    m_surface = new PlotSurface(WidthTwips, HeightTwips, m_client);
+    m_surface->setObjectName(QStringLiteral("Surface"));
+    m_surface->setGeometry(0, 0, ui::twips(WidthTwips), ui::twips(HeightTwips));
+    m_surface->setAccessibleName(tr("Portfolio plot"));
+
+    struct Mark {
+        const char* name;
+        const char* text;
+        int left, top;
+        QFont font;
+        Qt::Alignment align;
+    };
+    QFont modern = ui::sansFont(24, true);
+    modern.setFamilies({QStringLiteral("Modern"), QStringLiteral("DejaVu Sans")});
+    const Mark marks[6] = {
+        {"Bezeichnung1", "?", 240, 120, ui::sansFont(24, true), Qt::AlignLeft},
+        {"Bezeichnung2", "$", 9120, 5880, modern, Qt::AlignLeft},
+        {"Bezeichnung3", "0.0", 5160, 120, ui::sansFont(), Qt::AlignLeft},
+        {"Bezeichnung4", " 0.0", 8925, 3720, ui::sansFont(), Qt::AlignRight},
+        {"Bezeichnung5", "0.0", 360, 3720, ui::sansFont(), Qt::AlignLeft},
+        {"Bezeichnung6", "0.0", 5160, 6120, ui::sansFont(), Qt::AlignLeft},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(QString::fromLatin1(marks[i].text), m_client);
+        label->setObjectName(QLatin1String(marks[i].name));
+        label->setFont(marks[i].font);
+        label->setAlignment(marks[i].align | Qt::AlignVCenter);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->adjustSize();
+        label->move(ui::twips(marks[i].left), ui::twips(marks[i].top));
+        m_labels[i] = label;
+    }
+
+    auto addFace = [this](const char* name, bool smile, int left, int top, const QString& what) {
+        auto* face = new QLabel(m_client);
+        face->setObjectName(QLatin1String(name));
+        face->setPixmap(art::facePixmap(ui::twips(480), smile));
+        face->setAccessibleName(what);
+        face->setGeometry(ui::twipsRect(left, top, 480, 480));
+    };
+    addFace("Bild1", true, 8880, 120, tr("Smiling face"));
+    addFace("Bild2", false, 120, 5880, tr("Face with a straight mouth"));
+}
+
+QWidget* QDV::plotArea() const { return m_client; }
+
+QLabel* QDV::surfaceLabel(int number) const {
+    return number >= 1 && number <= 6 ? m_labels[number - 1] : nullptr;
+}
+
+int QDV::outerWidthTwips() const { return width() * 15; }
+int QDV::outerHeightTwips() const { return height() * 15; }
+
+void QDV::setFileCaption(const QString& name) {
+    setWindowTitle(QStringLiteral("Quadrivel V 1.01 for Windows - [") + name.toUpper() +
+                   QStringLiteral("]"));
+}
+
+QAction* QDV::addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),
+                      const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void QDV::createMenus() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("ProgramPortfolio"));
+    addItem(file, "LoadPortf", QStringLiteral("&Load Data"), &QDV::loadData, Qt::Key_F2);
+    addItem(file, "SavePortf", QStringLiteral("&Save Data"), &QDV::saveData, Qt::Key_F4);
+    file->addSeparator()->setObjectName(QStringLiteral("line2"));
+    addItem(file, "exitPortfolio", QStringLiteral("&Quit"), &QDV::quit);
+
+    QMenu* analysis = bar->addMenu(QStringLiteral("&Analysis"));
+    analysis->setObjectName(QStringLiteral("PortfolioOpt"));
+    addItem(analysis, "NewAnalysis", QStringLiteral("&New Analysis"), &QDV::newAnalysis,
+            Qt::Key_F5);
+    QMenu* re = analysis->addMenu(QStringLiteral("&Reanalyze..."));
+    re->setObjectName(QStringLiteral("Re"));
+    re->menuAction()->setObjectName(QStringLiteral("Re"));
+    addItem(re, "MA", QStringLiteral("&Market Attractiveness"), &QDV::reanalyzeMA);
+    addItem(re, "CP", QStringLiteral("&Competitive Position"), &QDV::reanalyzeCP);
+    addItem(re, "IV", QStringLiteral("&Importance Values"), &QDV::reanalyzeIV);
+    analysis->addSeparator()->setObjectName(QStringLiteral("d2"));
+    addItem(analysis, "ResTab", QStringLiteral("Results &Table"), &QDV::resultsTable);
+
+    QMenu* plotMenu = bar->addMenu(QStringLiteral("&Plot"));
+    plotMenu->setObjectName(QStringLiteral("MP"));
+    addItem(plotMenu, "OldAnalysis", QStringLiteral("&Plot"), &QDV::plot);
+    addItem(plotMenu, "Legend", QStringLiteral("&Show Legend"), &QDV::showLegend);
+    addItem(plotMenu, "ExportPlot", QStringLiteral("&Export Plot..."), &QDV::exportPlot);
+
+    QMenu* print = bar->addMenu(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("Drucke"));
+    addItem(print, "DruckDaten", QStringLiteral("&Results Table"), &QDV::printResults);
+    addItem(print, "DruckGraph", QStringLiteral("&Plot (NOT for Postscript printers)"),
+            &QDV::printPlot);
+
+    QMenu* info = bar->addMenu(QStringLiteral("&Help"));
+    info->setObjectName(QStringLiteral("Infor"));
+    addItem(info, "Hilfe", QStringLiteral("&Help"), &QDV::help);
+    addItem(info, "Info", QStringLiteral("&About ..."), &QDV::about);
+}
+
+void QDV::load() {
+    {
+        Form8 aboutBox;
+        aboutBox.exec();
+    }
+    ui::centerOnScreen(this);
+    m_surface->clear();
+    // The surface keeps what is drawn from here on (it is an off-screen image).
+    m_surface->drawCross(outerWidthTwips(), outerHeightTwips());
+    m_portfolio.CrLf = QStringLiteral("\r\n");
+    m_portfolio.OverlayCount = 0;
+    m_portfolio.resetPairsToStart();
+}
+
+void QDV::loadData() { m_files->loadData(); }
+void QDV::saveData() { m_files->saveData(); }
+void QDV::newAnalysis() { m_analysis->newAnalysis(); }
+void QDV::reanalyzeMA() { m_analysis->reanalyzeMA(); }
+void QDV::reanalyzeCP() { m_analysis->reanalyzeCP(); }
+void QDV::reanalyzeIV() { m_analysis->reanalyzeIV(); }
+void QDV::resultsTable() { m_analysis->resultsTable(); }
+void QDV::exportPlot() { m_output->exportPlot(); }
+void QDV::printResults() { m_output->printResults(); }
+void QDV::printPlot() { m_output->printPlot(); }
+
+void QDV::plot() {
+    if (m_portfolio.SbuCount == 0) {
+        ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
+                       QStringLiteral("Error"));
+        return;
+    }
+    m_portfolio.Cancelled = false;
+    m_output->plot();
+}
+
+void QDV::showLegend() {
+    m_portfolio.Cancelled = false;
+    m_output->showLegend();
+}
+
+void QDV::help() {
+    m_portfolio.Cancelled = false;
+    AnzDat window(this);
+    window.exec();
+}
+
+void QDV::about() {
+    m_portfolio.Cancelled = false;
+    Form8 aboutBox(this);
+    aboutBox.exec();
+}
+
+void QDV::quit() {
+    ui::beep();
+    if (ui::messageBox(QStringLiteral("Are you sure?"), ui::YesNoQuestion,
+                       QStringLiteral("Quit QDV?")) != ui::Answer::Yes)
+        return;
+    m_quitting = true;
+    emit quitConfirmed();
+    close();
+}
+
+void QDV::closeEvent(QCloseEvent* event) {
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
+    // A close request from the window manager goes through the confirmation.
+    event->ignore();
+    quit();
+}
+
+} // namespace qdv

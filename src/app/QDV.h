@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/Portfolio.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+// The main window: menu bar, plot surface with its marks and axis labels, and
+// the commands this window carries out itself (Plot guard, About, Help, Quit).
+// The other commands are handed to the analysis, output and file commands.
+
+namespace qdv {
+
+class AnalysisCommands;
+class FileCommands;
+class OutputCommands;
+class PlotSurface;
+
+class QDV : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int WidthTwips = 9600;
+    static constexpr int HeightTwips = 6630;
+
+    explicit QDV(Portfolio& portfolio, QWidget* parent = nullptr);
+    ~QDV() override;
+
+    // The load handler: About box first (modal), then centring, a cleared
+    // surface with the cross, and the start values of the record.
+    void load();
+
+    Portfolio& portfolio() { return m_portfolio; }
+    PlotSurface* surface() const { return m_surface; }
+    // The client area as printed and exported: surface, marks and labels.
+    QWidget* plotArea() const;
+    // Bezeichnung1..Bezeichnung6 of the surface.
+    QLabel* surfaceLabel(int number) const;
+
+    // W and H of the plot: the window's outer size in twips.
+    int outerWidthTwips() const;
+    int outerHeightTwips() const;
+
+    // "Quadrivel V 1.01 for Windows - [" + name in capitals + "]".
+    void setFileCaption(const QString& name);
+
+    AnalysisCommands* analysisCommands() const { return m_analysis; }
+    FileCommands* fileCommands() const { return m_files; }
+    OutputCommands* outputCommands() const { return m_output; }
+
+public slots:
+    void loadData();
+    void saveData();
+    void quit();
+    void newAnalysis();
+    void reanalyzeMA();
+    void reanalyzeCP();
+    void reanalyzeIV();
+    void resultsTable();
+    void plot();
+    void showLegend();
+    void exportPlot();
+    void printResults();
+    void printPlot();
+    void help();
+    void about();
+
+signals:
+    // Quit was confirmed; the window has been closed.
+    void quitConfirmed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createSurface();
+    void createMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),
+                     const QKeySequence& shortcut = {});
+
+    Portfolio& m_portfolio;
+    PlotSurface* m_surface = nullptr;
+    QWidget* m_client = nullptr;
+    QLabel* m_labels[6] = {};
+    AnalysisCommands* m_analysis = nullptr;
+    FileCommands* m_files = nullptr;
+    OutputCommands* m_output = nullptr;
+    bool m_quitting = false;
+};
+
+} // namespace qdv

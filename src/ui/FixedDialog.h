@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QAbstractButton>
+#include <QPointer>
+
+
+// Window services shared by every dialog: twips to pixels, the classic
+// centring, the body font, and a fixed-size dialog that only its own buttons
+// close. A window-manager close request or Esc presses the Cancel button when
+// the dialog has one and is ignored otherwise.
+
+namespace qdv::ui {
+
+// Twips (1/1440 inch) to logical pixels, 15 twips a pixel.
+int twips(int t);
+QRect twipsRect(int left, int top, int width, int height);
+
+// Sans-serif at the given size; the classic "MS Sans Serif" falls back to the
+// platform's sans-serif face.
+QFont sansFont(double pointSize = 8.25, bool bold = true);
+
+// top = (screen height - window height) / 2, left likewise.
+void centerOnScreen(QWidget* window);
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    FixedDialog(QWidget* parent, int widthTwips, int heightTwips, const QString& caption);
+
+    // Esc and a close request press this button.
+    void setCancelButton(QAbstractButton* button);
+    QAbstractButton* cancelButton() const { return m_cancel; }
+
+    // Places a child at a design position given in twips.
+    void place(QWidget* child, int left, int top, int width, int height);
+
+    // Re-centre on the screen whenever the dialog is shown (on by default).
+    void setCentreOnShow(bool on) { m_centreOnShow = on; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<QAbstractButton> m_cancel;
+    bool m_centreOnShow = true;
+};
+
+} // namespace qdv::ui

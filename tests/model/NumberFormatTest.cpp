@@ -1,0 +1,109 @@
+#include "model/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace qdv;
+
+struct FormatCase {
+    const char* name;
+    double value;
+    const char* pattern;
+    const char* expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class FormatPatterns : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatPatterns, FormatsAsTheClassicPattern) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(format(c.value, QString::fromLatin1(c.pattern)).toStdString(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatPatterns,
+    ::testing::Values(
+        FormatCase{"half", 0.5, "#,##0.00", "0.50"},
+        FormatCase{"zero", 0.0, "#,##0.00", "0.00"},
+        FormatCase{"one", 1.0, "#,##0.00", "1.00"},
+        FormatCase{"hundred", 100.0, "#,##0.00", "100.00"},
+        FormatCase{"thousands", 1234.5, "#,##0.00", "1,234.50"},
+        FormatCase{"millions", 1234567.891, "#,##0.00", "1,234,567.89"},
+        FormatCase{"roundsUp", 0.6369, "#,##0.00", "0.64"},
+        FormatCase{"roundsDown", 0.1048, "#,##0.00", "0.10"},
+        FormatCase{"tieAwayFromZero", 0.125, "#,##0.00", "0.13"},
+        FormatCase{"decimalTie", 1.005, "#,##0.00", "1.01"},
+        FormatCase{"carryIntoThousands", 999.999, "#,##0.00", "1,000.00"},
+        FormatCase{"negative", -1234.5, "#,##0.00", "-1,234.50"},
+        FormatCase{"negativeRoundsToZero", -0.001, "#,##0.00", "0.00"},
+        FormatCase{"consistency", 0.0190, "#,##0.00", "0.02"},
+        FormatCase{"axisOne", 1.0, "##,##0.00", "1.00"},
+        FormatCase{"axisZero", 0.0, "##,##0.00", "0.00"},
+        FormatCase{"twoDigitsPadded", 5.5, "##,##00.00", "05.50"},
+        FormatCase{"twoDigitsScore", 0.53, "##,##00.00", "00.53"},
+        FormatCase{"twoDigitsHundred", 100.0, "##,##00.00", "100.00"},
+        FormatCase{"twoDigitsFive", 5.0, "##,##00.00", "05.00"},
+        FormatCase{"twoDigitsNegative", -5.5, "##,##00.00", "-05.50"},
+        FormatCase{"twoDigitsGrouped", 12345.0, "##,##00.00", "12,345.00"},
+        FormatCase{"plainTwo", 0.15, "0.00", "0.15"},
+        FormatCase{"plainTwoNoGrouping", 1234.5, "0.00", "1234.50"},
+        FormatCase{"plainThree", 0.019, "0.000", "0.019"},
+        FormatCase{"plainThreeRounded", 0.01904, "0.000", "0.019"},
+        FormatCase{"plainThreeZero", 0.0, "0.000", "0.000"},
+        FormatCase{"plainThreeNegative", -0.0625, "0.000", "-0.063"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(NumberConversions, StrPutsASpaceBeforeNonNegativeNumbers) {
+    EXPECT_EQ(str(3), " 3");
+    EXPECT_EQ(str(0), " 0");
+    EXPECT_EQ(str(-3), "-3");
+    EXPECT_EQ(str(37), " 37");
+    EXPECT_EQ(str(0.5), " .5");
+    EXPECT_EQ(str(-0.25), "-.25");
+    EXPECT_EQ(str(1.5), " 1.5");
+}
+
+TEST(NumberConversions, ValReadsTheNumberAtTheStart) {
+    EXPECT_EQ(val("3"), 3);
+    EXPECT_EQ(val("  3 apples"), 3);
+    EXPECT_EQ(val("3apples"), 3);
+    EXPECT_EQ(val(" 0"), 0);
+    EXPECT_EQ(val("abc"), 0);
+    EXPECT_EQ(val(""), 0);
+    EXPECT_EQ(val("-3"), -3);
+    EXPECT_DOUBLE_EQ(val("0.4"), 0.4);
+    EXPECT_DOUBLE_EQ(val(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(val("10.2"), 10.2);
+    EXPECT_DOUBLE_EQ(val("1.5E1"), 15);
+    EXPECT_DOUBLE_EQ(val("2e"), 2);
+    EXPECT_EQ(val("-"), 0);
+    EXPECT_EQ(val("."), 0);
+}
+
+TEST(NumberConversions, Round16RoundsHalvesToEvenAndRefusesOverflow) {
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{2.5, 2},   {3.5, 4},   {1.5, 2},   {9.5, 10},      {0.4, 0},        {-2.5, -2},
+                 {-3.5, -4}, {12.5, 12}, {2.4, 2},   {2.6, 3},       {32767, 32767},  {-32768, -32768},
+                 {32767.4, 32767}, {-32768.5, -32768}};
+    for (const auto& c : cases) {
+        const auto r = round16(c.in);
+        ASSERT_TRUE(r.has_value()) << c.in;
+        EXPECT_EQ(*r, c.out) << c.in;
+    }
+    EXPECT_FALSE(round16(32767.5).has_value());
+    EXPECT_FALSE(round16(40000).has_value());
+    EXPECT_FALSE(round16(-32769).has_value());
+    EXPECT_FALSE(round16(std::numeric_limits<double>::quiet_NaN()).has_value());
+    EXPECT_FALSE(round16(std::numeric_limits<double>::infinity()).has_value());
+}
+
+TEST(NumberConversions, IntIsTheFloor) {
+    EXPECT_EQ(intPart(3.7), 3);
+    EXPECT_EQ(intPart(-3.2), -4);
+    EXPECT_EQ(intPart(3.0), 3);
+    EXPECT_EQ(intPart(1.0 / (1.0f / 3.0f) + 0.5), 3);
+}
