@@ -205,19 +205,28 @@ TEST(NewAnalysisCount, AnswersAreReaskedRoundedOrEndTheCommand) {
 }
 
 TEST_F(FlowTest, SbuLabelsDialogMarksUnusedBoxesAndSelectsTheTrimmedLabel) {
+    QStringList stored;
     for (int i = 1; i <= MaxSbus; ++i)
-        p.SbuLabels(i) = QString("L%1").arg(i);
-    p.SbuLabels(1) = " Alpha ";
+        stored << QString("L%1").arg(i);
+    stored[0] = " Alpha ";
+    for (int i = 1; i <= MaxSbus; ++i)
+        p.SbuLabels(i) = stored[i - 1];
     ui.inputs = {"X", "1", "Y", "10"};
     ui.ratings = {std::nullopt, std::nullopt};
+
     flow.newAnalysis();
+    ASSERT_EQ(ui.shownSbuLabels.size(), 1u);
+    EXPECT_EQ(ui.shownSbuLabels[0], sbuTexts({" Alpha "}));
+    EXPECT_EQ(ui.shownSbuSelect[0], 5); // the leading blank and four letters
+    // OK keeps all ten boxes, "not used" included.
+    EXPECT_EQ(p.SbuLabels(10), "not used");
+
+    for (int i = 1; i <= MaxSbus; ++i)
+        p.SbuLabels(i) = stored[i - 1];
     flow.newAnalysis();
     ASSERT_EQ(ui.shownSbuLabels.size(), 2u);
-    EXPECT_EQ(ui.shownSbuLabels[0], sbuTexts({" Alpha "}));
-    EXPECT_EQ(ui.shownSbuSelect[0], 5); // leading blank and four letters
-    // The first run stored "not used" in boxes 2..10; no box is marked at 10.
-    EXPECT_EQ(ui.shownSbuLabels[1], sbuTexts({" Alpha "}));
-    EXPECT_EQ(p.SbuLabels(10), "not used");
+    EXPECT_EQ(ui.shownSbuLabels[1], sbuTexts(stored)); // no box is marked at 10
+    EXPECT_EQ(p.SbuCount, 10);
 }
 
 TEST(CriteriaCountAndLabels, StartFromTheStoredGroup) {
