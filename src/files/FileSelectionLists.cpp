@@ -3,6 +3,7 @@
 #include "files/FileSelection.h"
 
 #include <QDir>
+#include <QMouseEvent>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -115,10 +116,27 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
         if (!m_filling)
             emit entryClicked();
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
-        if (!m_filling)
-            emit entryChosen();
-    });
+}
+
+// A click narrows the list to the clicked file, which moves away from the
+// pointer; the second press of a double click then lands beside it and must
+// not drop the choice.
+void FileListBox::mousePressEvent(QMouseEvent* event) {
+    if (!indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && !selectedItems().isEmpty()) {
+        event->accept();
+        emit entryChosen();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
 }
 
 void FileListBox::setFolder(const QString& folder) {

@@ -56,6 +56,10 @@ signals:
     // The user double-clicked an entry.
     void entryChosen();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     void applyPattern();
 
