@@ -213,7 +213,14 @@ TEST_F(Form5Test, TypedPathMovesTheListsThenASecondOkAccepts) {
 }
 
 TEST_F(Form5Test, TypedFolderThatCannotBeOpenedBeepsAndChangesNothing) {
-    for (const QString& typed : {m_root + "/missing/x.qdv", QString("gamma.txt/x.qdv")}) {
+    QStringList typedPaths = {m_root + "/missing/x.qdv", "gamma.txt/x.qdv"};
+    // A folder without permissions, where the user is not allowed past them.
+    const QString locked = m_root + "/locked";
+    ASSERT_TRUE(QDir().mkdir(locked));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (!files::canListFolder(locked))
+        typedPaths.append("locked/x.qdv");
+    for (const QString& typed : typedPaths) {
         SCOPED_TRACE(typed.toStdString());
         m_form.reset();
         const int beeps = m_dialogs.beeps();
@@ -233,6 +240,19 @@ TEST_F(Form5Test, TypedFolderThatCannotBeOpenedBeepsAndChangesNothing) {
         EXPECT_TRUE(checked);
     }
     EXPECT_TRUE(m_captions.isEmpty());
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Form5Test, VanishedWorkingFolderOpensOnTheHomeFolder) {
+    const QString gone = m_root + "/gone";
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    QString folder;
+    runModal([&] { folder = dir1()->path(); });
+    EXPECT_EQ(folder, files::cleanFolder(QDir::homePath()));
+    EXPECT_EQ(m_dialogs.beeps(), 0);
 }
 
 TEST_F(Form5Test, ChosenFolderEntryIsOpenedByOk) {
