@@ -4,6 +4,10 @@
 
 #include <functional>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 // The file selection dialog: name box, drive, folder and file lists. It
 // returns the chosen path in FilePath or a cancellation in Cancelled, and
 // names the choice in the main window's caption through `setCaption`.
@@ -11,6 +15,12 @@
 namespace qdv {
 
 struct Portfolio;
+
+namespace files {
+class DriveListBox;
+class FileListBox;
+class FolderListBox;
+} // namespace files
 
 class Form5 : public ui::FixedDialog {
     Q_OBJECT
@@ -20,9 +30,42 @@ public:
     Form5(Portfolio& portfolio, std::function<void(const QString&)> setCaption,
           QWidget* parent = nullptr);
 
+    // 1 while the next OK opens the folder selected in the folder list.
+    qint16 dirPending() const { return DirPending; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void formLoad();
+    void ShowDirLabel();
+    // Shows `path` in the folder list and runs its change behaviour; a
+    // folder that cannot be read beeps and changes nothing.
+    bool openFolder(const QString& path);
+    void drive1Change(const QString& drive);
+    void dir1Change();
+    void text1Change();
+    void datei1Click();
+    void command1Click();
+    void command2Click();
+    void setCaption(const QString& text);
+
     Portfolio& m_portfolio;
     std::function<void(const QString&)> m_setCaption;
+    qint16 DirPending = 0;
+    QString m_drive; // the drive the lists are on
+
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label4 = nullptr;
+    files::FolderListBox* Dir1 = nullptr;
+    QLabel* Bezeichnung1 = nullptr;
+    files::FileListBox* Datei1 = nullptr;
+    QLabel* Label5 = nullptr;
+    files::DriveListBox* Drive1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
 };
 
 } // namespace qdv

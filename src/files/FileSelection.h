@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The path rules of the file selection dialog, free of widgets: separators,
+// roots, the shortened folder label, name patterns, drives and the three
+// branches of OK.
+
+namespace qdv::files {
+
+// The platform's separator; '/' is accepted everywhere because Qt reads it.
+QChar separator();
+bool isSeparator(QChar c);
+
+// Length of the root at the start of a path: "C:\" (3) on Windows, "/" (1)
+// on POSIX, 0 for a relative path.
+int rootLength(const QString& path);
+
+// True when the path is a root (only its root part).
+bool isRoot(const QString& path);
+
+// Absolute, cleaned, native form of a folder path.
+QString cleanFolder(const QString& path);
+
+// A typed folder, relative ones taken from `base` (the folder on show).
+QString resolveFolder(const QString& base, const QString& typed);
+
+// folder + separator (unless the folder already ends with one) + name.
+QString joinPath(const QString& folder, const QString& name);
+
+// Existing folder whose entries can be listed by this process.
+bool canListFolder(const QString& path);
+
+// The folder label's text. A path wider than `limitTwips` is shown as its
+// root, "..." + separator and its last component (C:\...\Analyses,
+// /.../Analyses). A path with no folder between the root and the last
+// component stays whole: shortening it would hide nothing.
+inline constexpr int DirLabelWidthTwips = 2055;
+QString dirLabelText(const QString& path, int pathWidthTwips, int limitTwips = DirLabelWidthTwips);
+
+// Wildcard match without regard to letter case: '*' any run, '?' one
+// character. A blank pattern and "*.*" match every name.
+bool matchesPattern(const QString& name, const QString& pattern);
+
+// A folder and its ancestors, from the root down to the folder itself.
+struct FolderStep {
+    QString label; // the component ("/" or "C:\" for the root)
+    QString path;  // full path to that folder
+};
+QList<FolderStep> folderChain(const QString& path);
+
+// The machine's roots and mounted volumes, as native paths, sorted. Tests
+// may replace the source.
+QStringList machineDrives();
+void setDriveSource(std::function<QStringList()> source);
+
+// The drive a path lies on: the longest drive that holds it; empty when none.
+QString driveOf(const QString& path, const QStringList& drives);
+
+// The folder a drive opens on: the working folder when it lies on that
+// drive, otherwise the drive's root.
+QString driveFolder(const QString& drive, const QString& workingFolder, const QStringList& drives);
+
+// What OK does, decided from the dialog's state.
+enum class OkBranch {
+    OpenSelectedFolder, // folder list changed since the name box
+    MoveToFolder,       // a path was typed: show its folder, keep the name
+    Accept,             // a name: return folder + name
+    EmptyName,          // blanks only: beep
+};
+
+struct OkDecision {
+    OkBranch branch = OkBranch::EmptyName;
+    QString folder;   // MoveToFolder: typed folder part, final separator dropped
+    QString name;     // MoveToFolder: part after the last separator; Accept: trimmed name
+    QString filePath; // Accept
+    QString caption;  // text for the main window's caption
+};
+
+OkDecision decideOk(bool dirPending, const QString& nameText, const QString& folder);
+
+} // namespace qdv::files

@@ -1,0 +1,520 @@
+#include "files/Form5.h"
+#include "app/QDV.h"
+#include "files/FileSelection.h"
+#include "files/FileSelectionLists.h"
+#include "model/Portfolio.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qdv;
+using files::DriveListBox;
+using files::FileListBox;
+using files::FolderListBox;
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// A working folder with files of mixed letter case and two subfolders.
+class Form5Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_root = files::cleanFolder(m_dir.path());
+        for (const char* name : {"Alpha.QDV", "beta.qdv", "gamma.txt", "notes", "Data/inner.qdv"})
+            touch(name);
+        ASSERT_TRUE(QDir(m_root).mkpath("archive"));
+        m_previousCwd = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_root));
+    }
+
+    void TearDown() override {
+        m_form.reset();
+        QDir::setCurrent(m_previousCwd);
+        files::setDriveSource({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    }
+
+    void touch(const QString& relative) {
+        const QString path = m_root + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    Form5& form() {
+        if (!m_form) {
+            m_form = std::make_unique<Form5>(
+                m_portfolio, [this](const QString& text) { m_captions.append(text); });
+        }
+        return *m_form;
+    }
+
+    // Runs `act` inside exec(); a dialog `act` leaves open is cancelled.
+    int runModal(const std::function<void()>& act) {
+        bool ran = false;
+        QTimer::singleShot(0, &form(), [&] {
+            ran = QTest::qWaitForWindowExposed(&form());
+            if (ran)
+                act();
+            if (form().isVisible())
+                command2()->click();
+        });
+        const int result = form().exec();
+        EXPECT_TRUE(ran) << "the dialog was never shown";
+        return result;
+    }
+
+    template <typename T> T* child(const char* name) {
+        T* widget = form().findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* text1() { return child<QLineEdit>("Text1"); }
+    QLabel* label1() { return child<QLabel>("Label1"); }
+    FolderListBox* dir1() { return child<FolderListBox>("Dir1"); }
+    FileListBox* datei1() { return child<FileListBox>("Datei1"); }
+    DriveListBox* drive1() { return child<DriveListBox>("Drive1"); }
+    QPushButton* command1() { return child<QPushButton>("Command1"); }
+    QPushButton* command2() { return child<QPushButton>("Command2"); }
+
+    void type(const QString& text) {
+        text1()->setFocus();
+        text1()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(text1(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(text1(), text);
+    }
+
+    static QListWidgetItem* entry(QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static void click(QListWidget* list, const QString& text, bool twice = false) {
+        QListWidgetItem* item = entry(list, text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        // A double click is a click and a second press at the same spot.
+        const QPoint at = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    QString m_previousCwd;
+    Portfolio m_portfolio;
+    QStringList m_captions;
+    test::ScriptedDialogs m_dialogs;
+    std::unique_ptr<Form5> m_form;
+};
+
+} // namespace
+
+TEST_F(Form5Test, OpensOnTheWorkingFolderWithItsDesignValues) {
+    bool checked = false;
+    runModal([&] {
+        EXPECT_EQ(form().windowTitle(), "Select a file");
+        EXPECT_EQ(form().size(), QSize(ui::twips(5595), ui::twips(3705)));
+        EXPECT_EQ(text1()->text(), "*.qdv");
+        EXPECT_EQ(text1()->selectedText(), "*.qdv");
+        EXPECT_EQ(form().focusWidget(), text1());
+        EXPECT_TRUE(command1()->isDefault());
+        EXPECT_EQ(form().dirPending(), 0);
+        EXPECT_EQ(dir1()->path(), m_root);
+        // Ancestors, the open folder selected, then its subfolders.
+        const QStringList entries = dir1()->entries();
+        ASSERT_GE(entries.size(), 3);
+        EXPECT_EQ(entries.first(), "/");
+        EXPECT_EQ(entries.mid(entries.size() - 3),
+                  (QStringList{QFileInfo(m_root).fileName(), "archive", "Data"}));
+        EXPECT_EQ(dir1()->selectedPath(), m_root);
+        EXPECT_EQ(datei1()->shownNames(), (QStringList{"Alpha.QDV", "beta.qdv"}));
+        EXPECT_EQ(drive1()->drive(), files::driveOf(m_root, drive1()->drives()));
+        EXPECT_EQ(dir1()->accessibleName(), "Directories:");
+        EXPECT_EQ(text1()->accessibleName(), "Filename:");
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(m_dialogs.beeps(), 0);
+}
+
+TEST_F(Form5Test, OkAtOnceReturnsThePatternAndNamesItInTheCaption) {
+    QDV window(m_portfolio);
+    m_form = std::make_unique<Form5>(
+        m_portfolio, [&](const QString& text) { window.setFileCaption(text); }, &window);
+    const int result = runModal([&] { QTest::keyClick(text1(), Qt::Key_Return); });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_FALSE(m_portfolio.Cancelled);
+    EXPECT_EQ(m_portfolio.FilePath, m_root + "/*.qdv");
+    EXPECT_EQ(window.windowTitle(), "Quadrivel V 1.01 for Windows - [*.QDV]");
+    EXPECT_EQ(QDir::currentPath(), m_root);
+    m_form.reset(); // a child of the window
+}
+
+TEST_F(Form5Test, TypedPathMovesTheListsThenASecondOkAccepts) {
+    struct Case {
+        QString typed;
+        QString folder;
+        QString name;
+        QString caption;
+        QString filePath;
+    };
+    const Case cases[] = {
+        {m_root + "/Data/X.QDV", m_root + "/Data", "X.QDV", m_root + "/Data",
+         m_root + "/Data/X.QDV"},
+        // Relative to the folder on show.
+        {"Data/x.qdv", m_root + "/Data", "x.qdv", "Data", m_root + "/Data/x.qdv"},
+        {"/x.qdv", "/", "x.qdv", "/", "/x.qdv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        m_form.reset();
+        m_captions.clear();
+        QString folder, name;
+        int pending = -1;
+        bool open = false;
+        const int result = runModal([&] {
+            type(c.typed);
+            command1()->click();
+            folder = dir1()->path();
+            name = text1()->text();
+            pending = form().dirPending();
+            open = form().isVisible();
+            command1()->click();
+        });
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(pending, 0);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(m_portfolio.FilePath, c.filePath);
+        EXPECT_EQ(m_captions, (QStringList{c.caption, c.name}));
+    }
+    EXPECT_EQ(m_dialogs.beeps(), 0);
+    EXPECT_EQ(QDir::currentPath(), m_root);
+}
+
+TEST_F(Form5Test, TypedFolderThatCannotBeOpenedBeepsAndChangesNothing) {
+    QStringList typedPaths = {m_root + "/missing/x.qdv", "gamma.txt/x.qdv"};
+    // A folder without permissions, where the user is not allowed past them.
+    const QString locked = m_root + "/locked";
+    ASSERT_TRUE(QDir().mkdir(locked));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (!files::canListFolder(locked))
+        typedPaths.append("locked/x.qdv");
+    for (const QString& typed : typedPaths) {
+        SCOPED_TRACE(typed.toStdString());
+        m_form.reset();
+        const int beeps = m_dialogs.beeps();
+        bool checked = false;
+        runModal([&] {
+            type(typed);
+            const QStringList files = datei1()->shownNames();
+            command1()->click();
+            EXPECT_EQ(m_dialogs.beeps(), beeps + 1);
+            EXPECT_TRUE(form().isVisible());
+            EXPECT_EQ(text1()->text(), typed);
+            EXPECT_EQ(dir1()->path(), m_root);
+            EXPECT_EQ(datei1()->shownNames(), files);
+            EXPECT_EQ(form().dirPending(), 0);
+            checked = true;
+        });
+        EXPECT_TRUE(checked);
+    }
+    EXPECT_TRUE(m_captions.isEmpty());
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Form5Test, VanishedWorkingFolderOpensOnTheHomeFolder) {
+    const QString gone = m_root + "/gone";
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    QString folder;
+    runModal([&] { folder = dir1()->path(); });
+    EXPECT_EQ(folder, files::cleanFolder(QDir::homePath()));
+    EXPECT_EQ(m_dialogs.beeps(), 0);
+}
+
+TEST_F(Form5Test, ChosenFolderEntryIsOpenedByOk) {
+    struct Case {
+        const char* gesture;
+        QString folder;
+    };
+    const Case cases[] = {{"click", m_root + "/Data"}, {"keys", m_root + "/archive"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        m_form.reset();
+        m_captions.clear();
+        int pendingAfterChoice = -1, pendingAfterOk = -1;
+        QString folder;
+        QStringList files;
+        bool open = false;
+        runModal([&] {
+            if (QString(c.gesture) == "click") {
+                click(dir1(), "Data");
+            } else {
+                dir1()->setFocus();
+                QTest::keyClick(dir1(), Qt::Key_Down);
+            }
+            pendingAfterChoice = form().dirPending();
+            if (QString(c.gesture) == "click")
+                command1()->click();
+            else
+                QTest::keyClick(dir1(), Qt::Key_Return);
+            pendingAfterOk = form().dirPending();
+            folder = dir1()->path();
+            files = datei1()->shownNames();
+            open = form().isVisible();
+        });
+        EXPECT_EQ(pendingAfterChoice, 1);
+        EXPECT_EQ(pendingAfterOk, 0);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(files, folder.endsWith("Data") ? QStringList{"inner.qdv"} : QStringList{});
+        EXPECT_TRUE(open);
+        EXPECT_EQ(m_captions, QStringList{""});
+    }
+    EXPECT_EQ(QDir::currentPath(), m_root);
+}
+
+TEST_F(Form5Test, DoubleClickedFolderOpensAndTheNextOkOnlyReopensIt) {
+    QString afterDouble, afterOk;
+    int pendingAfterDouble = -1, pendingAfterOk = -1;
+    const int result = runModal([&] {
+        click(dir1(), "Data", true);
+        afterDouble = dir1()->path();
+        pendingAfterDouble = form().dirPending();
+        command1()->click();
+        afterOk = dir1()->path();
+        pendingAfterOk = form().dirPending();
+        command1()->click();
+    });
+    EXPECT_EQ(afterDouble, m_root + "/Data");
+    EXPECT_EQ(pendingAfterDouble, 1);
+    EXPECT_EQ(afterOk, m_root + "/Data");
+    EXPECT_EQ(pendingAfterOk, 0);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(m_portfolio.FilePath, m_root + "/Data/*.qdv");
+    EXPECT_EQ(m_captions, (QStringList{"", "*.qdv"}));
+}
+
+TEST_F(Form5Test, FolderEntryThatVanishedBeepsOnOk) {
+    bool checked = false;
+    runModal([&] {
+        click(dir1(), "archive");
+        ASSERT_TRUE(QDir(m_root).rmdir("archive"));
+        command1()->click();
+        EXPECT_EQ(m_dialogs.beeps(), 1);
+        EXPECT_TRUE(form().isVisible());
+        EXPECT_EQ(dir1()->path(), m_root);
+        EXPECT_EQ(form().dirPending(), 1);
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(m_captions.isEmpty());
+}
+
+TEST_F(Form5Test, DriveChangeThenOkFirstReopensThenAccepts) {
+    // The temporary folder stands in for a mounted volume.
+    files::setDriveSource([this] { return QStringList{"/", m_root}; });
+    QString onRoot, backOnVolume, afterFirstOk, label;
+    int pendingAfterDrive = -1, pendingAfterFirstOk = -1;
+    bool openAfterFirstOk = false;
+    const int result = runModal([&] {
+        EXPECT_EQ(drive1()->drive(), m_root);
+        drive1()->setFocus();
+        QTest::keyClick(drive1(), Qt::Key_Up);
+        onRoot = dir1()->path();
+        label = label1()->text();
+        pendingAfterDrive = form().dirPending();
+        // Back on the volume that holds the working folder: that folder.
+        QTest::keyClick(drive1(), Qt::Key_Down);
+        backOnVolume = dir1()->path();
+        QTest::keyClick(drive1(), Qt::Key_Up);
+        command1()->click();
+        afterFirstOk = dir1()->path();
+        pendingAfterFirstOk = form().dirPending();
+        openAfterFirstOk = form().isVisible();
+        command1()->click();
+    });
+    EXPECT_EQ(onRoot, "/");
+    EXPECT_EQ(label, "/");
+    EXPECT_EQ(pendingAfterDrive, 1);
+    EXPECT_EQ(backOnVolume, m_root);
+    EXPECT_EQ(afterFirstOk, "/");
+    EXPECT_EQ(pendingAfterFirstOk, 0);
+    EXPECT_TRUE(openAfterFirstOk);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(m_portfolio.FilePath, "/*.qdv");
+    EXPECT_EQ(m_captions, (QStringList{"", "*.qdv"}));
+    EXPECT_EQ(QDir::currentPath(), m_root);
+}
+
+TEST_F(Form5Test, UnreadableDriveBeepsAndReturnsToThePreviousOne) {
+    const QString gone = m_root + "/gone";
+    files::setDriveSource([&] { return QStringList{"/", m_root, gone}; });
+    bool checked = false;
+    runModal([&] {
+        click(dir1(), "Data");
+        drive1()->setFocus();
+        QTest::keyClick(drive1(), Qt::Key_Down);
+        EXPECT_EQ(m_dialogs.beeps(), 1);
+        EXPECT_EQ(drive1()->drive(), m_root);
+        EXPECT_EQ(dir1()->path(), m_root);
+        EXPECT_EQ(dir1()->selectedPath(), m_root + "/Data");
+        EXPECT_EQ(datei1()->shownNames(), (QStringList{"Alpha.QDV", "beta.qdv"}));
+        EXPECT_TRUE(form().isVisible());
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(m_captions.isEmpty());
+}
+
+TEST_F(Form5Test, LongFolderIsShownShortened) {
+    const QString last = "AFolderNameLongEnoughToOverflowTheLabel";
+    const QString deep = m_root + "/level one/" + last;
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QDir::setCurrent(deep));
+    QString longLabel, rootLabel, tip;
+    runModal([&] {
+        longLabel = label1()->text();
+        tip = label1()->toolTip();
+        type("/");
+        command1()->click();
+        rootLabel = label1()->text();
+    });
+    EXPECT_EQ(longLabel, "/.../" + last);
+    EXPECT_EQ(tip, deep);
+    EXPECT_EQ(rootLabel, "/");
+}
+
+TEST_F(Form5Test, TypedPatternFiltersFilesWithoutRegardToCase) {
+    struct Case {
+        QString pattern;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"*.QDV", {"Alpha.QDV", "beta.qdv"}},
+        {"ALPHA*", {"Alpha.QDV"}},
+        {"Notes", {"notes"}},
+        {"abc", {}},
+        {"*.*", {"Alpha.QDV", "beta.qdv", "gamma.txt", "notes"}},
+        {"", {"Alpha.QDV", "beta.qdv", "gamma.txt", "notes"}},
+    };
+    runModal([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pattern.toStdString());
+            click(dir1(), "archive"); // typing must clear the pending folder
+            ASSERT_EQ(form().dirPending(), 1);
+            type(c.pattern);
+            EXPECT_EQ(form().dirPending(), 0);
+            EXPECT_EQ(datei1()->shownNames(), c.shown);
+        }
+    });
+}
+
+TEST_F(Form5Test, ChosenFileFillsTheNameBoxAndIsAccepted) {
+    struct Case {
+        const char* gesture;
+        QString file;
+    };
+    const Case cases[] = {
+        {"click then OK", "beta.qdv"}, {"double click", "beta.qdv"}, {"keys", "Alpha.QDV"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        m_form.reset();
+        m_captions.clear();
+        QString name;
+        QStringList shown;
+        const int result = runModal([&] {
+            click(dir1(), "archive");
+            const QString gesture = c.gesture;
+            if (gesture == "click then OK") {
+                click(datei1(), c.file);
+                name = text1()->text();
+                shown = datei1()->shownNames();
+                EXPECT_EQ(form().dirPending(), 0);
+                command1()->click();
+            } else if (gesture == "double click") {
+                click(datei1(), c.file, true);
+            } else {
+                datei1()->setFocus();
+                QTest::keyClick(datei1(), Qt::Key_Space);
+                name = text1()->text();
+                shown = datei1()->shownNames();
+                QTest::keyClick(datei1(), Qt::Key_Return);
+            }
+        });
+        EXPECT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(m_portfolio.FilePath, m_root + "/" + c.file);
+        EXPECT_EQ(m_captions, QStringList{c.file});
+        if (QString(c.gesture) != "double click") {
+            EXPECT_EQ(name, c.file);
+            EXPECT_EQ(shown, QStringList{c.file});
+        }
+    }
+}
+
+TEST_F(Form5Test, BlankNameBeepsAndStaysOpen) {
+    for (const QString& blank : {QString("   "), QString()}) {
+        m_form.reset();
+        m_captions.clear();
+        m_portfolio.FilePath = "/earlier/choice.qdv";
+        const int beeps = m_dialogs.beeps();
+        bool checked = false;
+        runModal([&] {
+            type(blank);
+            command2()->setFocus();
+            command1()->click();
+            EXPECT_EQ(m_dialogs.beeps(), beeps + 1);
+            EXPECT_TRUE(form().isVisible());
+            EXPECT_EQ(form().focusWidget(), text1());
+            EXPECT_EQ(m_portfolio.FilePath, "/earlier/choice.qdv");
+            checked = true;
+        });
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(m_captions, QStringList{""});
+    }
+}
+
+TEST_F(Form5Test, CancelReturnsNothingAndLeavesTheCaption) {
+    for (const char* how : {"button", "escape"}) {
+        SCOPED_TRACE(how);
+        m_form.reset();
+        m_portfolio.Cancelled = false;
+        m_portfolio.FilePath = "/earlier/choice.qdv";
+        bool closed = false;
+        const int result = runModal([&] {
+            if (QString(how) == "button")
+                command2()->click();
+            else
+                QTest::keyClick(text1(), Qt::Key_Escape);
+            closed = !form().isVisible();
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_TRUE(m_portfolio.Cancelled);
+        EXPECT_TRUE(m_portfolio.FilePath.isEmpty());
+    }
+    EXPECT_TRUE(m_captions.isEmpty());
+    EXPECT_EQ(m_dialogs.beeps(), 0);
+}
