@@ -1,8 +1,8 @@
 #include "app/QDV.h"
 
+#include "app/AnzDat.h"
 #include "app/Artwork.h"
 #include "app/Form8.h"
-#include "app/AnzDat.h"
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
 #include "output/OutputCommands.h"
@@ -87,14 +87,20 @@ void QDV::createSurface() {
     addFace("Bild2", false, 120, 5880, tr("Face with a straight mouth"));
 }
 
-QWidget* QDV::plotArea() const { return m_client; }
+QWidget* QDV::plotArea() const {
+    return m_client;
+}
 
 QLabel* QDV::surfaceLabel(int number) const {
     return number >= 1 && number <= 6 ? m_labels[number - 1] : nullptr;
 }
 
-int QDV::outerWidthTwips() const { return width() * 15; }
-int QDV::outerHeightTwips() const { return height() * 15; }
+int QDV::outerWidthTwips() const {
+    return width() * 15;
+}
+int QDV::outerHeightTwips() const {
+    return height() * 15;
+}
 
 void QDV::setFileCaption(const QString& name) {
     setWindowTitle(QStringLiteral("Quadrivel V 1.01 for Windows - [") + name.toUpper() +
@@ -108,6 +114,8 @@ QAction* QDV::addItem(QMenu* menu, const char* name, const QString& caption, voi
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
+        // Also on the window itself, so the key works wherever the focus is.
+        addAction(action);
     }
     connect(action, &QAction::triggered, this, slot);
     return action;
@@ -115,6 +123,9 @@ QAction* QDV::addItem(QMenu* menu, const char* name, const QString& caption, voi
 
 void QDV::createMenus() {
     QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    // Menus keep the platform's font; the window's bold font is for the plot.
+    bar->setFont(QApplication::font(bar));
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("ProgramPortfolio"));
@@ -168,16 +179,36 @@ void QDV::load() {
     m_portfolio.resetPairsToStart();
 }
 
-void QDV::loadData() { m_files->loadData(); }
-void QDV::saveData() { m_files->saveData(); }
-void QDV::newAnalysis() { m_analysis->newAnalysis(); }
-void QDV::reanalyzeMA() { m_analysis->reanalyzeMA(); }
-void QDV::reanalyzeCP() { m_analysis->reanalyzeCP(); }
-void QDV::reanalyzeIV() { m_analysis->reanalyzeIV(); }
-void QDV::resultsTable() { m_analysis->resultsTable(); }
-void QDV::exportPlot() { m_output->exportPlot(); }
-void QDV::printResults() { m_output->printResults(); }
-void QDV::printPlot() { m_output->printPlot(); }
+void QDV::loadData() {
+    m_files->loadData();
+}
+void QDV::saveData() {
+    m_files->saveData();
+}
+void QDV::newAnalysis() {
+    m_analysis->newAnalysis();
+}
+void QDV::reanalyzeMA() {
+    m_analysis->reanalyzeMA();
+}
+void QDV::reanalyzeCP() {
+    m_analysis->reanalyzeCP();
+}
+void QDV::reanalyzeIV() {
+    m_analysis->reanalyzeIV();
+}
+void QDV::resultsTable() {
+    m_analysis->resultsTable();
+}
+void QDV::exportPlot() {
+    m_output->exportPlot();
+}
+void QDV::printResults() {
+    m_output->printResults();
+}
+void QDV::printPlot() {
+    m_output->printPlot();
+}
 
 void QDV::plot() {
     if (m_portfolio.SbuCount == 0) {
@@ -197,6 +228,7 @@ void QDV::showLegend() {
 void QDV::help() {
     m_portfolio.Cancelled = false;
     AnzDat window(this);
+    window.load();
     window.exec();
 }
 
@@ -206,24 +238,28 @@ void QDV::about() {
     aboutBox.exec();
 }
 
-void QDV::quit() {
+bool QDV::confirmQuit() {
     ui::beep();
     if (ui::messageBox(QStringLiteral("Are you sure?"), ui::YesNoQuestion,
                        QStringLiteral("Quit QDV?")) != ui::Answer::Yes)
-        return;
+        return false;
     m_quitting = true;
     emit quitConfirmed();
-    close();
+    return true;
+}
+
+void QDV::quit() {
+    if (confirmQuit())
+        close();
 }
 
 void QDV::closeEvent(QCloseEvent* event) {
-    if (m_quitting) {
+    // A close request from the window manager goes through the confirmation;
+    // answering it here, not by a nested close(), lets the window really close.
+    if (m_quitting || confirmQuit())
         event->accept();
-        return;
-    }
-    // A close request from the window manager goes through the confirmation.
-    event->ignore();
-    quit();
+    else
+        event->ignore();
 }
 
 } // namespace qdv

@@ -25,11 +25,24 @@ QWidget* parentWidget() {
         return active;
     return g_parent.data();
 }
+
+// Prompts are built with CR LF; the toolkit breaks lines at LF only.
+QString lineBreaks(const QString& prompt) {
+    return QString(prompt)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n');
+}
 } // namespace
 
-void setDialogSeam(DialogSeam* seam) { g_seam = seam; }
-DialogSeam* dialogSeam() { return g_seam; }
-void setDefaultParent(QWidget* parent) { g_parent = parent; }
+void setDialogSeam(DialogSeam* seam) {
+    g_seam = seam;
+}
+DialogSeam* dialogSeam() {
+    return g_seam;
+}
+void setDefaultParent(QWidget* parent) {
+    g_parent = parent;
+}
 
 Answer messageBox(const QString& prompt, int style, const QString& title) {
     if (g_seam)
@@ -37,16 +50,26 @@ Answer messageBox(const QString& prompt, int style, const QString& title) {
 
     QMessageBox box(parentWidget());
     box.setWindowTitle(title);
-    box.setText(prompt);
     box.setTextFormat(Qt::PlainText);
+    box.setText(lineBreaks(prompt));
     const int buttons = style & 7;
     const int icon = style & 0x70;
     switch (icon) {
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     if (buttons == YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -72,8 +95,9 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     dialog.setWindowTitle(title);
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                             &dialog);
+    auto* label = new QLabel(lineBreaks(prompt), &dialog);
+    // Prompts may carry user data such as a company name: never rich text.
+    label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(defaultText, &dialog);
     edit->setObjectName(QStringLiteral("InputText"));
     label->setBuddy(edit);
