@@ -114,8 +114,6 @@ QAction* QDV::addItem(QMenu* menu, const char* name, const QString& caption, voi
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        // Also on the window itself, so the key works wherever the focus is.
-        addAction(action);
     }
     connect(action, &QAction::triggered, this, slot);
     return action;

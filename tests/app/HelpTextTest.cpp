@@ -119,5 +119,18 @@ TEST(HelpTextFailure, TextsNameThePathWithTheAcuteAccent) {
               QStringLiteral("\r\n\r\n   Can\u00b4t find HELP-file   -   No help available !!!"));
 }
 
+TEST(ShippedHelp, IsShownWholeAndIsPlainText) {
+    QFile file(QStringLiteral(QDV_SHIPPED_HELP));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (char c : bytes)
+        ASSERT_TRUE(c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f)) << int(c);
+    const std::optional<QString> shown = help::readFile(QStringLiteral(QDV_SHIPPED_HELP));
+    ASSERT_TRUE(shown);
+    // Every line of the file is shown: nothing was cut at the limit.
+    EXPECT_EQ(shown->count(QStringLiteral("\r\n")), bytes.count('\n'));
+    EXPECT_LT(shown->size(), help::MaxChars);
+}
+
 } // namespace
 } // namespace qdv
