@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
 
 namespace qdv::help {
@@ -60,6 +61,9 @@ QString formatText(const QByteArray& bytes) {
 }
 
 std::optional<QString> readFile(const QString& path) {
+    // Folders, pipes and devices are no help file; a pipe would block opening.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

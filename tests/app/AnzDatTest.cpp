@@ -1,6 +1,7 @@
 #include "app/AnzDat.h"
 #include "app/HelpText.h"
 #include "app/ModalHandler.h"
+#include "app/WorkingFolder.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,15 +26,8 @@ QString shownLines(const QString& crLfText) {
 // Runs each test in a fresh working folder and restores the old one.
 class AnzDatTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    }
-    void TearDown() override {
-        QDir::setCurrent(previous);
-        EXPECT_EQ(test::visibleTopLevels(), 0);
-    }
+    void SetUp() override { ASSERT_TRUE(folder.ok()); }
+    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     void writeHelp(const QByteArray& bytes) {
         QFile file(QStringLiteral("QdvHlp.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -44,8 +37,7 @@ protected:
         return window.findChild<QAction*>(QLatin1String(name));
     }
 
-    QTemporaryDir dir;
-    QString previous;
+    test::WorkingFolder folder;
     test::ScriptedDialogs dialogs;
 };
 

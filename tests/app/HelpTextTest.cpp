@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace qdv {
 namespace {
 
@@ -102,6 +106,12 @@ TEST_F(HelpTextFile, MissingOrUnreadableFileGivesNoText) {
     // A folder of that name cannot be read as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("QdvHlp.txt")));
     EXPECT_FALSE(help::readFile(dir.filePath(QStringLiteral("QdvHlp.txt"))));
+#ifdef Q_OS_UNIX
+    // Nor can a pipe, which must not block the program either.
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(help::readFile(pipe));
+#endif
 }
 
 TEST(HelpTextPath, JoinsFolderAndNameWithTheSeparator) {

@@ -2,12 +2,14 @@
 #include "app/Form8.h"
 #include "app/ModalHandler.h"
 #include "app/QDV.h"
+#include "app/WorkingFolder.h"
 #include "model/Portfolio.h"
 #include "output/PlotSurface.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -306,20 +307,17 @@ TEST_F(Shell, PlotWithoutDataRefusesAndDrawsNothing) {
 
 TEST_F(Shell, HelpMenuShowsHelpWindowAndAboutBoxModally) {
     test::ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QDV window(portfolio);
+    window.show();
+    QString helpCaption, helpText;
     {
+        test::WorkingFolder folder;
+        ASSERT_TRUE(folder.ok());
         QFile file(QStringLiteral("QdvHlp.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Quadrivel help\r\n");
-    }
-    QDV window(portfolio);
-    window.show();
-
-    QString helpCaption, helpText;
-    portfolio.Cancelled = true;
-    {
+        file.close();
+        portfolio.Cancelled = true;
         test::ModalHandler<AnzDat> handler([&](AnzDat* w) {
             helpCaption = w->windowTitle();
             helpText = w->text()->toPlainText();
@@ -329,7 +327,6 @@ TEST_F(Shell, HelpMenuShowsHelpWindowAndAboutBoxModally) {
         EXPECT_TRUE(handler.seen());
         EXPECT_FALSE(handler.leftOpen());
     }
-    QDir::setCurrent(previous);
     EXPECT_FALSE(portfolio.Cancelled);
     EXPECT_EQ(helpCaption, QStringLiteral("Help !"));
     EXPECT_EQ(helpText, QStringLiteral("   Quadrivel help\n"));
