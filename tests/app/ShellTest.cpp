@@ -105,6 +105,13 @@ TEST_F(Shell, StartUpShowsTheAboutBoxFirstThenTheCentredWindowWithTheCross) {
         EXPECT_EQ(image.pixelColor(x, 221), black) << "horizontal line at x " << x;
     for (QPoint p : {QPoint(100, 100), QPoint(319, 100), QPoint(100, 222), QPoint(500, 400)})
         EXPECT_NE(image.pixelColor(p), black) << p.x() << "," << p.y();
+    // What is drawn stays on screen across repaints.
+    window.surface()->update();
+    QApplication::processEvents();
+    const QImage shown = window.surface()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(320, 100), black);
+    EXPECT_EQ(shown.pixelColor(100, 221), black);
+    EXPECT_NE(shown.pixelColor(100, 100), black);
     window.hide();
 }
 
