@@ -6,7 +6,11 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 workdir="${QUADRIVEL_WORKDIR:-$HOME/Quadrivel}"
 mkdir -p "$workdir"
-cp -n data/QdvHlp.txt "$workdir/QdvHlp.txt" 2>/dev/null || true
+# A missing copy is created and an outdated one replaced; a copy edited after
+# the shipped file changed is left alone.
+if ! cp -u data/QdvHlp.txt "$workdir/QdvHlp.txt"; then
+  echo "warning: could not copy the help file to $workdir" >&2
+fi
 exe="$PWD/build/src/quadrivel"
 cd "$workdir"
 exec "$exe" "$@"

@@ -17,8 +17,8 @@ QPixmap quadrantsPixmap(int size) {
     p.drawLine(QPointF(0, s / 2), QPointF(s, s / 2));
     const QColor colours[4] = {QColor(0, 0, 128), QColor(0, 128, 0), QColor(128, 0, 0),
                                QColor(128, 0, 128)};
-    const QPointF centres[4] = {{s * 0.25, s * 0.25}, {s * 0.75, s * 0.25}, {s * 0.25, s * 0.75},
-                                {s * 0.75, s * 0.75}};
+    const QPointF centres[4] = {
+        {s * 0.25, s * 0.25}, {s * 0.75, s * 0.25}, {s * 0.25, s * 0.75}, {s * 0.75, s * 0.75}};
     const double radii[4] = {s * 0.16, s * 0.11, s * 0.08, s * 0.18};
     for (int i = 0; i < 4; ++i) {
         p.setPen(QPen(colours[i], qMax(1.0, s / 20)));

@@ -40,8 +40,9 @@ Form8::Form8(QWidget* parent)
              1560, 1440);
     addLabel(this, "Label3", QStringLiteral("Market attractiveness vs. competitive position"),
              ui::sansFont(), 1560, 1680);
-    addLabel(this, "Bezeichnung3", QStringLiteral("Weights by direct estimate or paired comparison"),
-             ui::sansFont(), 1560, 1920);
+    addLabel(this, "Bezeichnung3",
+             QStringLiteral("Weights by direct estimate or paired comparison"), ui::sansFont(),
+             1560, 1920);
     addLabel(this, "Label2", QStringLiteral("Built with Qt"), ui::sansFont(13.5, true), 1560, 3120);
 
     addPicture(this, "Picture1", art::bubbleChartPixmap(QSize(ui::twips(2055), ui::twips(1815))),

@@ -115,6 +115,9 @@ QAction* QDV::addItem(QMenu* menu, const char* name, const QString& caption, voi
 
 void QDV::createMenus() {
     QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    // Menus keep the platform's font; the window's bold font is for the plot.
+    bar->setFont(QApplication::font(bar));
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("ProgramPortfolio"));
@@ -197,6 +200,7 @@ void QDV::showLegend() {
 void QDV::help() {
     m_portfolio.Cancelled = false;
     AnzDat window(this);
+    window.load();
     window.exec();
 }
 
@@ -206,24 +210,28 @@ void QDV::about() {
     aboutBox.exec();
 }
 
-void QDV::quit() {
+bool QDV::confirmQuit() {
     ui::beep();
     if (ui::messageBox(QStringLiteral("Are you sure?"), ui::YesNoQuestion,
                        QStringLiteral("Quit QDV?")) != ui::Answer::Yes)
-        return;
+        return false;
     m_quitting = true;
     emit quitConfirmed();
-    close();
+    return true;
+}
+
+void QDV::quit() {
+    if (confirmQuit())
+        close();
 }
 
 void QDV::closeEvent(QCloseEvent* event) {
-    if (m_quitting) {
+    // A close request from the window manager goes through the confirmation;
+    // answering it here, not by a nested close(), lets the window really close.
+    if (m_quitting || confirmQuit())
         event->accept();
-        return;
-    }
-    // A close request from the window manager goes through the confirmation.
-    event->ignore();
-    quit();
+    else
+        event->ignore();
 }
 
 } // namespace qdv

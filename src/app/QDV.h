@@ -68,13 +68,14 @@ public slots:
     void about();
 
 signals:
-    // Quit was confirmed; the window has been closed.
+    // Quit was confirmed; the window is closing.
     void quitConfirmed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool confirmQuit();
     void createSurface();
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),

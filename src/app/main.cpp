@@ -1,3 +1,4 @@
+#include "app/Artwork.h"
 #include "app/QDV.h"
 #include "model/Portfolio.h"
 
@@ -7,6 +8,8 @@ int main(int argc, char* argv[]) {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quadrivel"));
+    // Every window, the About box included, carries the program's icon.
+    QApplication::setWindowIcon(qdv::art::windowIcon());
     // The modeless results table may outlive nothing: Quit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -25,6 +25,13 @@ QWidget* parentWidget() {
         return active;
     return g_parent.data();
 }
+
+// Prompts are built with CR LF; the toolkit breaks lines at LF only.
+QString lineBreaks(const QString& prompt) {
+    return QString(prompt)
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(u'\r', u'\n');
+}
 } // namespace
 
 void setDialogSeam(DialogSeam* seam) { g_seam = seam; }
@@ -37,8 +44,8 @@ Answer messageBox(const QString& prompt, int style, const QString& title) {
 
     QMessageBox box(parentWidget());
     box.setWindowTitle(title);
-    box.setText(prompt);
     box.setTextFormat(Qt::PlainText);
+    box.setText(lineBreaks(prompt));
     const int buttons = style & 7;
     const int icon = style & 0x70;
     switch (icon) {
@@ -72,8 +79,9 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     dialog.setWindowTitle(title);
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(QString(prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                             &dialog);
+    auto* label = new QLabel(lineBreaks(prompt), &dialog);
+    // Prompts may carry user data such as a company name: never rich text.
+    label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(defaultText, &dialog);
     edit->setObjectName(QStringLiteral("InputText"));
     label->setBuddy(edit);

@@ -1,0 +1,146 @@
+#include "app/HelpText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace qdv {
+namespace {
+
+struct Case {
+    const char* name;
+    QByteArray file;
+    QString shown;
+};
+
+TEST(HelpTextFormat, IndentsEachLineAndEndsItWithCrLf) {
+    const QChar acute(0x00B4);
+    const Case cases[] = {
+        {"three lines CR LF", "a\r\nb\r\nc\r\n", "   a\r\n   b\r\n   c\r\n"},
+        {"last line without end", "a\r\nb\r\nc", "   a\r\n   b\r\n   c\r\n"},
+        {"bare LF", "a\nb\nc\n", "   a\r\n   b\r\n   c\r\n"},
+        {"bare CR", "a\rb\rc", "   a\r\n   b\r\n   c\r\n"},
+        {"empty file", "", ""},
+        {"empty lines keep their indent", "\r\n\r\nx", "   \r\n   \r\n   x\r\n"},
+        {"only blanks and empty lines", "  \r\n\r\n", "     \r\n   \r\n"},
+        {"trailing blanks of the last line stay inside", "a  ", "   a  \r\n"},
+        {"Windows-1252 decoding", "Can\xb4t \x80 \xe4",
+         QStringLiteral("   Can") + acute + QStringLiteral("t \u20ac \u00e4\r\n")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(help::formatText(c.file), c.shown) << c.name;
+}
+
+TEST(HelpTextFormat, StopsAtTheFirstLineThatDoesNotFit) {
+    // Pieces of 3 + 95 + 2 = 100 characters: 319 of them fill 31900.
+    const QByteArray line(95, 'x');
+    QByteArray file;
+    for (int i = 0; i < 319; ++i)
+        file += line + "\r\n";
+
+    struct Tail {
+        const char* name;
+        QByteArray tail;
+        QString expectedEnd;
+        qsizetype size;
+    };
+    const Tail tails[] = {
+        // 31900 + 3 + 93 + 2 = 31998: fits exactly.
+        {"exact fit", QByteArray(93, 'y') + "\r\n", QString(93, u'y') + "\r\n", 31998},
+        // One more character would make 31999: dropped whole.
+        {"one too many", QByteArray(94, 'y') + "\r\n", QString(95, u'x') + "\r\n", 31900},
+        // A short line after one that did not fit is not tried.
+        {"short line after it", QByteArray(200, 'y') + "\r\nz\r\n", QString(95, u'x') + "\r\n",
+         31900},
+        // Without its line end the last line counts the CrLf just the same.
+        {"unterminated exact fit", QByteArray(93, 'y'), QString(93, u'y') + "\r\n", 31998},
+    };
+    for (const Tail& t : tails) {
+        const QString shown = help::formatText(file + t.tail);
+        EXPECT_EQ(shown.size(), t.size) << t.name;
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("   ") + t.expectedEnd)) << t.name;
+        EXPECT_LE(shown.size(), help::MaxChars) << t.name;
+    }
+}
+
+TEST(HelpTextFormat, OneHugeLineShowsNothing) {
+    EXPECT_EQ(help::formatText(QByteArray(40000, 'x') + "\r\nshort\r\n"), QString());
+}
+
+class HelpTextFile : public ::testing::Test {
+protected:
+    QString write(const QByteArray& bytes) {
+        const QString path = dir.filePath(QStringLiteral("QdvHlp.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(HelpTextFile, ReadsTheFile) {
+    EXPECT_EQ(help::readFile(write("a\r\nb\r\nc\r\n")), QStringLiteral("   a\r\n   b\r\n   c\r\n"));
+    EXPECT_EQ(help::readFile(write("")), QString());
+}
+
+TEST_F(HelpTextFile, ReadsOnlyAsMuchOfALargeFileAsCanBeShown) {
+    QByteArray big;
+    for (int i = 0; i < 100000; ++i)
+        big += "line " + QByteArray::number(i) + "\r\n";
+    const std::optional<QString> shown = help::readFile(write(big));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, help::formatText(big));
+    EXPECT_LE(shown->size(), help::MaxChars);
+    EXPECT_GT(shown->size(), help::MaxChars - 20);
+}
+
+TEST_F(HelpTextFile, MissingOrUnreadableFileGivesNoText) {
+    EXPECT_FALSE(help::readFile(dir.filePath(QStringLiteral("QdvHlp.txt"))));
+    // A folder of that name cannot be read as a file.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("QdvHlp.txt")));
+    EXPECT_FALSE(help::readFile(dir.filePath(QStringLiteral("QdvHlp.txt"))));
+#ifdef Q_OS_UNIX
+    // Nor can a pipe, which must not block the program either.
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(help::readFile(pipe));
+#endif
+}
+
+TEST(HelpTextPath, JoinsFolderAndNameWithTheSeparator) {
+    const QString sep = QDir::separator();
+    EXPECT_EQ(help::filePath(QDir::fromNativeSeparators(sep + "home" + sep + "u")),
+              sep + "home" + sep + "u" + sep + "QdvHlp.txt");
+    EXPECT_EQ(help::filePath(sep), sep + "QdvHlp.txt");
+    EXPECT_EQ(help::currentFilePath(), help::filePath(QDir::currentPath()));
+}
+
+TEST(HelpTextFailure, TextsNameThePathWithTheAcuteAccent) {
+    EXPECT_EQ(help::missingFileMessage(QStringLiteral("/x/QdvHlp.txt")),
+              QStringLiteral("Can\u00b4t find HELP-file !\r\nSearching for \r\n/x/QdvHlp.txt"));
+    EXPECT_EQ(help::missingFileText(),
+              QStringLiteral("\r\n\r\n   Can\u00b4t find HELP-file   -   No help available !!!"));
+}
+
+TEST(ShippedHelp, IsShownWholeAndIsPlainText) {
+    QFile file(QStringLiteral(QDV_SHIPPED_HELP));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (char c : bytes)
+        ASSERT_TRUE(c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f)) << int(c);
+    const std::optional<QString> shown = help::readFile(QStringLiteral(QDV_SHIPPED_HELP));
+    ASSERT_TRUE(shown);
+    // Every line of the file is shown: nothing was cut at the limit.
+    EXPECT_EQ(shown->count(QStringLiteral("\r\n")), bytes.count('\n'));
+    EXPECT_LT(shown->size(), help::MaxChars);
+}
+
+} // namespace
+} // namespace qdv
