@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -174,13 +175,16 @@ void OutputCommands::paintPlotArea(QPainter& painter) const {
 }
 
 PrintImage OutputCommands::plotAreaPicture() const {
+    // The client area's geometry as laid out, also before the first show.
+    if (QLayout* layout = m_window.layout())
+        layout->activate();
     return PrintImage{QSizeF(m_window.plotArea()->size()),
                       [this](QPainter& painter) { paintPlotArea(painter); }};
 }
 
 bool OutputCommands::writeChart(const QString& path) const {
     const QString kind = QFileInfo(path).suffix().toLower();
-    const QSize size = m_window.plotArea()->size();
+    const QSize size = plotAreaPicture().size.toSize();
     QSaveFile file(path);
     if (kind == QLatin1String("png")) {
         const qreal ratio = m_window.surface()->devicePixelRatioF();
