@@ -90,12 +90,19 @@ void PlotSurface::drawCross(double w, double h) {
     line(0, h / 2, w, h / 2);
 }
 
+void PlotSurface::changeEvent(QEvent* event) {
+    // A new window colour shows behind the kept drawing at once.
+    if (event->type() == QEvent::PaletteChange)
+        rebuildImage(m_image.devicePixelRatio());
+    QWidget::changeEvent(event);
+}
+
 void PlotSurface::paintEvent(QPaintEvent* event) {
     // Moved to a screen of another pixel ratio: paint the list once afresh.
     if (!qFuzzyCompare(m_image.devicePixelRatio(), devicePixelRatioF()))
         rebuildImage(devicePixelRatioF());
     QPainter p(this);
-    p.fillRect(event->rect(), palette().color(QPalette::Window));
+    p.setClipRect(event->rect());
     p.drawImage(QPointF(0, 0), m_image);
 }
 

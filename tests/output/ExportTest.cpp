@@ -2,13 +2,19 @@
 
 #include "output/PlotPalette.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace qdv;
 using namespace qdv::test;
@@ -124,4 +130,46 @@ TEST_F(Export, RefusalsAndFailuresAreReported) {
     EXPECT_EQ(dialogs.messages().at(3).prompt, QStringLiteral("Error writing the file!"));
     EXPECT_EQ(dialogs.messages().at(3).style, 16);
     EXPECT_EQ(dialogs.beeps(), 1);
+}
+
+TEST(ExportDialog, TheChosenFileTypeNamesTheFile) {
+    // The real save dialog: SVG chosen from the types, a name typed without one.
+    ScriptedDialogs dialogs;
+    Portfolio portfolio;
+    QDV window(portfolio);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Seen {
+        bool found = false, nonNative = false;
+        QStringList filters;
+    } seen;
+    QTimer::singleShot(0, [&seen, &dir] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.found = true;
+        seen.nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        seen.filters = dialog->nameFilters();
+        dialog->setDirectory(dir.path());
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (types) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(types, &down);
+        }
+        if (name)
+            name->setText(QStringLiteral("chart"));
+        static_cast<QDialog*>(dialog)->accept(); // the dialog checks the name as on Save
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    window.exportPlot();
+    EXPECT_TRUE(seen.found);
+    EXPECT_TRUE(seen.nonNative);
+    EXPECT_EQ(seen.filters,
+              (QStringList{"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"}));
+    QFile svg(dir.filePath(QStringLiteral("chart.svg")));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }

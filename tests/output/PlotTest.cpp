@@ -4,6 +4,7 @@
 #include "output/PlotPalette.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -217,7 +218,13 @@ TEST_F(PlotPortfolio, RepaintShowsTheRetainedOverlays) {
     const QImage shown = window.surface()->grab().toImage();
     EXPECT_EQ(shown.pixel(160, 110), paletteColour(2).rgb());
     EXPECT_EQ(shown.pixel(320, 10), qRgb(0, 0, 0));
-    // Three plots of three operations each, plus the crosses.
+    // A new window colour goes behind the kept drawing.
+    QPalette pal = window.surface()->palette();
+    pal.setColor(QPalette::Window, QColor(250, 240, 200));
+    window.surface()->setPalette(pal);
+    EXPECT_EQ(surfaceImage().pixel(5, 5), qRgb(250, 240, 200));
+    EXPECT_EQ(surfaceImage().pixel(160, 110), paletteColour(2).rgb());
+    // The first cross, then per plot its cross, one circle and one point.
     EXPECT_EQ(window.surface()->drawing().ops().size(), size_t(2 + 3 * (2 + 2)));
 }
 
@@ -238,7 +245,7 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
     EXPECT_FALSE(legend->isVisible()); // created hidden by the plot
 
     struct Seen {
-        bool shown = false, modal = false;
+        bool shown = false, modal = false, hiddenByEsc = false;
         QString caption, row1, row2, note7, note8;
         QSize size;
         QRgb swatch2 = 0;
@@ -246,7 +253,7 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
     };
     for (int round = 0; round < 2; ++round) {
         Seen seen;
-        QTimer::singleShot(0, [&seen] {
+        QTimer::singleShot(0, [&seen, round] {
             auto* form = qobject_cast<Form7*>(QApplication::activeModalWidget());
             if (!form)
                 return;
@@ -263,7 +270,16 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
             seen.swatchGeometry = swatch->geometry();
             seen.labelGeometry =
                 form->findChild<QLabel*>(QStringLiteral("Bezeichnung2"))->geometry();
-            form->findChild<QPushButton*>(QStringLiteral("Befehl1"))->click();
+            if (round == 0) {
+                form->findChild<QPushButton*>(QStringLiteral("Befehl1"))->click();
+            } else {
+                // Esc presses "&OK" too; if it did not, end the dialog anyway.
+                QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(form, &esc);
+                seen.hiddenByEsc = !form->isVisible();
+                if (form->isVisible())
+                    form->okButton()->click();
+            }
         });
         window.showLegend();
         EXPECT_TRUE(seen.shown);
@@ -279,5 +295,8 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
         EXPECT_EQ(seen.labelGeometry, QRect(40, 40, 233, 17));
         EXPECT_FALSE(legend->isVisible());
         EXPECT_EQ(output().legend(), legend); // hidden, not destroyed
+        if (round == 1) {
+            EXPECT_TRUE(seen.hiddenByEsc);
+        }
     }
 }
