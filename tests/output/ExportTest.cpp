@@ -143,10 +143,7 @@ TEST(ExportDialog, TheChosenFileTypeNamesTheFile) {
         bool found = false, nonNative = false;
         QStringList filters;
     } seen;
-    QTimer::singleShot(0, [&seen, &dir] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    whenModal<QFileDialog>([&seen, &dir](QFileDialog* dialog) {
         seen.found = true;
         seen.nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
         seen.filters = dialog->nameFilters();
@@ -160,8 +157,6 @@ TEST(ExportDialog, TheChosenFileTypeNamesTheFile) {
         if (name)
             name->setText(QStringLiteral("chart"));
         static_cast<QDialog*>(dialog)->accept(); // the dialog checks the name as on Save
-        if (dialog->isVisible())
-            dialog->reject();
     });
     window.exportPlot();
     EXPECT_TRUE(seen.found);

@@ -253,10 +253,7 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
     };
     for (int round = 0; round < 2; ++round) {
         Seen seen;
-        QTimer::singleShot(0, [&seen, round] {
-            auto* form = qobject_cast<Form7*>(QApplication::activeModalWidget());
-            if (!form)
-                return;
+        whenModal<Form7>([&seen, round](Form7* form) {
             seen.shown = form->isVisible();
             seen.modal = form->isModal();
             seen.caption = form->windowTitle();
