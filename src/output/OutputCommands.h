@@ -1,28 +1,71 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
-// The commands of the "&Plot" and "&Print" menus.
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+// The commands of the "&Plot" and "&Print" menus: the portfolio plot with
+// its legend window, the export of the chart, and the two printouts.
 
 namespace qdv {
 
 struct Portfolio;
+struct PrintImage;
+class Form7;
+class PrintTarget;
 class QDV;
 
 class OutputCommands : public QObject {
     Q_OBJECT
 public:
     OutputCommands(Portfolio& portfolio, QDV& window);
+    ~OutputCommands() override;
 
-    void plot(); // called only with SbuCount not 0
+    void plot(); // PlotPortfolio; called only with SbuCount not 0
     void showLegend();
     void exportPlot();
     void printResults();
     void printPlot();
 
+    // The legend window, created hidden on first use and kept until the
+    // main window goes.
+    Form7* legend();
+    bool hasLegend() const;
+
+    // The client area as it stands (surface, marks and axis labels), painted
+    // in logical pixels on any device; the picture that is printed and
+    // exported.
+    PrintImage plotAreaPicture() const;
+    // Writes it as PNG, SVG or PDF by the file's extension; false on failure.
+    bool writeChart(const QString& path) const;
+
+    // Seams. The save-file chooser gets a caption, a filter and a suggested
+    // name and returns the path chosen, empty for Cancel. The printer
+    // provider returns the default printer, or nullptr when there is none.
+    using SaveFileChooser =
+        std::function<QString(const QString& caption, const QString& filter, const QString& name)>;
+    using PrinterProvider = std::function<std::unique_ptr<QPrinter>()>;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setPrinterProvider(PrinterProvider provider) { m_printer = std::move(provider); }
+
 private:
+    // Prints the document on the default printer; when there is none or it
+    // fails, offers to save the same document as a PDF file.
+    void print(const std::function<bool(PrintTarget&)>& document, const QString& name);
+    static bool printOn(QPrinter& printer, const std::function<bool(PrintTarget&)>& document);
+    void paintPlotArea(QPainter& painter) const;
+
     Portfolio& m_portfolio;
     QDV& m_window;
+    QPointer<Form7> m_legend;
+    SaveFileChooser m_chooseFile;
+    PrinterProvider m_printer;
 };
 
 } // namespace qdv

@@ -1,0 +1,62 @@
+#include "output/Form7.h"
+
+#include "output/PlotPalette.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace qdv {
+
+Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiteral("Legend")) {
+    setObjectName(QStringLiteral("Form7"));
+    for (int r = 0; r < Rows; ++r) {
+        const int top = 240 + 360 * r;
+        auto* swatch = new QLabel(this);
+        swatch->setObjectName(QStringLiteral("Bild%1").arg(r + 1));
+        swatch->setAccessibleName(tr("Colour of overlay %1").arg(r + 1));
+        swatch->setAutoFillBackground(true);
+        QPalette pal = swatch->palette();
+        pal.setColor(QPalette::Window, legendSwatchColour(r + 1));
+        swatch->setPalette(pal);
+        place(swatch, 240, top, 255, 255);
+        m_swatches[r] = swatch;
+
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Bezeichnung%1").arg(r + 1));
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setLineWidth(1);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        place(label, 600, top, 3495, 255);
+        m_labels[r] = label;
+    }
+
+    auto addNote = [this](const char* name, const QString& text, int top) {
+        auto* note = new QLabel(text, this);
+        note->setObjectName(QLatin1String(name));
+        place(note, 240, top, 2760, 255);
+    };
+    addNote("Bezeichnung7", QStringLiteral("15 overlay colors are admissible."), 2400);
+    addNote("Bezeichnung8", QStringLiteral("Only 6 are shown here."), 2700);
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("Befehl1"));
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
+    place(m_ok, 3120, 2640, 975, 375);
+    connect(m_ok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    // Esc and a close request press "&OK" as well: both only hide the window.
+    setCancelButton(m_ok);
+}
+
+void Form7::setRowText(int row, const QString& text) {
+    if (row < 1 || row > Rows)
+        return;
+    m_labels[row - 1]->setText(text);
+}
+
+QString Form7::rowText(int row) const {
+    return row >= 1 && row <= Rows ? m_labels[row - 1]->text() : QString();
+}
+
+} // namespace qdv

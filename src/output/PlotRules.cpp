@@ -1,0 +1,72 @@
+#include "output/PlotRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qdv {
+
+QString legendNoOverlayText() {
+    return QStringLiteral("doesn\u00B4t exist");
+}
+
+PlotCopies copyForPlot(const Portfolio& p) {
+    PlotCopies c;
+    c.count = std::clamp<int>(p.SbuCount, 0, MaxSbus);
+    for (int i = 1; i <= c.count; ++i) {
+        c.labels(i) = p.SbuLabels(i);
+        c.cp(i) = p.CPScore(i).toDouble();
+        c.ma(i) = p.MAScore(i).toDouble();
+        c.importance(i) = p.ImpValue(i).toDouble();
+    }
+    return c;
+}
+
+std::vector<std::pair<int, QString>> legendWrites(int overlayCount, const QString& company) {
+    std::vector<std::pair<int, QString>> writes;
+    if (overlayCount == 0) {
+        writes.emplace_back(1, company);
+        for (int row = 2; row <= 6; ++row)
+            writes.emplace_back(row, legendNoOverlayText());
+    } else if (overlayCount >= 1 && overlayCount <= 5) {
+        writes.emplace_back(overlayCount + 1, company);
+    }
+    return writes;
+}
+
+int adjustColourIndex(int overlayCount) {
+    if (overlayCount == 7)
+        return 8;
+    if (overlayCount == 15)
+        return 1;
+    return overlayCount;
+}
+
+bool normaliseImportance(PlotCopies& copies) {
+    double impMax = 0.0;
+    for (int i = 1; i <= copies.count; ++i)
+        if (copies.importance(i) > impMax)
+            impMax = copies.importance(i);
+    if (impMax == 0.0)
+        return false;
+    for (int i = 1; i <= copies.count; ++i)
+        copies.importance(i) = copies.importance(i) / impMax;
+    return true;
+}
+
+std::optional<Bubble> bubbleFor(const PlotCopies& copies, int i, double w, double h) {
+    if (i < 1 || i > copies.count)
+        return std::nullopt;
+    const double share = copies.importance(i);
+    if (!(share >= 0.0)) // negative or not a number
+        return std::nullopt;
+    Bubble b;
+    b.x = copies.cp(i) * w;
+    b.y = h - copies.ma(i) * h;
+    b.radius = std::sqrt(share / 3.1416) * (h / 4);
+    for (double v : {b.x, b.y, b.radius})
+        if (!std::isfinite(v) || std::fabs(v) > MaxPlotExtent)
+            return std::nullopt;
+    return b;
+}
+
+} // namespace qdv
