@@ -89,6 +89,9 @@ struct Portfolio {
     QString CompanyDest;
     qint16 OverlayCount = 0;
 
+    // Field by field, so that tests can tell whether anything changed.
+    friend bool operator==(const Portfolio&, const Portfolio&) = default;
+
     // Judgements and directions as the main window's load handler leaves them.
     void resetPairsToStart();
 
