@@ -10,7 +10,9 @@
 
 namespace qdv::datafile {
 
-QString fileMark() { return QStringLiteral("*QDV V1.0 Win*"); }
+QString fileMark() {
+    return QStringLiteral("*QDV V1.0 Win*");
+}
 
 namespace {
 
@@ -51,7 +53,7 @@ public:
         return static_cast<qint16>(*v);
     }
 
-    Value value(bool single) {
+    Value value(bool single = false) {
         const Item it = item();
         if (it.kind == Item::Kind::Empty)
             return Value();
@@ -61,12 +63,15 @@ public:
             return Value::truth(true);
         if (it.text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
             return Value::truth(false);
-        if (single) {
+        // A single-precision field takes a number written with a single's
+        // digits as a single, a longer one as a double, so that saving it
+        // again gives the same text.
+        if (single && significantDigits(it.text) <= 7) {
             if (const std::optional<float> v = parseSingle(it.text))
                 return Value::single(*v);
-        } else if (const std::optional<double> v = parseNumber(it.text)) {
-            return Value::number(*v);
         }
+        if (const std::optional<double> v = parseNumber(it.text))
+            return Value::number(*v);
         throw ReadFailure{QStringLiteral("\"%1\" is no number of its field").arg(it.text)};
     }
 
@@ -115,9 +120,9 @@ public:
                 {field, t,
                  QStringLiteral("It holds %1, and a data file can hold neither double quotes nor "
                                 "characters outside the Windows-1252 code page.")
-                     .arg(bad.isEmpty() ? QStringLiteral("a character it cannot store")
-                                        : QStringLiteral("\u201C") + bad +
-                                              QStringLiteral("\u201D"))}};
+                     .arg(bad.isEmpty()
+                              ? QStringLiteral("a character it cannot store")
+                              : QStringLiteral("\u201C") + bad + QStringLiteral("\u201D"))}};
         }
         item(QLatin1Char('"') + t + QLatin1Char('"'));
     }
@@ -127,8 +132,8 @@ public:
     void value(const Value& v, const QString& field) {
         const std::optional<QString> s = formatValue(v);
         if (!s)
-            throw WriteFailure{
-                {field, QString::number(v.toDouble()), QStringLiteral("It is not a finite number.")}};
+            throw WriteFailure{{field, QString::number(v.toDouble()),
+                                QStringLiteral("It is not a finite number.")}};
         item(*s);
     }
 
@@ -274,7 +279,8 @@ WriteResult write(QIODevice& device, const Portfolio& portfolio) {
     EncodeResult encoded = encode(portfolio);
     if (encoded.problem) {
         result.problem = encoded.problem;
-        result.errorString = encoded.problem->field + QStringLiteral(": ") + encoded.problem->reason;
+        result.errorString =
+            encoded.problem->field + QStringLiteral(": ") + encoded.problem->reason;
         return result;
     }
     const qint64 written = device.write(encoded.bytes);

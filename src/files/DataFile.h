@@ -41,7 +41,8 @@ struct ReadResult {
 // Errors: the end of the file before the last item, a damaged item, a text
 // where a number is expected, a count that is not whole or lies outside
 // 0..capacity, a number beyond the range of its field.
-// Weights are read as single-precision numbers, every other number as double.
+// A weight written with at most 7 significant digits is read as a
+// single-precision number, every other number as a double.
 ReadResult read(QIODevice& device, Portfolio& portfolio);
 
 // A part of the record that a data file cannot hold, so that saving it

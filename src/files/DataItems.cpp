@@ -18,9 +18,15 @@ constexpr qint64 ChunkSize = 4096;
 // Consumed text is dropped from the buffer once this much has piled up.
 constexpr qsizetype CompactAt = 64 * 1024;
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+bool isLineEnd(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // The number syntax, checked before conversion so that the C library sees
 // plain decimal forms only (no "inf", "nan" or hexadecimal). Returns the
@@ -69,15 +75,23 @@ _locale_t cLocale() {
     static const _locale_t locale = _create_locale(LC_ALL, "C");
     return locale;
 }
-double toDouble(const char* s) { return _strtod_l(s, nullptr, cLocale()); }
-float toFloat(const char* s) { return _strtof_l(s, nullptr, cLocale()); }
+double toDouble(const char* s) {
+    return _strtod_l(s, nullptr, cLocale());
+}
+float toFloat(const char* s) {
+    return _strtof_l(s, nullptr, cLocale());
+}
 #else
 locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return locale;
 }
-double toDouble(const char* s) { return strtod_l(s, nullptr, cLocale()); }
-float toFloat(const char* s) { return strtof_l(s, nullptr, cLocale()); }
+double toDouble(const char* s) {
+    return strtod_l(s, nullptr, cLocale());
+}
+float toFloat(const char* s) {
+    return strtof_l(s, nullptr, cLocale());
+}
 #endif
 
 } // namespace
@@ -87,8 +101,7 @@ QTextCodec* codec() {
     return windows1252;
 }
 
-ItemReader::ItemReader(QIODevice& device)
-    : m_device(device), m_decoder(codec()->makeDecoder()) {}
+ItemReader::ItemReader(QIODevice& device) : m_device(device), m_decoder(codec()->makeDecoder()) {}
 
 ItemReader::~ItemReader() = default;
 
@@ -223,6 +236,25 @@ std::optional<float> parseSingle(const QString& text) {
     if (!std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+int significantDigits(const QString& text) {
+    QString mantissa;
+    for (QChar c : text) {
+        if (QStringLiteral("eEdD").contains(c))
+            break;
+        if (isAsciiDigit(c) || c == QLatin1Char('.'))
+            mantissa += c;
+    }
+    if (mantissa.contains(QLatin1Char('.'))) {
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+    }
+    mantissa.remove(QLatin1Char('.'));
+    qsizetype lead = 0;
+    while (lead < mantissa.size() && mantissa[lead] == QLatin1Char('0'))
+        ++lead;
+    return int(mantissa.size() - lead);
 }
 
 std::optional<QString> formatNumber(double v, int digits) {

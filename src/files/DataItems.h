@@ -68,6 +68,10 @@ std::optional<double> parseNumber(const QString& text);
 // The same for a single-precision field: nothing also beyond the float range.
 std::optional<float> parseSingle(const QString& text);
 
+// Significant digits of a number item as written: leading zeros and zeros
+// ending a fraction do not count ("0.750" and "7.5E-01" have 2, "100" has 3).
+int significantDigits(const QString& text);
+
 // Item text of a number: whole numbers as digits, fractions without a zero
 // before the point, at most `digits` significant digits, trailing zeros
 // dropped, an exponent (E+nn / E-nn) only for very large or small magnitudes.
