@@ -1,5 +1,7 @@
 #include "files/FileFixtures.h"
 
+#include "files/DataFile.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -299,3 +301,14 @@ Portfolio randomAnalysis(std::mt19937& rng) {
 }
 
 } // namespace qdv::fixtures
+
+namespace qdv {
+
+void PrintTo(const Portfolio& p, std::ostream* os) {
+    *os << "Cancelled=" << p.Cancelled << " FilePath=" << p.FilePath.toStdString()
+        << " Done=" << p.MADone << p.CPDone << p.IVDone << " WeightMethod=" << p.WeightMethod
+        << " OverlayCount=" << p.OverlayCount << " CritCount=" << p.CritCount << "\n"
+        << datafile::encode(p).bytes.toStdString();
+}
+
+} // namespace qdv

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <ostream>
 #include <random>
 
 // The fixture files of the data file tests and the records they describe.
@@ -30,3 +31,8 @@ Portfolio usedRecord();
 Portfolio randomAnalysis(std::mt19937& rng);
 
 } // namespace qdv::fixtures
+
+namespace qdv {
+// Readable failure output: the working fields and the record as a file.
+void PrintTo(const Portfolio& p, std::ostream* os);
+} // namespace qdv
