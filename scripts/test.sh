@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite headless.
+# Installs what is missing, builds, and runs the whole test suite headless,
+# then fuzzes the data file reader for a bounded time.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# Fuzzing: clang's libFuzzer with address and undefined-behaviour sanitizers,
+# in a build of its own. Any crash, hang (-timeout), leak or excess memory
+# fails the run. The committed corpus is copied so that it stays as it is.
+fuzz_seconds=60
+generator=()
+if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+if [ ! -f build-fuzz/CMakeCache.txt ]; then
+  cmake -S . -B build-fuzz "${generator[@]}" -DQUADRIVEL_FUZZ=ON \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build build-fuzz --parallel "$(nproc)"
+work=.fuzz-work
+rm -rf "$work"
+mkdir -p "$work/corpus"
+cp fuzz/corpus/* "$work/corpus/"
+echo "Fuzzing the data file reader for ${fuzz_seconds}s ..."
+if ! build-fuzz/fuzz/datafile_fuzzer "$work/corpus" -max_total_time="$fuzz_seconds" \
+    -rss_limit_mb=2048 -timeout=10 -max_len=8192 -artifact_prefix="$work/" \
+    -print_final_stats=1 >"$work/fuzz.log" 2>&1; then
+  tail -n 60 "$work/fuzz.log"
+  echo "Fuzzing failed; the input that failed is in $work/" >&2
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units)' "$work/fuzz.log" || true

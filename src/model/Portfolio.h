@@ -89,6 +89,9 @@ struct Portfolio {
     QString CompanyDest;
     qint16 OverlayCount = 0;
 
+    // Field by field, so that tests can tell whether anything changed.
+    friend bool operator==(const Portfolio&, const Portfolio&) = default;
+
     // Judgements and directions as the main window's load handler leaves them.
     void resetPairsToStart();
 
@@ -102,7 +105,9 @@ struct Portfolio {
 
 // Pairs (i, j), i < j, of a set of n criteria, numbered 1..n(n-1)/2 in the
 // order (1,2), (1,3), ..., (1,n), (2,3), ..., (n-1,n).
-constexpr int pairCount(int n) { return n < 2 ? 0 : n * (n - 1) / 2; }
+constexpr int pairCount(int n) {
+    return n < 2 ? 0 : n * (n - 1) / 2;
+}
 // The criteria (i, j) of pair p (1-based) in a set of n criteria.
 std::pair<int, int> pairCriteria(int n, int p);
 

@@ -1,0 +1,132 @@
+// Feeds arbitrary bytes to the data file reader. Aborts when a rejected input
+// changed the record, when an accepted one touched anything beyond the fields
+// and places the layout gives, or when what was read does not save and load
+// back to the same file.
+
+#include "files/DataFile.h"
+#include "model/Portfolio.h"
+
+#include <QBuffer>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace qdv;
+
+namespace {
+
+// A record after earlier work: every place holds a value of its own.
+Portfolio earlierRecord() {
+    Portfolio p;
+    p.CompanyDest = QStringLiteral("earlier");
+    p.SbuCount = 6;
+    p.MACount = 3;
+    p.CPCount = 4;
+    for (int c = 1; c <= MaxCriteria; ++c) {
+        p.MALabels(c) = QStringLiteral("ma%1").arg(c);
+        p.CPLabels(c) = QStringLiteral("cp%1").arg(c);
+        p.MAWeights(c) = Value::single(0.125f * float(c));
+        p.CPWeights(c) = Value::number(0.5 / c);
+        for (int s = 1; s <= MaxSbus; ++s) {
+            p.MAValues(s, c) = Value::number(s + c);
+            p.CPValues(s, c) = Value::truth((s + c) % 2 == 0);
+            p.MANorm(s, c) = 0.25 * s;
+            p.CPWeighted(s, c) = 0.5 * c;
+        }
+    }
+    for (int k = 1; k <= MaxPairs; ++k) {
+        p.MADir(k) = Value::truth(k % 2 == 0);
+        p.CPPair(k) = Value::single(1.0f / float(k));
+    }
+    for (int s = 1; s <= MaxSbus; ++s) {
+        p.SbuLabels(s) = QStringLiteral("sbu%1").arg(s);
+        p.ImpValue(s) = Value::number(10 * s);
+        p.MAScore(s) = Value::number(0.1 * s);
+    }
+    p.MADone = 1;
+    p.WeightMethod = 2;
+    p.OverlayCount = 2;
+    p.FilePath = QStringLiteral("/x.qdv");
+    return p;
+}
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "data file reader fault: %s\n", what);
+    std::abort();
+}
+
+datafile::ReadResult readInto(const QByteArray& bytes, Portfolio& p) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return datafile::read(buffer, p);
+}
+
+// `after` with every field and place a load may write put back to `before`:
+// then it must equal `before`.
+void checkOnlyLayoutChanged(const Portfolio& before, Portfolio after) {
+    if (after.SbuCount < 0 || after.SbuCount > MaxSbus || after.MACount < 0 ||
+        after.MACount > MaxCriteria || after.CPCount < 0 || after.CPCount > MaxCriteria)
+        fault("a count outside its capacity was taken over");
+    const int n = after.SbuCount;
+    for (Group g : {Group::MA, Group::CP}) {
+        GroupFields a = after.group(g);
+        GroupFields b = const_cast<Portfolio&>(before).group(g);
+        for (int c = 1; c <= a.Count; ++c) {
+            a.Labels(c) = b.Labels(c);
+            a.Weights(c) = b.Weights(c);
+            for (int s = 1; s <= n; ++s)
+                a.Values(s, c) = b.Values(s, c);
+        }
+        for (int k = 1; k <= pairCount(a.Count); ++k) {
+            a.Dir(k) = b.Dir(k);
+            a.Pair(k) = b.Pair(k);
+        }
+        a.Count = b.Count;
+    }
+    for (int s = 1; s <= n; ++s) {
+        after.SbuLabels(s) = before.SbuLabels(s);
+        after.ImpValue(s) = before.ImpValue(s);
+        after.CPScore(s) = before.CPScore(s);
+        after.MAScore(s) = before.MAScore(s);
+    }
+    after.SbuCount = before.SbuCount;
+    after.CompanyDest = before.CompanyDest;
+    if (!(after == before))
+        fault("a load changed a field or place outside the layout");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Portfolio before = earlierRecord();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    Portfolio p = before;
+    const datafile::ReadResult result = readInto(bytes, p);
+    if (!result.ok) {
+        if (!(p == before))
+            fault("a rejected file changed the record");
+        if (result.errorString.isEmpty())
+            fault("a rejected file without a reason");
+        return 0;
+    }
+    if (result.marked && !result.firstItemRead)
+        fault("marked without a first item");
+    checkOnlyLayoutChanged(before, p);
+
+    // What was read saves, when it can, to a file that reads back and saves
+    // to the same bytes.
+    const datafile::EncodeResult first = datafile::encode(p);
+    if (first.problem)
+        return 0;
+    Portfolio again = before;
+    const datafile::ReadResult back = readInto(first.bytes, again);
+    if (!back.ok || !back.marked)
+        fault("a saved file does not load");
+    const datafile::EncodeResult second = datafile::encode(again);
+    if (second.problem || second.bytes != first.bytes)
+        fault("save, load and save again differ");
+    return 0;
+}
