@@ -59,6 +59,7 @@ Form9::Form9(QWidget* parent)
 
     QWidget::setTabOrder(m_slider, m_ok);
     QWidget::setTabOrder(m_ok, m_text);
+    m_slider->setFocus(Qt::OtherFocusReason);
 }
 
 void Form9::setGroup(Group group) {

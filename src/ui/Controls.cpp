@@ -44,9 +44,51 @@ QLabel* columnLabel(QWidget* parent, const QString& name, bool rightAligned) {
     return l;
 }
 
+namespace {
+// The keys of a classic horizontal scroll bar: Right and Down step up, Left
+// and Up step down, PageDown/PageUp by the large change, Home/End to the ends.
+// (QScrollBar turns Left and Right round.)
+class HScrollBar : public QScrollBar {
+public:
+    explicit HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        SliderAction action = SliderNoAction;
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            action = SliderSingleStepAdd;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            action = SliderSingleStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = SliderPageStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = SliderPageStepSub;
+            break;
+        case Qt::Key_Home:
+            action = SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = SliderToMaximum;
+            break;
+        default:
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+};
+} // namespace
+
 QScrollBar* scrollBar(QWidget* parent, const QString& name, int min, int max, int smallChange,
                       int largeChange) {
-    auto* s = new QScrollBar(Qt::Horizontal, parent);
+    auto* s = new HScrollBar(parent);
     s->setObjectName(name);
     s->setRange(min, max);
     s->setSingleStep(smallChange);
