@@ -10,10 +10,20 @@ namespace qdv {
 AnalysisCommands::AnalysisCommands(Portfolio& portfolio, QWidget* mainWindow)
     : QObject(mainWindow), m_portfolio(portfolio), m_mainWindow(mainWindow) {}
 
-void AnalysisCommands::newAnalysis() { ui::beep(); }
-void AnalysisCommands::reanalyzeMA() { ui::beep(); }
-void AnalysisCommands::reanalyzeCP() { ui::beep(); }
-void AnalysisCommands::reanalyzeIV() { ui::beep(); }
-void AnalysisCommands::resultsTable() { ui::beep(); }
+void AnalysisCommands::newAnalysis() {
+    ui::beep();
+}
+void AnalysisCommands::reanalyzeMA() {
+    ui::beep();
+}
+void AnalysisCommands::reanalyzeCP() {
+    ui::beep();
+}
+void AnalysisCommands::reanalyzeIV() {
+    ui::beep();
+}
+void AnalysisCommands::resultsTable() {
+    ui::beep();
+}
 
 } // namespace qdv

@@ -19,6 +19,10 @@ QtAnalysisUi::~QtAnalysisUi() {
     delete m_results.data();
 }
 
+Form3* QtAnalysisUi::modelessResults() const {
+    return m_results.data();
+}
+
 QString QtAnalysisUi::inputBox(const QString& prompt, const QString& title,
                                const QString& defaultText) {
     return ui::inputBox(prompt, title, defaultText);

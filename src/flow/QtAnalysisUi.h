@@ -40,7 +40,7 @@ public:
     void showResultsModeless(const Portfolio& portfolio) override;
 
     // The results table open without modality, if any.
-    Form3* modelessResults() const { return m_results.data(); }
+    Form3* modelessResults() const;
 
 private:
     QPointer<QWidget> m_parent;
