@@ -1,0 +1,41 @@
+#include "entry/Scoring.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qdv {
+
+int rowsWithin(int count, int capacity) {
+    return std::clamp(count, 0, capacity);
+}
+
+void normaliseColumn(Portfolio& p, const GroupFields& g, int k, int sbus) {
+    const int n = rowsWithin(sbus, MaxSbus);
+    p.ColMax = 0.0;
+    for (int i = 1; i <= n; ++i)
+        if (std::fabs(p.WorkValues(i, k)) > p.ColMax)
+            p.ColMax = std::fabs(p.WorkValues(i, k));
+    for (int i = 1; i <= n; ++i) {
+        g.Values(i, k) = Value::number(p.WorkValues(i, k));
+        // The dialogs give ratings of at least 1; an all-zero column must
+        // not turn into NaN.
+        p.WorkValues(i, k) = p.ColMax > 0.0 ? p.WorkValues(i, k) / p.ColMax : 0.0;
+        g.Norm(i, k) = p.WorkValues(i, k);
+    }
+}
+
+void computeScores(const GroupFields& g, int sbus, int criteria) {
+    const int n = rowsWithin(sbus, MaxSbus);
+    const int m = rowsWithin(criteria, MaxCriteria);
+    for (int k = 1; k <= m; ++k)
+        for (int i = 1; i <= n; ++i)
+            g.Weighted(i, k) = g.Weights(k).toDouble() * g.Norm(i, k);
+    for (int i = 1; i <= n; ++i) {
+        double score = 0.0;
+        for (int k = 1; k <= m; ++k)
+            score += g.Weighted(i, k);
+        g.Score(i) = Value::number(score);
+    }
+}
+
+} // namespace qdv

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "model/Portfolio.h"
+
+namespace qdv {
+
+// BuildResults: ResLabelsText, ResMAText, ResCPText and ResIVText rebuilt
+// from SBUs 1..SbuCount, one line per SBU, each line ended by CrLf; scores
+// and importance values in "#,##0.00".
+void buildResultsTexts(Portfolio& p);
+
+} // namespace qdv

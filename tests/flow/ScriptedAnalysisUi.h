@@ -1,0 +1,121 @@
+#pragma once
+
+#include "flow/AnalysisUi.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+// Plays the answers of a whole analysis run and records what each dialog
+// was shown. A dialog without a scripted answer accepts what it was shown
+// (an input box answers empty, Form11 chooses direct input, Form1 presses
+// Calc once with its set-up rows and then OK).
+
+namespace qdv::test {
+
+// Ten positions: the given ones first, the rest at `rest`.
+SbuRowPositions sbuPositions(std::initializer_list<int> first, int rest = 1);
+CriterionRowPositions criterionPositions(std::initializer_list<int> first, int rest = 0);
+// Rows of the pairwise dialog: {firstSelected, position} per pair.
+PairRows pairRows(std::initializer_list<PairRow> first);
+
+struct PairwiseScript {
+    std::vector<PairRows> presses; // one Calc press per entry
+    bool ok = true;                // false: Cancel after the presses
+};
+
+struct Form6Shown {
+    QString criterion;
+    SbuRowTexts labels;
+    SbuRowPositions start;
+};
+struct Form10Shown {
+    SbuRowTexts labels;
+    SbuRowPositions start;
+};
+struct Form12Shown {
+    CriterionRowTexts labels;
+    CriterionRowPositions start;
+};
+struct Form1Shown {
+    PairwiseSetup setup;
+    QStringList consistency; // Label11 after each Calc press
+};
+struct MessageShown {
+    QString prompt;
+    int style = 0;
+    QString title;
+};
+struct InputShown {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+struct ResultsShown {
+    bool modal = true;
+    QString labels, ma, cp, iv;
+};
+
+class ScriptedAnalysisUi : public AnalysisUi {
+public:
+    // Scripted answers, taken in order.
+    std::deque<QString> inputs;
+    std::deque<SbuRowTexts> sbuLabels;
+    std::deque<int> counts;
+    std::deque<CriterionRowTexts> criteriaLabels;
+    std::deque<std::optional<SbuRowPositions>> ratings;
+    std::deque<std::optional<SbuRowPositions>> importance;
+    std::deque<int> methods;
+    std::deque<std::optional<CriterionRowPositions>> directWeights;
+    std::deque<PairwiseScript> pairwise;
+
+    // What was shown: dialog names in order ("input", "SBUs", "Form9",
+    // "Form4", "Form6", "Form10", "Form11", "Form12", "Form1", "message",
+    // "Form2", "Form3", "Form3 modeless"), then the details per dialog.
+    QStringList calls;
+    std::vector<InputShown> shownInputs;
+    std::vector<SbuRowTexts> shownSbuLabels;
+    std::vector<int> shownSbuSelect;
+    std::vector<std::pair<Group, int>> shownCounts;
+    std::vector<CriterionRowTexts> shownCriteriaLabels;
+    std::vector<int> shownCriteriaSelect;
+    std::vector<Form6Shown> shownRatings;
+    std::vector<Form10Shown> shownImportance;
+    std::vector<Form12Shown> shownDirect;
+    std::vector<Form1Shown> shownPairwise;
+    std::vector<MessageShown> messages;
+    std::vector<CriteriaTableTexts> shownTables;
+    std::vector<ResultsShown> shownResults;
+
+    QString inputBox(const QString& prompt, const QString& title,
+                     const QString& defaultText) override;
+    void messageBox(const QString& prompt, int style, const QString& title) override;
+    SbuRowTexts editSbuLabels(const SbuRowTexts& texts, int selectLength) override;
+    int chooseCriteriaCount(Group group, int initial) override;
+    CriterionRowTexts editCriteriaLabels(const CriterionRowTexts& texts, int selectLength) override;
+    std::optional<SbuRowPositions> enterCriteriaValues(const QString& criterion,
+                                                       const SbuRowTexts& rowLabels,
+                                                       const SbuRowPositions& start) override;
+    std::optional<SbuRowPositions> enterImportance(const SbuRowTexts& rowLabels,
+                                                   const SbuRowPositions& start) override;
+    int chooseWeightMethod() override;
+    std::optional<CriterionRowPositions>
+    enterDirectWeights(const CriterionRowTexts& rowLabels,
+                       const CriterionRowPositions& start) override;
+    bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override;
+    void showCriteriaTable(const CriteriaTableTexts& texts) override;
+    void showResultsModal(const Portfolio& portfolio) override;
+    void showResultsModeless(const Portfolio& portfolio) override;
+};
+
+} // namespace qdv::test
