@@ -1,29 +1,28 @@
 #include "flow/AnalysisCommands.h"
 
 #include "model/Portfolio.h"
-#include "ui/Dialogs.h"
 
 #include <QWidget>
 
 namespace qdv {
 
 AnalysisCommands::AnalysisCommands(Portfolio& portfolio, QWidget* mainWindow)
-    : QObject(mainWindow), m_portfolio(portfolio), m_mainWindow(mainWindow) {}
+    : QObject(mainWindow), m_ui(mainWindow), m_flow(portfolio, m_ui) {}
 
 void AnalysisCommands::newAnalysis() {
-    ui::beep();
+    m_flow.newAnalysis();
 }
 void AnalysisCommands::reanalyzeMA() {
-    ui::beep();
+    m_flow.reanalyzeMA();
 }
 void AnalysisCommands::reanalyzeCP() {
-    ui::beep();
+    m_flow.reanalyzeCP();
 }
 void AnalysisCommands::reanalyzeIV() {
-    ui::beep();
+    m_flow.reanalyzeIV();
 }
 void AnalysisCommands::resultsTable() {
-    ui::beep();
+    m_flow.resultsTable();
 }
 
 } // namespace qdv
