@@ -13,11 +13,11 @@
 namespace qdv {
 
 namespace {
-constexpr int Width = 9000;
-constexpr int RowTop = 1500;
+constexpr int Width = 10200;
+constexpr int RowTop = 1860;
 constexpr int RowStep = 390;
 constexpr int SliderLeft = 5160;
-constexpr int SliderWidth = 3600;
+constexpr int SliderWidth = 4800;
 
 QLabel* regular(QLabel* label) {
     label->setFont(ui::sansFont(8.25, false));
@@ -26,7 +26,7 @@ QLabel* regular(QLabel* label) {
 } // namespace
 
 Form1::Form1(Calculation calculate, QWidget* parent)
-    : ui::FixedDialog(parent, Width, 6540, QStringLiteral("Criteria weights")),
+    : ui::FixedDialog(parent, Width, 6900, QStringLiteral("Criteria weights")),
       m_calculate(std::move(calculate)) {
     setObjectName(QStringLiteral("Form1"));
 
@@ -42,7 +42,7 @@ Form1::Form1(Calculation calculate, QWidget* parent)
     place(hint, 240, 480, 4200, 435);
     place(regular(ui::label(this, QStringLiteral("Label5"),
                             QStringLiteral("Determine the difference in importance."))),
-          SliderLeft - 360, 420, 4200, 255);
+          SliderLeft, 420, SliderWidth, 255);
     const char* scale[5] = {"1 = equal importance", "3 = weak importance", "5 = strong importance",
                             "7 = demonstrat- ed importance", "9 = absolute importance"};
     for (int j = 0; j < 5; ++j) {
@@ -50,11 +50,12 @@ Form1::Form1(Calculation calculate, QWidget* parent)
             ui::label(this, QStringLiteral("Label%1").arg(6 + j), QString::fromLatin1(scale[j])));
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        place(l, SliderLeft - 360 + j * 810, 720, 810, 435);
+        place(l, SliderLeft + j * (SliderWidth / 5), 720, SliderWidth / 5, 840);
     }
-    place(regular(ui::label(this, QStringLiteral("Label12"),
-                            QStringLiteral("of    one    over    another"))),
-          SliderLeft + 600, 1200, 3000, 255);
+    QLabel* scaleEnd = regular(
+        ui::label(this, QStringLiteral("Label12"), QStringLiteral("of    one    over    another")));
+    scaleEnd->setAlignment(Qt::AlignHCenter);
+    place(scaleEnd, SliderLeft, 1590, SliderWidth, 255);
 
     for (int row = 0; row < MaxPairs; ++row) {
         const int top = RowTop + row * RowStep;
@@ -93,15 +94,15 @@ Form1::Form1(Calculation calculate, QWidget* parent)
     }
 
     m_cancel = ui::button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
-    place(m_cancel, 240, 5760, 1215, 375);
+    place(m_cancel, 240, 6120, 1215, 375);
     setCancelButton(m_cancel);
     m_calc = ui::button(this, QStringLiteral("Command2"), QStringLiteral("C&alc Consistency"));
-    place(m_calc, 1680, 5760, 1935, 375);
+    place(m_calc, 1680, 6120, 1935, 375);
     m_calc->setDefault(true);
 
     auto* frame2 = new QGroupBox(QStringLiteral("Consistency coefficient"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    place(frame2, 3960, 5520, 2520, 780);
+    place(frame2, 3960, 5880, 2520, 780);
     m_coefficient = ui::label(frame2, QStringLiteral("Label11"), QStringLiteral("0.000"));
     m_coefficient->setFont(ui::sansFont(12, true));
     m_coefficient->setAlignment(Qt::AlignCenter);
@@ -110,7 +111,7 @@ Form1::Form1(Calculation calculate, QWidget* parent)
 
     m_ok = ui::button(this, QStringLiteral("Command3"), QStringLiteral("&OK"));
     m_ok->setEnabled(false);
-    place(m_ok, Width - 240 - 1215, 5760, 1215, 375);
+    place(m_ok, Width - 240 - 1215, 6120, 1215, 375);
 
     // Enter always runs the calculation; OK and Cancel take a click or Space.
     m_cancel->setAutoDefault(false);
