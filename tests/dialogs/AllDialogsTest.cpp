@@ -13,6 +13,7 @@
 #include "weighting/Form11.h"
 #include "weighting/Form12.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -111,6 +112,13 @@ TEST(AllDialogsTest, NamesCaptionsAndButtons) {
             }
         }
         EXPECT_EQ(defaults, 1);
+        // Screen readers name every input by the label beside it.
+        for (QWidget* input : d->findChildren<QWidget*>()) {
+            if (qobject_cast<QScrollBar*>(input) || qobject_cast<QLineEdit*>(input)) {
+                EXPECT_FALSE(input->accessibleName().isEmpty())
+                    << input->objectName().toStdString();
+            }
+        }
         if (c.cancelButton) {
             ASSERT_TRUE(d->cancelButton());
             EXPECT_EQ(d->cancelButton()->objectName(), QLatin1String(c.cancelButton));
