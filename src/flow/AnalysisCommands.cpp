@@ -1,19 +1,28 @@
 #include "flow/AnalysisCommands.h"
 
 #include "model/Portfolio.h"
-#include "ui/Dialogs.h"
 
 #include <QWidget>
 
 namespace qdv {
 
 AnalysisCommands::AnalysisCommands(Portfolio& portfolio, QWidget* mainWindow)
-    : QObject(mainWindow), m_portfolio(portfolio), m_mainWindow(mainWindow) {}
+    : QObject(mainWindow), m_ui(mainWindow), m_flow(portfolio, m_ui) {}
 
-void AnalysisCommands::newAnalysis() { ui::beep(); }
-void AnalysisCommands::reanalyzeMA() { ui::beep(); }
-void AnalysisCommands::reanalyzeCP() { ui::beep(); }
-void AnalysisCommands::reanalyzeIV() { ui::beep(); }
-void AnalysisCommands::resultsTable() { ui::beep(); }
+void AnalysisCommands::newAnalysis() {
+    m_flow.newAnalysis();
+}
+void AnalysisCommands::reanalyzeMA() {
+    m_flow.reanalyzeMA();
+}
+void AnalysisCommands::reanalyzeCP() {
+    m_flow.reanalyzeCP();
+}
+void AnalysisCommands::reanalyzeIV() {
+    m_flow.reanalyzeIV();
+}
+void AnalysisCommands::resultsTable() {
+    m_flow.resultsTable();
+}
 
 } // namespace qdv

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "flow/AnalysisFlow.h"
+#include "flow/QtAnalysisUi.h"
+
 #include <QObject>
 
 class QWidget;
 
-// The commands of the "&Analysis" menu.
+// The commands of the "&Analysis" menu: the analysis chain on the real dialogs.
 
 namespace qdv {
 
@@ -21,9 +24,11 @@ public:
     void reanalyzeIV();
     void resultsTable();
 
+    QtAnalysisUi& ui() { return m_ui; }
+
 private:
-    Portfolio& m_portfolio;
-    QWidget* m_mainWindow;
+    QtAnalysisUi m_ui;
+    AnalysisFlow m_flow;
 };
 
 } // namespace qdv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "flow/AnalysisUi.h"
+#include "ui/FixedDialog.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+namespace qdv {
+
+// "Criteria Table": one line per criterion in twelve side-by-side columns
+// (label, weight, the normalised rating of each of the ten SBUs). OK only.
+class Form2 : public ui::FixedDialog {
+    Q_OBJECT
+public:
+    explicit Form2(QWidget* parent = nullptr);
+
+    void setTexts(const CriteriaTableTexts& texts);
+
+    QLabel* criteriaColumn() const { return m_criteria; }
+    QLabel* weightsColumn() const { return m_weights; }
+    // SBU 1..10: Label3..Label11, Label15.
+    QLabel* sbuColumn(int sbu) const { return m_sbu[sbu - 1]; }
+    QPushButton* okButton() const { return m_ok; }
+
+private:
+    QLabel* m_criteria = nullptr;
+    QLabel* m_weights = nullptr;
+    std::array<QLabel*, MaxSbus> m_sbu{};
+    QPushButton* m_ok = nullptr;
+};
+
+} // namespace qdv

@@ -1,0 +1,153 @@
+#include "ui/Controls.h"
+
+#include "ui/FixedDialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace qdv::ui {
+
+QString arrayName(const char* base, int index) {
+    return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(index);
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    return l;
+}
+
+QLabel* valueDisplay(QWidget* parent, const QString& name, const QString& text) {
+    QLabel* l = label(parent, name, text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(sansFont(9.75, true));
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    p.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(p);
+    return l;
+}
+
+QLabel* columnLabel(QWidget* parent, const QString& name, bool rightAligned) {
+    QLabel* l = label(parent, name, QString());
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setAlignment(Qt::AlignTop | (rightAligned ? Qt::AlignRight : Qt::AlignLeft));
+    l->setMargin(2);
+    return l;
+}
+
+namespace {
+// The keys of a classic horizontal scroll bar: Right and Down step up, Left
+// and Up step down, PageDown/PageUp by the large change, Home/End to the ends.
+// (QScrollBar turns Left and Right round.)
+class HScrollBar : public QScrollBar {
+public:
+    explicit HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        SliderAction action = SliderNoAction;
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            action = SliderSingleStepAdd;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            action = SliderSingleStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = SliderPageStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = SliderPageStepSub;
+            break;
+        case Qt::Key_Home:
+            action = SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = SliderToMaximum;
+            break;
+        default:
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+};
+} // namespace
+
+QScrollBar* scrollBar(QWidget* parent, const QString& name, int min, int max, int smallChange,
+                      int largeChange) {
+    auto* s = new HScrollBar(parent);
+    s->setObjectName(name);
+    s->setRange(min, max);
+    s->setSingleStep(smallChange);
+    s->setPageStep(largeChange);
+    s->setValue(min);
+    s->setFocusPolicy(Qt::StrongFocus);
+    return s;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QString displayLines(const QString& crlfText) {
+    QString text = crlfText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The last line's CrLf would leave an empty line at the end.
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+namespace {
+class EnterChain : public QObject {
+public:
+    EnterChain(const QList<QLineEdit*>& boxes, QObject* parent) : QObject(parent), m_boxes(boxes) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        const qsizetype k = m_boxes.indexOf(static_cast<QLineEdit*>(watched));
+        if (k < 0)
+            return false;
+        m_boxes[(k + 1) % m_boxes.size()]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QList<QLineEdit*> m_boxes;
+};
+} // namespace
+
+void chainOnEnter(const QList<QLineEdit*>& boxes) {
+    if (boxes.isEmpty())
+        return;
+    auto* chain = new EnterChain(boxes, boxes.first());
+    for (QLineEdit* box : boxes)
+        box->installEventFilter(chain);
+}
+
+QString literalCaption(const QString& text) {
+    QString caption = text;
+    caption.replace(QStringLiteral("&"), QStringLiteral("&&"));
+    return caption;
+}
+
+} // namespace qdv::ui

@@ -1,0 +1,182 @@
+#include "weighting/Form1.h"
+
+#include "model/NumberFormat.h"
+#include "ui/Controls.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace qdv {
+
+namespace {
+constexpr int Width = 10200;
+constexpr int RowTop = 1860;
+constexpr int RowStep = 390;
+constexpr int SliderLeft = 5160;
+constexpr int SliderWidth = 4800;
+
+QLabel* regular(QLabel* label) {
+    label->setFont(ui::sansFont(8.25, false));
+    return label;
+}
+} // namespace
+
+Form1::Form1(Calculation calculate, QWidget* parent)
+    : ui::FixedDialog(parent, Width, 6900, QStringLiteral("Criteria weights")),
+      m_calculate(std::move(calculate)) {
+    setObjectName(QStringLiteral("Form1"));
+
+    QLabel* heading = ui::label(this, QStringLiteral("Label3"),
+                                QStringLiteral("Determine criteria weights with pairwise "
+                                               "comparisons:"));
+    heading->setAlignment(Qt::AlignHCenter);
+    place(heading, 0, 120, Width, 255);
+    QLabel* hint = regular(
+        ui::label(this, QStringLiteral("Label4"),
+                  QStringLiteral("Click on the button to select the more important citerion.")));
+    hint->setWordWrap(true);
+    place(hint, 240, 480, 4200, 435);
+    place(regular(ui::label(this, QStringLiteral("Label5"),
+                            QStringLiteral("Determine the difference in importance."))),
+          SliderLeft, 420, SliderWidth, 255);
+    const char* scale[5] = {"1 = equal importance", "3 = weak importance", "5 = strong importance",
+                            "7 = demonstrat- ed importance", "9 = absolute importance"};
+    for (int j = 0; j < 5; ++j) {
+        QLabel* l = regular(
+            ui::label(this, QStringLiteral("Label%1").arg(6 + j), QString::fromLatin1(scale[j])));
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        place(l, SliderLeft + j * (SliderWidth / 5), 720, SliderWidth / 5, 840);
+    }
+    QLabel* scaleEnd = regular(
+        ui::label(this, QStringLiteral("Label12"), QStringLiteral("of    one    over    another")));
+    scaleEnd->setAlignment(Qt::AlignHCenter);
+    place(scaleEnd, SliderLeft, 1590, SliderWidth, 255);
+
+    for (int row = 0; row < MaxPairs; ++row) {
+        const int top = RowTop + row * RowStep;
+        auto* frame = new QFrame(this);
+        frame->setObjectName(ui::arrayName("Frame1", row));
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        place(frame, 240, top, 4320, 375);
+        m_frame[row] = frame;
+
+        // Option buttons in one frame exclude each other.
+        m_first[row] = new QRadioButton(QStringLiteral("Option1"), frame);
+        m_first[row]->setObjectName(ui::arrayName("Option1", row));
+        m_first[row]->setChecked(true);
+        m_first[row]->setGeometry(ui::twipsRect(60, 45, 1860, 285));
+        QLabel* vs = ui::label(frame, ui::arrayName("Label1", row), QStringLiteral("vs."));
+        vs->setFont(ui::sansFont(9.75, false));
+        vs->setAlignment(Qt::AlignCenter);
+        vs->setGeometry(ui::twipsRect(1920, 45, 480, 285));
+        m_second[row] = new QRadioButton(QStringLiteral("Option2"), frame);
+        m_second[row]->setObjectName(ui::arrayName("Option2", row));
+        m_second[row]->setLayoutDirection(Qt::RightToLeft); // caption right-aligned
+        m_second[row]->setGeometry(ui::twipsRect(2400, 45, 1860, 285));
+
+        m_display[row] = ui::valueDisplay(this, ui::arrayName("Label2", row), QStringLiteral("1"));
+        place(m_display[row], 4680, top + 45, 375, 285);
+        m_slider[row] = ui::scrollBar(this, ui::arrayName("HScroll1", row), 1, 9, 1, 1);
+        place(m_slider[row], SliderLeft, top + 60, SliderWidth, 255);
+        QLabel* display = m_display[row];
+        connect(m_slider[row], &QScrollBar::valueChanged, this, [this, display](int value) {
+            display->setText(str(value));
+            m_ok->setEnabled(false);
+        });
+        m_firstText[row] = QStringLiteral("Option1");
+        m_secondText[row] = QStringLiteral("Option2");
+        nameRow(row);
+    }
+
+    m_cancel = ui::button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
+    place(m_cancel, 240, 6120, 1215, 375);
+    setCancelButton(m_cancel);
+    m_calc = ui::button(this, QStringLiteral("Command2"), QStringLiteral("C&alc Consistency"));
+    place(m_calc, 1680, 6120, 1935, 375);
+    m_calc->setDefault(true);
+
+    auto* frame2 = new QGroupBox(QStringLiteral("Consistency coefficient"), this);
+    frame2->setObjectName(QStringLiteral("Frame2"));
+    place(frame2, 3960, 5880, 2520, 780);
+    m_coefficient = ui::label(frame2, QStringLiteral("Label11"), QStringLiteral("0.000"));
+    m_coefficient->setFont(ui::sansFont(12, true));
+    m_coefficient->setAlignment(Qt::AlignCenter);
+    m_coefficient->setGeometry(ui::twipsRect(120, 300, 2280, 375));
+    m_coefficient->setAccessibleDescription(frame2->title());
+
+    m_ok = ui::button(this, QStringLiteral("Command3"), QStringLiteral("&OK"));
+    m_ok->setEnabled(false);
+    place(m_ok, Width - 240 - 1215, 6120, 1215, 375);
+
+    // Enter always runs the calculation; OK and Cancel take a click or Space.
+    m_cancel->setAutoDefault(false);
+    m_ok->setAutoDefault(false);
+
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        done(Rejected);
+    });
+    connect(m_calc, &QPushButton::clicked, this, &Form1::calculate);
+    connect(m_ok, &QPushButton::clicked, this, [this] { done(Accepted); });
+
+    QWidget* previous = nullptr;
+    for (int row = 0; row < MaxPairs; ++row) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_first[row]), static_cast<QWidget*>(m_second[row]),
+              static_cast<QWidget*>(m_slider[row])}) {
+            if (previous)
+                QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    QWidget::setTabOrder(previous, m_cancel);
+    QWidget::setTabOrder(m_cancel, m_calc);
+    QWidget::setTabOrder(m_calc, m_ok);
+}
+
+void Form1::nameRow(int row) {
+    const QString pair = m_firstText[row] + QStringLiteral(" vs. ") + m_secondText[row];
+    m_frame[row]->setAccessibleName(pair);
+    m_first[row]->setAccessibleName(m_firstText[row]);
+    m_second[row]->setAccessibleName(m_secondText[row]);
+    m_slider[row]->setAccessibleName(pair);
+}
+
+void Form1::setup(const PairwiseSetup& setup) {
+    for (int row = 0; row < MaxPairs; ++row) {
+        m_firstText[row] = setup.first[row];
+        m_secondText[row] = setup.second[row];
+        m_first[row]->setText(ui::literalCaption(setup.first[row]));
+        m_second[row]->setText(ui::literalCaption(setup.second[row]));
+        if (setup.rows[row].firstSelected)
+            m_first[row]->setChecked(true);
+        else
+            m_second[row]->setChecked(true);
+        m_slider[row]->setValue(setup.rows[row].position);
+        nameRow(row);
+    }
+    // Positions from the set-up are not calculated ones.
+    m_ok->setEnabled(false);
+}
+
+PairRows Form1::rows() const {
+    PairRows result;
+    for (int row = 0; row < MaxPairs; ++row) {
+        result[row].firstSelected = m_first[row]->isChecked();
+        result[row].position = m_slider[row]->value();
+    }
+    return result;
+}
+
+void Form1::calculate() {
+    if (m_calculate)
+        m_coefficient->setText(m_calculate(rows()));
+    m_ok->setEnabled(true);
+}
+
+} // namespace qdv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "flow/AnalysisUi.h"
+#include "ui/FixedDialog.h"
+
+#include <array>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace qdv {
+
+// "Criteria weights": one row per criteria pair (the more important
+// criterion and the difference in importance 1..9), "C&alc Consistency" and
+// the consistency coefficient. OK is enabled by a calculation and disabled
+// again by any slider movement, so it only accepts calculated positions.
+class Form1 : public ui::FixedDialog {
+    Q_OBJECT
+public:
+    // `calculate` stores the rows' judgements, computes and reports the
+    // weights and returns the coefficient text for Label11.
+    using Calculation = std::function<QString(const PairRows&)>;
+    Form1(Calculation calculate, QWidget* parent = nullptr);
+
+    void setup(const PairwiseSetup& setup);
+    PairRows rows() const;
+    bool cancelled() const { return m_cancelled; }
+
+    QRadioButton* first(int row) const { return m_first[row]; }
+    QRadioButton* second(int row) const { return m_second[row]; }
+    QScrollBar* slider(int row) const { return m_slider[row]; }
+    QLabel* display(int row) const { return m_display[row]; }
+    QLabel* coefficient() const { return m_coefficient; }
+    QPushButton* calcButton() const { return m_calc; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    void calculate();
+    void nameRow(int row);
+
+    Calculation m_calculate;
+    std::array<QFrame*, MaxPairs> m_frame{};
+    std::array<QRadioButton*, MaxPairs> m_first{};
+    std::array<QRadioButton*, MaxPairs> m_second{};
+    std::array<QLabel*, MaxPairs> m_display{};
+    std::array<QScrollBar*, MaxPairs> m_slider{};
+    std::array<QString, MaxPairs> m_firstText;
+    std::array<QString, MaxPairs> m_secondText;
+    QLabel* m_coefficient = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_calc = nullptr;
+    QPushButton* m_ok = nullptr;
+    bool m_cancelled = false;
+};
+
+} // namespace qdv
