@@ -63,15 +63,18 @@ public:
             return Value::truth(true);
         if (it.text.compare(QLatin1String("#FALSE#"), Qt::CaseInsensitive) == 0)
             return Value::truth(false);
+        const std::optional<double> number = parseNumber(it.text);
         // A single-precision field takes a number written with a single's
         // digits as a single, a longer one as a double, so that saving it
-        // again gives the same text.
-        if (single && significantDigits(it.text) <= 7) {
-            if (const std::optional<float> v = parseSingle(it.text))
+        // again gives the same text. A value a single cannot hold as
+        // written (beyond its range, or too fine) stays a double.
+        if (number && single && significantDigits(it.text) <= 7) {
+            const std::optional<float> v = parseSingle(it.text);
+            if (v && formatNumber(*v, 7) == formatNumber(*number, 15))
                 return Value::single(*v);
         }
-        if (const std::optional<double> v = parseNumber(it.text))
-            return Value::number(*v);
+        if (number)
+            return Value::number(*number);
         throw ReadFailure{QStringLiteral("\"%1\" is no number of its field").arg(it.text)};
     }
 

@@ -239,6 +239,21 @@ TEST(DataFile, WeightsAreSinglesWhenWrittenWithASinglesDigits) {
     EXPECT_NEAR(loaded.MAWeights(2).toDouble(), 2.0 / 3, 1e-15);
 }
 
+TEST(DataFile, WeightsASingleCannotHoldStayDoubles) {
+    // Seven digits or fewer, but beyond what a single holds: reading them as
+    // singles would save 0 or another value the next time.
+    for (const char* weight : {"2E-76", "3.4E+39", "1E-45", "8589973000"}) {
+        Portfolio p;
+        fixtures::fillExample(p);
+        QByteArray bytes = encodeOk(p);
+        bytes.replace(".75,.25", QByteArray(weight) + ",.25");
+        Portfolio loaded;
+        ASSERT_TRUE(readBytes(bytes, loaded).ok) << weight;
+        EXPECT_EQ(loaded.MAWeights(1).kind(), Value::Kind::Double) << weight;
+        EXPECT_EQ(encodeOk(loaded), bytes) << weight;
+    }
+}
+
 TEST(DataFile, UnmarkedFileTakesItsFirstItemAsTheCompany) {
     Portfolio loaded;
     const ReadResult r = readBytes(fixtures::bytes("unmarked.qdv"), loaded);
