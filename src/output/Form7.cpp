@@ -35,6 +35,9 @@ Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiter
         auto* note = new QLabel(text, this);
         note->setObjectName(QLatin1String(name));
         place(note, 240, top, 2760, 255);
+        // Wide enough for the whole text in whatever face stands in for the
+        // classic one.
+        note->adjustSize();
     };
     addNote("Bezeichnung7", QStringLiteral("15 overlay colors are admissible."), 2400);
     addNote("Bezeichnung8", QStringLiteral("Only 6 are shown here."), 2700);

@@ -297,3 +297,21 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
         }
     }
 }
+
+TEST_F(PlotPortfolio, LegendNotesShowTheirWholeText) {
+    Form7* legend = output().legend();
+    const QRect ok = legend->okButton()->geometry();
+    const struct {
+        const char* name;
+        QPoint at;
+    } notes[] = {{"Bezeichnung7", {16, 160}}, {"Bezeichnung8", {16, 180}}};
+    for (const auto& n : notes) {
+        auto* note = legend->findChild<QLabel*>(QLatin1String(n.name));
+        ASSERT_NE(note, nullptr) << n.name;
+        const QRect g = note->geometry();
+        EXPECT_GE(g.width(), note->fontMetrics().horizontalAdvance(note->text())) << n.name;
+        EXPECT_EQ(g.topLeft(), n.at) << n.name;
+        EXPECT_TRUE(legend->rect().contains(g)) << n.name;
+        EXPECT_FALSE(g.intersects(ok)) << n.name;
+    }
+}
