@@ -52,6 +52,13 @@ Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiter
     setCancelButton(m_ok);
 }
 
+void Form7::showEvent(QShowEvent* event) {
+    FixedDialog::showEvent(event);
+    // Centred when first shown only: it is hidden, not unloaded, in between,
+    // so a place the user moved it to is kept.
+    setCentreOnShow(false);
+}
+
 void Form7::setRowText(int row, const QString& text) {
     if (row < 1 || row > Rows)
         return;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -314,4 +315,25 @@ TEST_F(PlotPortfolio, LegendNotesShowTheirWholeText) {
         EXPECT_TRUE(legend->rect().contains(g)) << n.name;
         EXPECT_FALSE(g.intersects(ok)) << n.name;
     }
+}
+
+TEST_F(PlotPortfolio, LegendIsCentredOnceAndKeepsAPlaceItWasMovedTo) {
+    QPoint first, second;
+    whenModal<Form7>([&first](Form7* form) {
+        first = form->pos();
+        form->move(first + QPoint(40, 30)); // the user drags it aside
+        form->okButton()->click();
+    });
+    window.showLegend();
+    whenModal<Form7>([&second](Form7* form) {
+        second = form->pos();
+        form->okButton()->click();
+    });
+    window.showLegend();
+
+    Form7* legend = output().legend();
+    const QRect screen = legend->screen()->geometry();
+    EXPECT_NEAR(first.x(), (screen.width() - legend->frameGeometry().width()) / 2, 1);
+    EXPECT_NEAR(first.y(), (screen.height() - legend->frameGeometry().height()) / 2, 1);
+    EXPECT_EQ(second, first + QPoint(40, 30));
 }
