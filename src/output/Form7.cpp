@@ -35,6 +35,9 @@ Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiter
         auto* note = new QLabel(text, this);
         note->setObjectName(QLatin1String(name));
         place(note, 240, top, 2760, 255);
+        // Wide enough for the whole text in whatever face stands in for the
+        // classic one.
+        note->adjustSize();
     };
     addNote("Bezeichnung7", QStringLiteral("15 overlay colors are admissible."), 2400);
     addNote("Bezeichnung8", QStringLiteral("Only 6 are shown here."), 2700);
@@ -47,6 +50,13 @@ Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiter
     connect(m_ok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     // Esc and a close request press "&OK" as well: both only hide the window.
     setCancelButton(m_ok);
+}
+
+void Form7::showEvent(QShowEvent* event) {
+    FixedDialog::showEvent(event);
+    // Centred when first shown only: it is hidden, not unloaded, in between,
+    // so a place the user moved it to is kept.
+    setCentreOnShow(false);
 }
 
 void Form7::setRowText(int row, const QString& text) {

@@ -24,6 +24,9 @@ public:
 
     QPushButton* okButton() const { return m_ok; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* m_swatches[Rows] = {};
     QLabel* m_labels[Rows] = {};

@@ -1,5 +1,6 @@
 #include "output/PlotDrawing.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -48,6 +49,14 @@ void PlotDrawing::paintOp(QPainter& painter, const PlotOp& op) {
 
 QFont PlotDrawing::pixelFont(const QFont& font) {
     QFont f = font;
+    // The face the screen really uses comes first: an exported drawing names
+    // only the first family, and a viewer without the classic face would
+    // otherwise pick a face of its own.
+    QStringList families = font.families();
+    const QString used = QFontInfo(font).family();
+    families.removeAll(used);
+    families.prepend(used);
+    f.setFamilies(families);
     if (font.pixelSize() <= 0)
         f.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * 96.0 / 72.0))));
     return f;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -79,6 +80,9 @@ TEST_F(Export, SvgIsAVectorDrawingOfTheSameChart) {
     EXPECT_TRUE(svg.contains("#000080")); // the dark blue overlay
     EXPECT_TRUE(svg.contains("Alpha"));   // labels stay text
     EXPECT_TRUE(svg.contains("1.00"));
+    // Texts name the face the window shows, which any viewer can look up.
+    const QByteArray shown = QFontInfo(window.surface()->font()).family().toUtf8();
+    EXPECT_TRUE(svg.contains("font-family=\"" + shown + "\"")) << shown.constData();
 
     QSvgRenderer renderer(svg);
     ASSERT_TRUE(renderer.isValid());

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -296,4 +297,43 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
             EXPECT_TRUE(seen.hiddenByEsc);
         }
     }
+}
+
+TEST_F(PlotPortfolio, LegendNotesShowTheirWholeText) {
+    Form7* legend = output().legend();
+    const QRect ok = legend->okButton()->geometry();
+    const struct {
+        const char* name;
+        QPoint at;
+    } notes[] = {{"Bezeichnung7", {16, 160}}, {"Bezeichnung8", {16, 180}}};
+    for (const auto& n : notes) {
+        auto* note = legend->findChild<QLabel*>(QLatin1String(n.name));
+        ASSERT_NE(note, nullptr) << n.name;
+        const QRect g = note->geometry();
+        EXPECT_GE(g.width(), note->fontMetrics().horizontalAdvance(note->text())) << n.name;
+        EXPECT_EQ(g.topLeft(), n.at) << n.name;
+        EXPECT_TRUE(legend->rect().contains(g)) << n.name;
+        EXPECT_FALSE(g.intersects(ok)) << n.name;
+    }
+}
+
+TEST_F(PlotPortfolio, LegendIsCentredOnceAndKeepsAPlaceItWasMovedTo) {
+    QPoint first, second;
+    whenModal<Form7>([&first](Form7* form) {
+        first = form->pos();
+        form->move(first + QPoint(40, 30)); // the user drags it aside
+        form->okButton()->click();
+    });
+    window.showLegend();
+    whenModal<Form7>([&second](Form7* form) {
+        second = form->pos();
+        form->okButton()->click();
+    });
+    window.showLegend();
+
+    Form7* legend = output().legend();
+    const QRect screen = legend->screen()->geometry();
+    EXPECT_NEAR(first.x(), (screen.width() - legend->frameGeometry().width()) / 2, 1);
+    EXPECT_NEAR(first.y(), (screen.height() - legend->frameGeometry().height()) / 2, 1);
+    EXPECT_EQ(second, first + QPoint(40, 30));
 }
