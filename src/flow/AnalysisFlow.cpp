@@ -294,8 +294,10 @@ void AnalysisFlow::EnterDirectWeights() {
     start.fill(0);
     for (int k = 1; k <= n; ++k) {
         labels[at(k)] = f.Labels(k);
-        // 100 x weight in single precision, as the weight is held.
-        start[at(k)] = sliderStart(100.0f * f.Weights(k).toFloat(), 0, 100);
+        // 100 x weight in the precision the weight is held in.
+        const Value& w = f.Weights(k);
+        start[at(k)] =
+            sliderStart(w.isSingle() ? double(100.0f * w.toFloat()) : 100.0 * w.toDouble(), 0, 100);
     }
     m_p.Cancelled = false;
     const auto positions = m_ui.enterDirectWeights(labels, start);

@@ -5,9 +5,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 namespace qdv::ui {
 
@@ -47,12 +50,29 @@ QLabel* columnLabel(QWidget* parent, const QString& name, bool rightAligned) {
 namespace {
 // The keys of a classic horizontal scroll bar: Right and Down step up, Left
 // and Up step down, PageDown/PageUp by the large change, Home/End to the ends.
-// (QScrollBar turns Left and Right round.)
+// (QScrollBar turns Left and Right round.) The styles draw no focus on a
+// scroll bar, so the focused one marks its thumb: in a column of ten alike
+// sliders the keyboard user must see which one the arrows move.
 class HScrollBar : public QScrollBar {
 public:
     explicit HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
 
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                    QStyle::SC_ScrollBarSlider, this);
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(thumb.adjusted(2, 2, -3, -3));
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         SliderAction action = SliderNoAction;
         switch (event->key()) {

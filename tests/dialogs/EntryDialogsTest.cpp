@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,6 +228,22 @@ TEST(RatingDialogsTest, TabOrderAndButtons) {
     c.cancelButton()->click();
     EXPECT_FALSE(c.isVisible());
     EXPECT_TRUE(c.cancelled());
+}
+
+TEST(RatingDialogsTest, TheFocusedSliderIsMarked) {
+    // Ten alike sliders: without a mark the keyboard user cannot tell which
+    // one the arrow keys move.
+    Form6 d;
+    ASSERT_TRUE(test::showActive(d));
+    d.slider(1)->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(d.slider(1)->hasFocus());
+    const QImage focused = d.slider(1)->grab().toImage();
+    const QImage plain = d.slider(2)->grab().toImage();
+    EXPECT_NE(focused, plain);
+    d.slider(2)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(d.slider(1)->grab().toImage(), plain) << "the mark goes with the focus";
+    EXPECT_EQ(d.slider(2)->grab().toImage(), focused);
+    d.done(0);
 }
 
 } // namespace

@@ -556,6 +556,9 @@ TEST(DirectWeights, StartFromTheStoredWeightsAndStoreHundredths) {
         {{Value::single(0.125f), Value::single(0.875f)}, criterionPositions({12, 88})},
         {{Value::single(0.637f), Value::single(0.258f), Value::single(0.105f)},
          criterionPositions({64, 26, 10})},
+        // A weight read with more digits than a single holds is multiplied
+        // as the double it is: 12.5000001 rounds up, not to the even 12.
+        {{Value::number(0.125000001), Value::number(0.874999999)}, criterionPositions({13, 87})},
         // Damaged file values stay on the slider's scale.
         {{Value::number(1.7), Value::number(-0.2), Value::number(1e12)},
          criterionPositions({100, 0, 100})},
