@@ -98,9 +98,11 @@ QString format(double v, const QString& pattern) {
 
     // Round on the decimal text (17 digits) so that 1.005 behaves as written.
     const double magnitude = std::fabs(v);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 3, magnitude);
-    QByteArray text(buffer);
+    // Sized for the whole value: a double can have over 300 integer digits.
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals + 3, magnitude);
+    QByteArray text(length + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", decimals + 3, magnitude);
+    text.chop(1);
     // text has decimals + 3 places; round half away from zero at 'decimals'.
     const int dot = int(text.indexOf('.'));
     QByteArray kept = text.left(dot) + text.mid(dot + 1, decimals);

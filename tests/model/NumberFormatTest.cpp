@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"decimalTie", 1.005, "#,##0.00", "1.01"},
         FormatCase{"carryIntoThousands", 999.999, "#,##0.00", "1,000.00"},
         FormatCase{"negative", -1234.5, "#,##0.00", "-1,234.50"},
+        FormatCase{"hugeKeepsEveryDigit", 1e70, "0.00",
+                   "10000000000000000725314363815292351261583744096465219555182101554790400.00"},
         FormatCase{"negativeRoundsToZero", -0.001, "#,##0.00", "0.00"},
         FormatCase{"consistency", 0.0190, "#,##0.00", "0.02"},
         FormatCase{"axisOne", 1.0, "##,##0.00", "1.00"},
