@@ -408,15 +408,17 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
     QDV window(p);
     startUp(window);
     test::ScriptedDialogs boxes;
-    test::ModalScript script;
-    script.expect("Form5", [](QDialog& d) {
-        clickEntry(child<files::FileListBox>(d, QStringLiteral("Datei1")),
-                   QStringLiteral("example.qdv"), true);
-    });
-    script.arm();
-    menuItem(window, "LoadPortf")->trigger();
-    EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
-    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+    {
+        test::ModalScript script;
+        script.expect("Form5", [](QDialog& d) {
+            clickEntry(child<files::FileListBox>(d, QStringLiteral("Datei1")),
+                       QStringLiteral("example.qdv"), true);
+        });
+        script.arm();
+        menuItem(window, "LoadPortf")->trigger();
+        EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
+        EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+    }
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_EQ(boxes.messages()[0].title, QStringLiteral("File loaded"));
     EXPECT_EQ(window.windowTitle(), Caption + QStringLiteral("EXAMPLE.QDV]"));
@@ -425,6 +427,32 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
 
     EXPECT_EQ(menuTable(window), firstTable);
     EXPECT_EQ(firstTable[0], QStringLiteral("North\nSouth"));
+
+    // The loaded importance values are the starting positions of a new
+    // entry, and the loaded scores go to its table.
+    int starts[2] = {};
+    QStringList reanalysed;
+    {
+        test::ModalScript iv;
+        iv.expect("Form10", [&](QDialog& d) {
+            for (int row = 0; row < 2; ++row)
+                starts[row] = child<QScrollBar>(d, QStringLiteral("HScroll1_%1").arg(row))->value();
+            test::click(d, "Command2");
+        });
+        iv.expect("Form3", [&](QDialog& d) {
+            for (const char* name :
+                 {"Bezeichnung1", "Bezeichnung2", "Bezeichnung3", "Bezeichnung4"})
+                reanalysed << labelText(d, name);
+            test::click(d, "Command1");
+        });
+        iv.arm();
+        menuItem(window, "IV")->trigger();
+        EXPECT_TRUE(iv.done()) << iv.seen().join(", ").toStdString();
+        EXPECT_TRUE(iv.failures().isEmpty()) << iv.failures().join(", ").toStdString();
+    }
+    EXPECT_EQ(starts[0], 80);
+    EXPECT_EQ(starts[1], 40);
+    EXPECT_EQ(reanalysed, firstTable);
 
     boxes.answerMessage(ui::Answer::No);
     menuItem(window, "OldAnalysis")->trigger();
