@@ -57,11 +57,16 @@ QString focusName() {
     return focus ? focus->objectName() : QStringLiteral("(none)");
 }
 
+QWidget* focusOr(QWidget& fallback) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : &fallback;
+}
+
 // Types where the focus is (the name box when the dialog opens, its text
 // selected) and presses Return, which is OK.
-void typeAndOk(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+void typeAndOk(QDialog& d, const QString& text) {
+    QTest::keyClicks(focusOr(d), text);
+    QTest::keyClick(focusOr(d), Qt::Key_Return);
 }
 
 void clickEntry(QListWidget* list, const QString& text, bool twice = false) {
@@ -125,11 +130,11 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
         test::ModalScript script;
         script.expect(QStringLiteral("Form5"), [&](QDialog& d) {
             focusAtStart = focusName();
-            typeAndOk(path); // the path moves the lists; the name stays
+            typeAndOk(d, path); // the path moves the lists; the name stays
             captionAfterFirstOk = window.windowTitle();
             nameAfterFirstOk = child<QLineEdit>(d, QStringLiteral("Text1"))->text();
             folderAfterFirstOk = child<files::FolderListBox>(d, QStringLiteral("Dir1"))->path();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(focusOr(d), Qt::Key_Return);
         });
         script.arm();
         QTest::keyClick(&window, Qt::Key_F4);
@@ -190,7 +195,7 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
 TEST_F(FileMenuTest, OkWithThePatternLeftInTheNameBoxFailsAndNamesNoFile) {
     fixtures::fillExample(portfolio);
     // A file that matches the pattern must not be taken for it.
-    QFile(root + QStringLiteral("/old.qdv")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile(root + QStringLiteral("/old.qdv")).open(QIODevice::WriteOnly));
     struct Case {
         const char* item;
         const char* message;
@@ -203,7 +208,7 @@ TEST_F(FileMenuTest, OkWithThePatternLeftInTheNameBoxFailsAndNamesNoFile) {
         QString captionAtClose;
         bool closedByOneOk = false;
         run(c.item, [&](QDialog& d) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(focusOr(d), Qt::Key_Return);
             closedByOneOk = !d.isVisible();
             captionAtClose = window.windowTitle();
         });
@@ -239,11 +244,11 @@ TEST_F(FileMenuTest, CancelTouchesNothing) {
             portfolio = fixtures::usedRecord();
             portfolio.FilePath = path; // from an earlier command
             run(item, [&](QDialog& d) {
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kept.qdv"));
+                QTest::keyClicks(focusOr(d), QStringLiteral("kept.qdv"));
                 if (QString::fromLatin1(how) == QLatin1String("Cancel"))
                     test::click(d, "Command2");
                 else
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    QTest::keyClick(focusOr(d), Qt::Key_Escape);
             });
             Portfolio expected = fixtures::usedRecord();
             expected.FilePath.clear();
@@ -273,10 +278,10 @@ void slide(QDialog& d, int row, int value) {
         QTest::keyClick(s, Qt::Key_Right);
 }
 
-void typeRows(QDialog& d, const char* prefix, const QStringList& texts) {
+// Text boxes Text1, Text2, ... of a label dialog.
+void typeRows(QDialog& d, const QStringList& texts) {
     for (int k = 0; k < texts.size(); ++k) {
-        auto* box =
-            child<QLineEdit>(d, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(k + 1));
+        auto* box = child<QLineEdit>(d, QStringLiteral("Text%1").arg(k + 1));
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, texts[k]);
@@ -289,7 +294,7 @@ void group(test::ModalScript& script, const QStringList& labels,
            const std::array<std::array<int, 2>, 2>& ratings, int judgement) {
     script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); });
     script.expect("Form4", [labels](QDialog& d) {
-        typeRows(d, "Text", labels);
+        typeRows(d, labels);
         test::click(d, "Command1");
     });
     for (const std::array<int, 2>& column : ratings) {
@@ -365,7 +370,7 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
         boxes.answerInput(QStringLiteral("2"));
         test::ModalScript script;
         script.expect("SBUs", [](QDialog& d) {
-            typeRows(d, "Text", {QStringLiteral("North"), QStringLiteral("South")});
+            typeRows(d, {QStringLiteral("North"), QStringLiteral("South")});
             test::click(d, "Befehl1");
         });
         group(script, {QStringLiteral("Growth"), QStringLiteral("Size")}, {{{4, 2}, {4, 4}}}, 3);
@@ -381,7 +386,7 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
                 firstResults << labelText(d, name);
             test::click(d, "Command1");
         });
-        script.expect("Form5", [](QDialog&) { typeAndOk(QStringLiteral("example.qdv")); });
+        script.expect("Form5", [](QDialog& d) { typeAndOk(d, QStringLiteral("example.qdv")); });
         script.arm();
         menuItem(window, "NewAnalysis")->trigger();
         EXPECT_EQ(p.IVDone, 1);
