@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -154,6 +155,48 @@ TEST_F(Form5Test, OpensOnTheWorkingFolderWithItsDesignValues) {
     });
     EXPECT_TRUE(checked);
     EXPECT_EQ(m_dialogs.beeps(), 0);
+}
+
+TEST_F(Form5Test, ControlsStandAtTheirDesignPlaces) {
+    struct Case {
+        const char* name;
+        QString text;                 // of a label or button
+        int left, top, width, height; // twips; width 0: sized to the text
+    };
+    const Case cases[] = {
+        {"Label2", "Filename:", 210, 240, 0, 0},
+        {"Text1", "", 1200, 240, 3015, 315},
+        {"Label1", "", 1695, 660, 0, 0},
+        {"Label4", "Directories:", 225, 960, 0, 0},
+        {"Dir1", "", 240, 1200, 1575, 2280},
+        {"Bezeichnung1", "File:", 2010, 1065, 0, 0},
+        {"Datei1", "", 2025, 1305, 1680, 2136},
+        {"Label5", "Drive:", 4230, 840, 0, 0},
+        {"Drive1", "", 4245, 1065, 1215, 315},
+        {"Command1", "&OK", 4320, 2580, 1095, 375},
+        {"Command2", "&Cancel", 4320, 3090, 1095, 375},
+    };
+    QRect frame;
+    runModal([&] { frame = form().frameGeometry(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = child<QWidget>(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->pos(), QPoint(ui::twips(c.left), ui::twips(c.top)));
+        if (c.width > 0) {
+            EXPECT_EQ(w->size(), QSize(ui::twips(c.width), ui::twips(c.height)));
+        }
+        if (auto* label = qobject_cast<QLabel*>(w); label && !c.text.isEmpty()) {
+            EXPECT_EQ(label->text(), c.text);
+            EXPECT_EQ(label->size(), label->sizeHint());
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            EXPECT_EQ(button->text(), c.text);
+        }
+    }
+    const QRect screen = form().screen()->geometry();
+    EXPECT_NEAR(frame.center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(frame.center().y(), screen.center().y(), 2);
 }
 
 TEST_F(Form5Test, OkAtOnceReturnsThePatternAndNamesItInTheCaption) {
