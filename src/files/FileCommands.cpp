@@ -116,6 +116,9 @@ void FileCommands::saveData() {
         return;
     }
     std::unique_ptr<QSaveFile> file = m_saveFiles(path);
+    // In a folder where no new file can be made beside it, an existing file
+    // that may be written is still written in place rather than refused.
+    file->setDirectWriteFallback(true);
     if (!file->open(QIODevice::WriteOnly)) {
         fail(WriteError);
         return;
