@@ -294,6 +294,26 @@ TEST_F(Shell, QuitAnsweredYesClosesTheWindow) {
     }
 }
 
+TEST_F(Shell, QuitAnsweredYesEndsTheWindowsBesideTheMainWindow) {
+    // The results table shown without modality refuses close requests; it
+    // must not keep the program alive after Quit.
+    test::ScriptedDialogs dialogs;
+    QDV window(portfolio);
+    window.show();
+    window.findChild<QAction*>(QStringLiteral("ResTab"))->trigger();
+    int tables = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("Form3") && w->isVisible())
+            ++tables;
+    ASSERT_EQ(tables, 1);
+
+    dialogs.answerMessage(ui::Answer::Yes);
+    window.findChild<QAction*>(QStringLiteral("exitPortfolio"))->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(test::visibleTopLevels(), 0);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
 TEST_F(Shell, PlotWithoutDataRefusesAndDrawsNothing) {
     test::ScriptedDialogs dialogs;
     QDV window(portfolio);
