@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,25 @@ TEST_F(Shell, QuitAnsweredYesEndsTheWindowsBesideTheMainWindow) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(test::visibleTopLevels(), 0);
     EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
+TEST_F(Shell, QuitAnsweredYesEndsTheEventLoopWithTheResultsTableOpen) {
+    test::ScriptedDialogs dialogs;
+    QDV window(portfolio);
+    // As the program's main() sets it up.
+    QObject::connect(&window, &QDV::quitConfirmed, qApp, &QApplication::quit);
+    QApplication::setQuitOnLastWindowClosed(false);
+    window.show();
+    dialogs.answerMessage(ui::Answer::Yes);
+    window.findChild<QAction*>(QStringLiteral("ResTab"))->trigger();
+    QTimer::singleShot(50, &window, [&window] {
+        window.findChild<QAction*>(QStringLiteral("exitPortfolio"))->trigger();
+    });
+    QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(99); });
+    const int exitCode = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(true);
+    EXPECT_EQ(exitCode, 0) << "the program did not end";
+    EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
 TEST_F(Shell, PlotWithoutDataRefusesAndDrawsNothing) {
