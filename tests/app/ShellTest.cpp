@@ -154,6 +154,42 @@ TEST_F(Shell, MainWindowDesign) {
     }
 }
 
+TEST_F(Shell, AboutBoxDesign) {
+    Form8 box;
+    EXPECT_EQ(box.size(), QSize(502, 326)); // 7530 x 4890 twips
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
+    struct Label {
+        const char* name;
+        QPoint pos;
+        double points;
+    };
+    const Label labels[] = {
+        {"Bezeichnung1", {104, 24}, 18},    {"Label1", {104, 56}, 18},
+        {"Bezeichnung2", {104, 96}, 8.25},  {"Label3", {104, 112}, 8.25},
+        {"Bezeichnung3", {104, 128}, 8.25}, {"Label2", {104, 208}, 13.5},
+    };
+    for (const Label& l : labels) {
+        auto* label = box.findChild<QLabel*>(QLatin1String(l.name));
+        ASSERT_TRUE(label) << l.name;
+        EXPECT_EQ(label->pos(), l.pos) << l.name;
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), l.points) << l.name;
+        EXPECT_TRUE(label->font().bold()) << l.name;
+        EXPECT_FALSE(label->text().isEmpty()) << l.name;
+    }
+    auto* picture = box.findChild<QLabel*>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->geometry(), QRect(320, 152, 137, 121));
+    for (const char* name : {"Image1", "Image2", "Image3"}) {
+        auto* image = box.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->pixmap().size(), QSize(32, 32)) << name;
+    }
+    auto* ok = box.findChild<QPushButton*>(QStringLiteral("Befehl1"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->geometry(), QRect(160, 280, 193, 33));
+}
+
 TEST_F(Shell, MenuTable) {
     struct Item {
         QString name; // "-" + name for a separator, ">" + name for a submenu
