@@ -45,6 +45,8 @@ TEST_F(Shell, StartUpShowsTheAboutBoxFirstThenTheCentredWindowWithTheCross) {
     portfolio.MAPair(3) = Value::number(7);
     portfolio.CPDir(10) = Value::number(0);
     QDV window(portfolio);
+    // Whatever the surface held before is cleared.
+    window.surface()->line(0, 1500, 9600, 1500);
 
     bool mainVisible = true, aboutAlone = false, okDefault = false, escClosed = true,
          closeClosed = true;
@@ -104,7 +106,8 @@ TEST_F(Shell, StartUpShowsTheAboutBoxFirstThenTheCentredWindowWithTheCross) {
         EXPECT_EQ(image.pixelColor(320, y), black) << "vertical line at y " << y;
     for (int x : {0, 100, 320, 500, 639})
         EXPECT_EQ(image.pixelColor(x, 221), black) << "horizontal line at x " << x;
-    for (QPoint p : {QPoint(100, 100), QPoint(319, 100), QPoint(100, 222), QPoint(500, 400)})
+    for (QPoint p : {QPoint(100, 100), QPoint(319, 100), QPoint(100, 222), QPoint(500, 400),
+                     QPoint(50, 100), QPoint(500, 100)})
         EXPECT_NE(image.pixelColor(p), black) << p.x() << "," << p.y();
     // What is drawn stays on screen across repaints.
     window.surface()->update();
