@@ -216,6 +216,12 @@ bool QDV::confirmQuit() {
                        QStringLiteral("Quit QDV?")) != ui::Answer::Yes)
         return false;
     m_quitting = true;
+    // Every other window ends with this one. The results table shown beside
+    // it refuses close requests, and one refusal would stop the program from
+    // ending, so they are hidden instead of asked.
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && other->isVisible())
+            other->hide();
     emit quitConfirmed();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,14 +97,19 @@ QString format(double v, const QString& pattern) {
     if (!std::isfinite(v))
         return QString::number(v);
 
-    // Round on the decimal text (17 digits) so that 1.005 behaves as written.
+    // Round once, on the decimal text of 15 significant digits, so that 1.005
+    // behaves as written and 0.1249951 does not round up twice.
     const double magnitude = std::fabs(v);
-    // Sized for the whole value: a double can have over 300 integer digits.
-    const int length = std::snprintf(nullptr, 0, "%.*f", decimals + 3, magnitude);
-    QByteArray text(length + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", decimals + 3, magnitude);
-    text.chop(1);
-    // text has decimals + 3 places; round half away from zero at 'decimals'.
+    int places = decimals + 3;
+    if (magnitude > 0) {
+        const int exponent = int(std::floor(std::log10(magnitude)));
+        // Far below the last shown place a value only rounds to zero.
+        places = std::clamp(14 - exponent, decimals, decimals + 20);
+    }
+    const int length = std::snprintf(nullptr, 0, "%.*f", places, magnitude);
+    QByteArray text(length, '\0');
+    std::snprintf(text.data(), size_t(length) + 1, "%.*f", places, magnitude);
+    // Round half away from zero at 'decimals'.
     const int dot = int(text.indexOf('.'));
     QByteArray kept = text.left(dot) + text.mid(dot + 1, decimals);
     const QByteArray rest = text.mid(dot + 1 + decimals);

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ TEST_F(Shell, StartUpShowsTheAboutBoxFirstThenTheCentredWindowWithTheCross) {
     portfolio.MAPair(3) = Value::number(7);
     portfolio.CPDir(10) = Value::number(0);
     QDV window(portfolio);
+    // Whatever the surface held before is cleared.
+    window.surface()->line(0, 1500, 9600, 1500);
 
     bool mainVisible = true, aboutAlone = false, okDefault = false, escClosed = true,
          closeClosed = true;
@@ -103,7 +106,8 @@ TEST_F(Shell, StartUpShowsTheAboutBoxFirstThenTheCentredWindowWithTheCross) {
         EXPECT_EQ(image.pixelColor(320, y), black) << "vertical line at y " << y;
     for (int x : {0, 100, 320, 500, 639})
         EXPECT_EQ(image.pixelColor(x, 221), black) << "horizontal line at x " << x;
-    for (QPoint p : {QPoint(100, 100), QPoint(319, 100), QPoint(100, 222), QPoint(500, 400)})
+    for (QPoint p : {QPoint(100, 100), QPoint(319, 100), QPoint(100, 222), QPoint(500, 400),
+                     QPoint(50, 100), QPoint(500, 100)})
         EXPECT_NE(image.pixelColor(p), black) << p.x() << "," << p.y();
     // What is drawn stays on screen across repaints.
     window.surface()->update();
@@ -151,6 +155,42 @@ TEST_F(Shell, MainWindowDesign) {
         EXPECT_EQ(picture->geometry(), QRect(pos, QSize(32, 32))) << name;
         EXPECT_FALSE(picture->pixmap().isNull()) << name;
     }
+}
+
+TEST_F(Shell, AboutBoxDesign) {
+    Form8 box;
+    EXPECT_EQ(box.size(), QSize(502, 326)); // 7530 x 4890 twips
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
+    struct Label {
+        const char* name;
+        QPoint pos;
+        double points;
+    };
+    const Label labels[] = {
+        {"Bezeichnung1", {104, 24}, 18},    {"Label1", {104, 56}, 18},
+        {"Bezeichnung2", {104, 96}, 8.25},  {"Label3", {104, 112}, 8.25},
+        {"Bezeichnung3", {104, 128}, 8.25}, {"Label2", {104, 208}, 13.5},
+    };
+    for (const Label& l : labels) {
+        auto* label = box.findChild<QLabel*>(QLatin1String(l.name));
+        ASSERT_TRUE(label) << l.name;
+        EXPECT_EQ(label->pos(), l.pos) << l.name;
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), l.points) << l.name;
+        EXPECT_TRUE(label->font().bold()) << l.name;
+        EXPECT_FALSE(label->text().isEmpty()) << l.name;
+    }
+    auto* picture = box.findChild<QLabel*>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->geometry(), QRect(320, 152, 137, 121));
+    for (const char* name : {"Image1", "Image2", "Image3"}) {
+        auto* image = box.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_TRUE(image) << name;
+        EXPECT_EQ(image->pixmap().size(), QSize(32, 32)) << name;
+    }
+    auto* ok = box.findChild<QPushButton*>(QStringLiteral("Befehl1"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->geometry(), QRect(160, 280, 193, 33));
 }
 
 TEST_F(Shell, MenuTable) {
@@ -292,6 +332,45 @@ TEST_F(Shell, QuitAnsweredYesClosesTheWindow) {
         EXPECT_EQ(quits.count(), 1) << byWindowManager;
         EXPECT_FALSE(window.isVisible()) << byWindowManager;
     }
+}
+
+TEST_F(Shell, QuitAnsweredYesEndsTheWindowsBesideTheMainWindow) {
+    // The results table shown without modality refuses close requests; it
+    // must not keep the program alive after Quit.
+    test::ScriptedDialogs dialogs;
+    QDV window(portfolio);
+    window.show();
+    window.findChild<QAction*>(QStringLiteral("ResTab"))->trigger();
+    int tables = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("Form3") && w->isVisible())
+            ++tables;
+    ASSERT_EQ(tables, 1);
+
+    dialogs.answerMessage(ui::Answer::Yes);
+    window.findChild<QAction*>(QStringLiteral("exitPortfolio"))->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(test::visibleTopLevels(), 0);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
+TEST_F(Shell, QuitAnsweredYesEndsTheEventLoopWithTheResultsTableOpen) {
+    test::ScriptedDialogs dialogs;
+    QDV window(portfolio);
+    // As the program's main() sets it up.
+    QObject::connect(&window, &QDV::quitConfirmed, qApp, &QApplication::quit);
+    QApplication::setQuitOnLastWindowClosed(false);
+    window.show();
+    dialogs.answerMessage(ui::Answer::Yes);
+    window.findChild<QAction*>(QStringLiteral("ResTab"))->trigger();
+    QTimer::singleShot(50, &window, [&window] {
+        window.findChild<QAction*>(QStringLiteral("exitPortfolio"))->trigger();
+    });
+    QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(99); });
+    const int exitCode = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(true);
+    EXPECT_EQ(exitCode, 0) << "the program did not end";
+    EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
 TEST_F(Shell, PlotWithoutDataRefusesAndDrawsNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace qdv;
@@ -36,6 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"tieAwayFromZero", 0.125, "#,##0.00", "0.13"},
         FormatCase{"decimalTie", 1.005, "#,##0.00", "1.01"},
         FormatCase{"carryIntoThousands", 999.999, "#,##0.00", "1,000.00"},
+        FormatCase{"justBelowTie", 0.1249951, "#,##0.00", "0.12"},
+        FormatCase{"justBelowHalfCent", 0.0049996, "#,##0.00", "0.00"},
+        FormatCase{"justBelowTieThree", 0.01849951, "0.000", "0.018"},
+        FormatCase{"hugeValue", 1e20, "#,##0.00", "100,000,000,000,000,000,000.00"},
+        FormatCase{"tinyValue", 1e-300, "0.00", "0.00"},
         FormatCase{"negative", -1234.5, "#,##0.00", "-1,234.50"},
         FormatCase{"hugeKeepsEveryDigit", 1e70, "0.00",
                    "10000000000000000725314363815292351261583744096465219555182101554790400.00"},
@@ -56,6 +62,20 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"plainThreeZero", 0.0, "0.000", "0.000"},
         FormatCase{"plainThreeNegative", -0.0625, "0.000", "-0.063"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(NumberConversions, FormatKeepsEveryDigitOfALargeValue) {
+    // A value read from a data file may be far larger than any score.
+    for (double v : {1e69, -1e300}) {
+        const QString text = format(v, QStringLiteral("#,##0.00"));
+        QString digits = text;
+        digits.remove(QLatin1Char(',')).remove(QLatin1Char('-'));
+        EXPECT_EQ(digits.size(), int(std::log10(std::fabs(v))) + 1 + 3) << v;
+        EXPECT_TRUE(text.endsWith(QStringLiteral(".00"))) << v;
+        EXPECT_TRUE(text.startsWith(v < 0 ? QStringLiteral("-1,000,000,000,000,0")
+                                          : QStringLiteral("1,000,000,000,000,0")))
+            << text.left(40).toStdString();
+    }
+}
 
 TEST(NumberConversions, StrPutsASpaceBeforeNonNegativeNumbers) {
     EXPECT_EQ(str(3), " 3");
