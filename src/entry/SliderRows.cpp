@@ -64,7 +64,7 @@ SliderRows::SliderRows(QWidget* parent, const Texts& texts)
 void SliderRows::setRowLabels(const std::array<QString, MaxSbus>& labels) {
     for (int row = 0; row < MaxSbus; ++row) {
         m_label[row]->setText(labels[row]);
-        m_slider[row]->setAccessibleName(labels[row]);
+        m_slider[row]->setAccessibleName(ui::rowAccessibleName(labels[row], row + 1));
     }
 }
 

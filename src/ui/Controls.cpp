@@ -164,6 +164,12 @@ void chainOnEnter(const QList<QLineEdit*>& boxes) {
         box->installEventFilter(chain);
 }
 
+QString rowAccessibleName(const QString& label, int rowNumber) {
+    if (!label.trimmed().isEmpty())
+        return label;
+    return QStringLiteral("Row %1").arg(rowNumber);
+}
+
 QString literalCaption(const QString& text) {
     QString caption = text;
     caption.replace(QStringLiteral("&"), QStringLiteral("&&"));

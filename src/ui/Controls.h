@@ -39,6 +39,10 @@ QString displayLines(const QString& crlfText);
 // the key goes no further (it does not press the default button).
 void chainOnEnter(const QList<QLineEdit*>& boxes);
 
+// Accessible name of a row's control: the row's label, or "Row n" when the
+// label is blank, so a screen reader never announces an unnamed slider.
+QString rowAccessibleName(const QString& label, int rowNumber);
+
 // A user's text as the caption of a button: '&' shown, not a mnemonic.
 QString literalCaption(const QString& text);
 

@@ -50,7 +50,9 @@ Form1::Form1(Calculation calculate, QWidget* parent)
             ui::label(this, QStringLiteral("Label%1").arg(6 + j), QString::fromLatin1(scale[j])));
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        place(l, SliderLeft + j * (SliderWidth / 5), 720, SliderWidth / 5, 840);
+        // A little wider than its fifth of the scale, so that the longest
+        // word ("demonstrat-") is not clipped in the fallback face.
+        place(l, SliderLeft + j * (SliderWidth / 5) - 45, 720, SliderWidth / 5 + 90, 840);
     }
     QLabel* scaleEnd = regular(
         ui::label(this, QStringLiteral("Label12"), QStringLiteral("of    one    over    another")));

@@ -81,7 +81,7 @@ void Form12::setRows(const std::array<QString, MaxCriteria>& labels,
                      const std::array<int, MaxCriteria>& positions) {
     for (int row = 0; row < MaxCriteria; ++row) {
         m_label[row]->setText(labels[row]);
-        m_slider[row]->setAccessibleName(labels[row]);
+        m_slider[row]->setAccessibleName(ui::rowAccessibleName(labels[row], row + 1));
         m_slider[row]->setValue(positions[row]);
     }
     applySum();

@@ -181,6 +181,7 @@ TEST(RatingDialogsTest, RowsShowLabelsPositionsAndTheirNumbers) {
         labels.fill(QStringLiteral("not used"));
         labels[0] = QStringLiteral("Alpha");
         labels[1] = QStringLiteral("<b>Beta</b>"); // shown as typed
+        labels[3] = QStringLiteral("  ");          // a blank label still names its slider
         d->setRowLabels(labels);
         std::array<int, MaxSbus> start;
         start.fill(1);
@@ -190,6 +191,7 @@ TEST(RatingDialogsTest, RowsShowLabelsPositionsAndTheirNumbers) {
         EXPECT_EQ(d->rowLabel(1)->textFormat(), Qt::PlainText);
         EXPECT_EQ(d->rowLabel(2)->text(), QStringLiteral("not used"));
         EXPECT_EQ(d->slider(0)->accessibleName(), QStringLiteral("Alpha"));
+        EXPECT_EQ(d->slider(3)->accessibleName(), QStringLiteral("Row 4"));
         EXPECT_EQ(d->display(0)->text(), QStringLiteral("1")); // design text kept
         EXPECT_EQ(d->display(1)->text(), QStringLiteral(" 3"));
         d->slider(9)->setValue(d->slider(9)->maximum());
