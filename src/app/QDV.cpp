@@ -1,8 +1,8 @@
 #include "app/QDV.h"
 
+#include "app/AnzDat.h"
 #include "app/Artwork.h"
 #include "app/Form8.h"
-#include "app/AnzDat.h"
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
 #include "output/OutputCommands.h"
@@ -87,14 +87,20 @@ void QDV::createSurface() {
     addFace("Bild2", false, 120, 5880, tr("Face with a straight mouth"));
 }
 
-QWidget* QDV::plotArea() const { return m_client; }
+QWidget* QDV::plotArea() const {
+    return m_client;
+}
 
 QLabel* QDV::surfaceLabel(int number) const {
     return number >= 1 && number <= 6 ? m_labels[number - 1] : nullptr;
 }
 
-int QDV::outerWidthTwips() const { return width() * 15; }
-int QDV::outerHeightTwips() const { return height() * 15; }
+int QDV::outerWidthTwips() const {
+    return width() * 15;
+}
+int QDV::outerHeightTwips() const {
+    return height() * 15;
+}
 
 void QDV::setFileCaption(const QString& name) {
     setWindowTitle(QStringLiteral("Quadrivel V 1.01 for Windows - [") + name.toUpper() +
@@ -171,16 +177,36 @@ void QDV::load() {
     m_portfolio.resetPairsToStart();
 }
 
-void QDV::loadData() { m_files->loadData(); }
-void QDV::saveData() { m_files->saveData(); }
-void QDV::newAnalysis() { m_analysis->newAnalysis(); }
-void QDV::reanalyzeMA() { m_analysis->reanalyzeMA(); }
-void QDV::reanalyzeCP() { m_analysis->reanalyzeCP(); }
-void QDV::reanalyzeIV() { m_analysis->reanalyzeIV(); }
-void QDV::resultsTable() { m_analysis->resultsTable(); }
-void QDV::exportPlot() { m_output->exportPlot(); }
-void QDV::printResults() { m_output->printResults(); }
-void QDV::printPlot() { m_output->printPlot(); }
+void QDV::loadData() {
+    m_files->loadData();
+}
+void QDV::saveData() {
+    m_files->saveData();
+}
+void QDV::newAnalysis() {
+    m_analysis->newAnalysis();
+}
+void QDV::reanalyzeMA() {
+    m_analysis->reanalyzeMA();
+}
+void QDV::reanalyzeCP() {
+    m_analysis->reanalyzeCP();
+}
+void QDV::reanalyzeIV() {
+    m_analysis->reanalyzeIV();
+}
+void QDV::resultsTable() {
+    m_analysis->resultsTable();
+}
+void QDV::exportPlot() {
+    m_output->exportPlot();
+}
+void QDV::printResults() {
+    m_output->printResults();
+}
+void QDV::printPlot() {
+    m_output->printPlot();
+}
 
 void QDV::plot() {
     if (m_portfolio.SbuCount == 0) {

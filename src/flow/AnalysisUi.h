@@ -28,10 +28,10 @@ struct PairRow {
 using PairRows = std::array<PairRow, MaxPairs>;
 
 struct PairwiseSetup {
-    int pairs = 0;                       // m = n(n-1)/2
-    std::array<QString, MaxPairs> first; // Option1 captions ("not used" above m)
+    int pairs = 0;                        // m = n(n-1)/2
+    std::array<QString, MaxPairs> first;  // Option1 captions ("not used" above m)
     std::array<QString, MaxPairs> second; // Option2 captions ("not used" above m)
-    PairRows rows;                       // selections and slider positions
+    PairRows rows;                        // selections and slider positions
 };
 
 // The "C&alc Consistency" button of the pairwise dialog: stores the rows'

@@ -85,7 +85,9 @@ std::optional<qint16> round16(double v) {
     return static_cast<qint16>(r);
 }
 
-double intPart(double v) { return std::floor(v); }
+double intPart(double v) {
+    return std::floor(v);
+}
 
 QString format(double v, const QString& pattern) {
     const int point = pattern.indexOf(QLatin1Char('.'));

@@ -4,7 +4,9 @@
 
 namespace qdv {
 
-Portfolio::Portfolio() { resetPairsToStart(); }
+Portfolio::Portfolio() {
+    resetPairsToStart();
+}
 
 void Portfolio::resetPairsToStart() {
     for (int k = 1; k <= MaxPairs; ++k) {
@@ -17,8 +19,7 @@ void Portfolio::resetPairsToStart() {
 
 GroupFields Portfolio::group(Group g) {
     if (g == Group::MA)
-        return {MACount, MALabels,   MADir, MAPair,    MAWeights,
-                MAValues, MANorm, MAWeighted, MAScore};
+        return {MACount, MALabels, MADir, MAPair, MAWeights, MAValues, MANorm, MAWeighted, MAScore};
     return {CPCount, CPLabels, CPDir, CPPair, CPWeights, CPValues, CPNorm, CPWeighted, CPScore};
 }
 

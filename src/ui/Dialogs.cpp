@@ -34,9 +34,15 @@ QString lineBreaks(const QString& prompt) {
 }
 } // namespace
 
-void setDialogSeam(DialogSeam* seam) { g_seam = seam; }
-DialogSeam* dialogSeam() { return g_seam; }
-void setDefaultParent(QWidget* parent) { g_parent = parent; }
+void setDialogSeam(DialogSeam* seam) {
+    g_seam = seam;
+}
+DialogSeam* dialogSeam() {
+    return g_seam;
+}
+void setDefaultParent(QWidget* parent) {
+    g_parent = parent;
+}
 
 Answer messageBox(const QString& prompt, int style, const QString& title) {
     if (g_seam)
@@ -49,11 +55,21 @@ Answer messageBox(const QString& prompt, int style, const QString& title) {
     const int buttons = style & 7;
     const int icon = style & 0x70;
     switch (icon) {
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case 32: box.setIcon(QMessageBox::Question); break;
-    case Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
     if (buttons == YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

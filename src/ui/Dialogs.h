@@ -14,10 +14,10 @@ namespace qdv::ui {
 enum MessageStyle {
     OkOnly = 0,
     YesNo = 4,
-    Critical = 16,     // OK with the stop icon
+    Critical = 16, // OK with the stop icon
     YesNoQuestion = 36,
-    Exclamation = 48,  // OK with the exclamation icon
-    Information = 64,  // OK with the information icon
+    Exclamation = 48, // OK with the exclamation icon
+    Information = 64, // OK with the information icon
 };
 
 enum class Answer { Ok, Yes, No };

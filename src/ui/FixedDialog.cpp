@@ -9,7 +9,9 @@
 
 namespace qdv::ui {
 
-int twips(int t) { return int(std::lround(t / 15.0)); }
+int twips(int t) {
+    return int(std::lround(t / 15.0));
+}
 
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
@@ -46,7 +48,9 @@ FixedDialog::FixedDialog(QWidget* parent, int widthTwips, int heightTwips, const
     setModal(true);
 }
 
-void FixedDialog::setCancelButton(QAbstractButton* button) { m_cancel = button; }
+void FixedDialog::setCancelButton(QAbstractButton* button) {
+    m_cancel = button;
+}
 
 void FixedDialog::place(QWidget* child, int left, int top, int width, int height) {
     child->setParent(this);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFont>
-#include <QAbstractButton>
 #include <QPointer>
-
 
 // Window services shared by every dialog: twips to pixels, the classic
 // centring, the body font, and a fixed-size dialog that only its own buttons

@@ -14,7 +14,9 @@ struct FormatCase {
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FormatPatterns : public ::testing::TestWithParam<FormatCase> {};
 
@@ -26,8 +28,7 @@ TEST_P(FormatPatterns, FormatsAsTheClassicPattern) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FormatPatterns,
     ::testing::Values(
-        FormatCase{"half", 0.5, "#,##0.00", "0.50"},
-        FormatCase{"zero", 0.0, "#,##0.00", "0.00"},
+        FormatCase{"half", 0.5, "#,##0.00", "0.50"}, FormatCase{"zero", 0.0, "#,##0.00", "0.00"},
         FormatCase{"one", 1.0, "#,##0.00", "1.00"},
         FormatCase{"hundred", 100.0, "#,##0.00", "100.00"},
         FormatCase{"thousands", 1234.5, "#,##0.00", "1,234.50"},
@@ -108,9 +109,9 @@ TEST(NumberConversions, Round16RoundsHalvesToEvenAndRefusesOverflow) {
     const struct {
         double in;
         int out;
-    } cases[] = {{2.5, 2},   {3.5, 4},   {1.5, 2},   {9.5, 10},      {0.4, 0},        {-2.5, -2},
-                 {-3.5, -4}, {12.5, 12}, {2.4, 2},   {2.6, 3},       {32767, 32767},  {-32768, -32768},
-                 {32767.4, 32767}, {-32768.5, -32768}};
+    } cases[] = {{2.5, 2},       {3.5, 4},         {1.5, 2},         {9.5, 10},         {0.4, 0},
+                 {-2.5, -2},     {-3.5, -4},       {12.5, 12},       {2.4, 2},          {2.6, 3},
+                 {32767, 32767}, {-32768, -32768}, {32767.4, 32767}, {-32768.5, -32768}};
     for (const auto& c : cases) {
         const auto r = round16(c.in);
         ASSERT_TRUE(r.has_value()) << c.in;

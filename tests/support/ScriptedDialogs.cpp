@@ -2,9 +2,13 @@
 
 namespace qdv::test {
 
-ScriptedDialogs::ScriptedDialogs() : m_previous(ui::dialogSeam()) { ui::setDialogSeam(this); }
+ScriptedDialogs::ScriptedDialogs() : m_previous(ui::dialogSeam()) {
+    ui::setDialogSeam(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { ui::setDialogSeam(m_previous); }
+ScriptedDialogs::~ScriptedDialogs() {
+    ui::setDialogSeam(m_previous);
+}
 
 ui::Answer ScriptedDialogs::message(const QString& prompt, int style, const QString& title) {
     m_messages.append({prompt, style, title});

@@ -39,8 +39,7 @@ public:
     int unexpected() const { return m_unexpected; }
 
     ui::Answer message(const QString& prompt, int style, const QString& title) override;
-    QString input(const QString& prompt, const QString& title,
-                  const QString& defaultText) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText) override;
     void beep() override { ++m_beeps; }
 
 private:
