@@ -39,6 +39,17 @@ void ModalScript::tick() {
         }
         return;
     }
+    // Act only once the dialog is the active window with its focus set, as a
+    // user would; on a busy machine activation can lag behind the showing.
+    if (QApplication::activeWindow() != dialog) {
+        if (m_pending != dialog) {
+            m_pending = dialog;
+            m_pendingClock.start();
+        }
+        if (m_pendingClock.elapsed() < 5000)
+            return;
+    }
+    m_pending = nullptr;
     m_handled = dialog;
     m_clock.restart();
     m_seen << dialog->objectName();

@@ -43,6 +43,8 @@ private:
     QStringList m_failures;
     QStringList m_seen;
     QPointer<QWidget> m_handled;
+    QPointer<QWidget> m_pending;
+    QElapsedTimer m_pendingClock;
     QTimer m_timer;
     QElapsedTimer m_clock;
     int m_leftOpenMs = 3000;
