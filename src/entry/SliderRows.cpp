@@ -43,17 +43,9 @@ SliderRows::SliderRows(QWidget* parent, const Texts& texts)
                 [display](int value) { display->setText(str(value)); });
     }
 
-    m_cancel = ui::button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
-    place(m_cancel, 240, 5160, 1215, 375);
-    setCancelButton(m_cancel);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_cancelled = true;
-        done(Rejected);
-    });
-    m_ok = ui::button(this, QStringLiteral("Command2"), QStringLiteral("&OK"));
+    m_cancel = addCancelButton(QStringLiteral("Command1"), 240, 5160, 1215, 375);
+    m_ok = addOkButton(QStringLiteral("Command2"), Width - 240 - 1215, 5160, 1215, 375);
     m_ok->setDefault(true);
-    place(m_ok, Width - 240 - 1215, 5160, 1215, 375);
-    connect(m_ok, &QPushButton::clicked, this, [this] { done(Accepted); });
 
     for (int row = 1; row < MaxSbus; ++row)
         QWidget::setTabOrder(m_slider[row - 1], m_slider[row]);

@@ -21,7 +21,6 @@ public:
     // Slider positions; a position equal to the slider's leaves its display alone.
     void setPositions(const std::array<int, MaxSbus>& positions);
     std::array<int, MaxSbus> positions() const;
-    bool cancelled() const { return m_cancelled; }
 
     QScrollBar* slider(int row) const { return m_slider[row]; }
     QLabel* display(int row) const { return m_display[row]; }
@@ -48,7 +47,6 @@ private:
     std::array<QScrollBar*, MaxSbus> m_slider{};
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
-    bool m_cancelled = false;
 };
 
 // "Criteria values": the ratings 1..5 of one criterion.

@@ -52,6 +52,28 @@ void FixedDialog::setCancelButton(QAbstractButton* button) {
     m_cancel = button;
 }
 
+QPushButton* FixedDialog::addCancelButton(const QString& name, int left, int top, int width,
+                                          int height) {
+    auto* button = new QPushButton(QStringLiteral("&Cancel"), this);
+    button->setObjectName(name);
+    place(button, left, top, width, height);
+    setCancelButton(button);
+    connect(button, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        done(Rejected);
+    });
+    return button;
+}
+
+QPushButton* FixedDialog::addOkButton(const QString& name, int left, int top, int width,
+                                      int height) {
+    auto* button = new QPushButton(QStringLiteral("&OK"), this);
+    button->setObjectName(name);
+    place(button, left, top, width, height);
+    connect(button, &QPushButton::clicked, this, [this] { done(Accepted); });
+    return button;
+}
+
 void FixedDialog::place(QWidget* child, int left, int top, int width, int height) {
     child->setParent(this);
     child->setGeometry(twipsRect(left, top, width, height));

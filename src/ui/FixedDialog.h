@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPointer>
+#include <QPushButton>
 
 // Window services shared by every dialog: twips to pixels, the classic
 // centring, the body font, and a fixed-size dialog that only its own buttons
@@ -32,6 +33,14 @@ public:
     void setCancelButton(QAbstractButton* button);
     QAbstractButton* cancelButton() const { return m_cancel; }
 
+    // A "&Cancel" button at a design position: it ends the dialog as
+    // cancelled, and Esc or a close request press it.
+    QPushButton* addCancelButton(const QString& name, int left, int top, int width, int height);
+    // An "&OK" button at a design position that ends the dialog as accepted.
+    QPushButton* addOkButton(const QString& name, int left, int top, int width, int height);
+    // Whether the button from addCancelButton ended the dialog.
+    bool cancelled() const { return m_cancelled; }
+
     // Places a child at a design position given in twips.
     void place(QWidget* child, int left, int top, int width, int height);
 
@@ -48,6 +57,7 @@ protected:
 private:
     QPointer<QAbstractButton> m_cancel;
     bool m_centreOnShow = true;
+    bool m_cancelled = false;
 };
 
 } // namespace qdv::ui

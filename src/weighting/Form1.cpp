@@ -95,9 +95,7 @@ Form1::Form1(Calculation calculate, QWidget* parent)
         nameRow(row);
     }
 
-    m_cancel = ui::button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
-    place(m_cancel, 240, 6120, 1215, 375);
-    setCancelButton(m_cancel);
+    m_cancel = addCancelButton(QStringLiteral("Command1"), 240, 6120, 1215, 375);
     m_calc = ui::button(this, QStringLiteral("Command2"), QStringLiteral("C&alc Consistency"));
     place(m_calc, 1680, 6120, 1935, 375);
     m_calc->setDefault(true);
@@ -111,20 +109,14 @@ Form1::Form1(Calculation calculate, QWidget* parent)
     m_coefficient->setGeometry(ui::twipsRect(120, 300, 2280, 375));
     m_coefficient->setAccessibleDescription(frame2->title());
 
-    m_ok = ui::button(this, QStringLiteral("Command3"), QStringLiteral("&OK"));
+    m_ok = addOkButton(QStringLiteral("Command3"), Width - 240 - 1215, 6120, 1215, 375);
     m_ok->setEnabled(false);
-    place(m_ok, Width - 240 - 1215, 6120, 1215, 375);
 
     // Enter always runs the calculation; OK and Cancel take a click or Space.
     m_cancel->setAutoDefault(false);
     m_ok->setAutoDefault(false);
 
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_cancelled = true;
-        done(Rejected);
-    });
     connect(m_calc, &QPushButton::clicked, this, &Form1::calculate);
-    connect(m_ok, &QPushButton::clicked, this, [this] { done(Accepted); });
 
     QWidget* previous = nullptr;
     for (int row = 0; row < MaxPairs; ++row) {

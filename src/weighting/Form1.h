@@ -28,7 +28,6 @@ public:
 
     void setup(const PairwiseSetup& setup);
     PairRows rows() const;
-    bool cancelled() const { return m_cancelled; }
 
     QRadioButton* first(int row) const { return m_first[row]; }
     QRadioButton* second(int row) const { return m_second[row]; }
@@ -55,7 +54,6 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_calc = nullptr;
     QPushButton* m_ok = nullptr;
-    bool m_cancelled = false;
 };
 
 } // namespace qdv

@@ -56,18 +56,10 @@ Form12::Form12(QWidget* parent)
     m_warning->setPalette(red);
     place(m_warning, SliderLeft, 2835, SliderWidth, 255);
 
-    m_cancel = ui::button(this, QStringLiteral("Command1"), QStringLiteral("&Cancel"));
-    place(m_cancel, 240, 3360, 1215, 375);
-    setCancelButton(m_cancel);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        m_cancelled = true;
-        done(Rejected);
-    });
-    m_ok = ui::button(this, QStringLiteral("Command2"), QStringLiteral("&OK"));
-    m_ok->setDefault(true);
-    place(m_ok, Width - 240 - 1215, 3360, 1215, 375);
+    m_cancel = addCancelButton(QStringLiteral("Command1"), 240, 3360, 1215, 375);
     // OK only hides: the positions are read afterwards.
-    connect(m_ok, &QPushButton::clicked, this, [this] { done(Accepted); });
+    m_ok = addOkButton(QStringLiteral("Command2"), Width - 240 - 1215, 3360, 1215, 375);
+    m_ok->setDefault(true);
 
     for (int row = 1; row < MaxCriteria; ++row)
         QWidget::setTabOrder(m_slider[row - 1], m_slider[row]);

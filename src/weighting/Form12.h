@@ -23,7 +23,6 @@ public:
     void setRows(const std::array<QString, MaxCriteria>& labels,
                  const std::array<int, MaxCriteria>& positions);
     std::array<int, MaxCriteria> positions() const;
-    bool cancelled() const { return m_cancelled; }
 
     QScrollBar* slider(int row) const { return m_slider[row]; }
     QLabel* display(int row) const { return m_display[row]; }
@@ -43,7 +42,6 @@ private:
     QLabel* m_warning = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
-    bool m_cancelled = false;
 };
 
 } // namespace qdv
