@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite headless,
-# then fuzzes the data file reader for a bounded time.
+# runs the benchmark once briefly, then fuzzes the data file reader for a
+# bounded time.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The benchmark once, briefly: it must run; its ratios are only printed.
+echo "Benchmark smoke run ..."
+build/bench/quadrivel_bench --smoke
 
 # Fuzzing: clang's libFuzzer with address and undefined-behaviour sanitizers,
 # in a build of its own. Any crash, hang (-timeout), leak or excess memory
