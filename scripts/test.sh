@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite headless,
-# runs the benchmark once briefly, then fuzzes the data file reader for a
+# Installs what is missing, builds, and runs the whole test suite headless;
+# then runs the benchmark once briefly, runs the suite again under address and
+# undefined-behaviour sanitizers, and fuzzes the data file reader for a
 # bounded time.
 # Exits non-zero when anything fails.
 set -euo pipefail
@@ -12,6 +13,10 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 # The benchmark once, briefly: it must run; its ratios are only printed.
 echo "Benchmark smoke run ..."
 build/bench/quadrivel_bench --smoke
+
+# The same suite again under address and undefined-behaviour sanitizers.
+echo "Sanitized test run ..."
+bash scripts/test-sanitized.sh
 
 # Fuzzing: clang's libFuzzer with address and undefined-behaviour sanitizers,
 # in a build of its own. Any crash, hang (-timeout), leak or excess memory
