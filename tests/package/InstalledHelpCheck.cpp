@@ -36,7 +36,8 @@ TEST(InstalledHelp, HelpWindowShowsTheInstalledHelpText) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.beeps(), 0);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Help !"));
-    EXPECT_EQ(window.text()->toPlainText(), expected);
+    const QString shown = window.text()->toPlainText();
+    EXPECT_TRUE(shown == expected) << "shown instead:\n" << shown.left(300).toStdString();
 }
 
 } // namespace
