@@ -10,6 +10,9 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
+# The Debian package, made from the same build, unpacked and tried.
+bash scripts/check-package.sh
+
 # The benchmark once, briefly: it must run; its ratios are only printed.
 echo "Benchmark smoke run ..."
 build/bench/quadrivel_bench --smoke

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -54,14 +55,18 @@ AnzDat::AnzDat(QWidget* parent)
 }
 
 void AnzDat::load() {
-    const QString path = help::currentFilePath();
-    if (const std::optional<QString> shown = help::readFile(path)) {
+    load(QCoreApplication::applicationDirPath());
+}
+
+void AnzDat::load(const QString& programFolder) {
+    const QStringList paths = help::searchPaths(QDir::currentPath(), programFolder);
+    if (const std::optional<help::Found> found = help::readFirst(paths)) {
         setWindowTitle(QStringLiteral("Help !"));
-        m_text->setPlainText(*shown);
+        m_text->setPlainText(found->text);
         return;
     }
     ui::beep();
-    ui::messageBox(help::missingFileMessage(path), ui::Critical, QStringLiteral("Error"));
+    ui::messageBox(help::missingFileMessage(paths.front()), ui::Critical, QStringLiteral("Error"));
     m_text->setPlainText(help::missingFileText());
 }
 

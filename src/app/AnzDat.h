@@ -6,7 +6,7 @@ class QAction;
 class QMenuBar;
 class QPlainTextEdit;
 
-// The help window: QdvHlp.txt from the working folder in a scrollable box.
+// The help window: the help file QdvHlp.txt in a scrollable box.
 // Its own "&Quit" menu command is the only way out.
 
 namespace qdv {
@@ -19,9 +19,12 @@ public:
 
     explicit AnzDat(QWidget* parent = nullptr);
 
-    // The load handler: reads the help file of the current working folder
-    // into Text1; on failure beeps and says which path it tried.
+    // The load handler: reads the help file into Text1, from the working
+    // folder or else from where the program is installed (help::searchPaths);
+    // when none is there, beeps and names the working folder's path.
     void load();
+    // The same for a program that lives in `programFolder`.
+    void load(const QString& programFolder);
 
     QPlainTextEdit* text() const { return m_text; }
     QMenuBar* menuBar() const { return m_menuBar; }

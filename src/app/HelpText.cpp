@@ -76,6 +76,25 @@ std::optional<QString> readFile(const QString& path) {
     return formatText(bytes);
 }
 
+QStringList searchPaths(const QString& workingFolder, const QString& programFolder) {
+    QStringList paths{filePath(workingFolder)};
+    if (programFolder.isEmpty())
+        return paths;
+    const QDir program(programFolder);
+    paths << filePath(
+                 QDir::cleanPath(program.filePath(QStringLiteral(QUADRIVEL_DATA_FROM_PROGRAM))))
+          << filePath(programFolder);
+    paths.removeDuplicates();
+    return paths;
+}
+
+std::optional<Found> readFirst(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (std::optional<QString> text = readFile(path))
+            return Found{path, *std::move(text)};
+    return std::nullopt;
+}
+
 QString missingFileMessage(const QString& path) {
     return QStringLiteral("Can") + Acute + QStringLiteral("t find HELP-file !") + CrLf +
            QStringLiteral("Searching for ") + CrLf + path;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,18 @@ QString formatText(const QByteArray& bytes);
 
 // Reads and formats the file; no value when it cannot be opened or read.
 std::optional<QString> readFile(const QString& path);
+
+// Where the help file is looked for, in this order: the working folder, the
+// installed data folder beside the program's folder (bin/../share/quadrivel),
+// the program's folder itself. The first is the path a failure names.
+QStringList searchPaths(const QString& workingFolder, const QString& programFolder);
+
+struct Found {
+    QString path;
+    QString text;
+};
+// The first of `paths` that readFile() can read.
+std::optional<Found> readFirst(const QStringList& paths);
 
 // What the help window shows and says when readFile() fails.
 QString missingFileMessage(const QString& path);

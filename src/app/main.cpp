@@ -1,13 +1,66 @@
 #include "app/Artwork.h"
+#include "app/CommandLine.h"
 #include "app/QDV.h"
+#include "app/Startup.h"
 #include "model/Portfolio.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+void print(std::FILE* stream, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// Help and version end the program with status 0, a command line it cannot
+// use with the usage line on standard error; otherwise there is no answer.
+std::optional<int> answer(const qdv::cli::Request& request) {
+    using qdv::cli::Action;
+    switch (request.action) {
+    case Action::ShowHelp:
+        print(stdout, qdv::cli::helpText());
+        return 0;
+    case Action::ShowVersion:
+        print(stdout, qdv::cli::versionText() + u'\n');
+        return 0;
+    case Action::UsageError:
+        print(stderr, QStringLiteral("quadrivel: ") + request.error + u'\n' +
+                          qdv::cli::usageLine() + u'\n');
+        return qdv::cli::UsageErrorStatus;
+    case Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // Help and version are answered before the GUI starts, so they need no
+    // display. Anything else waits until Qt has taken out its own options
+    // (-platform, -style ...).
+    QStringList early;
+    for (int i = 0; i < argc; ++i)
+        early << QString::fromLocal8Bit(argv[i]);
+    const qdv::cli::Request first = qdv::cli::parse(early);
+    if (first.action == qdv::cli::Action::ShowHelp || first.action == qdv::cli::Action::ShowVersion)
+        return *answer(first);
+
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quadrivel"));
+    QApplication::setApplicationVersion(QStringLiteral(QUADRIVEL_VERSION));
+    // Lets the desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUADRIVEL_APP_ID));
+    const qdv::cli::Request request = qdv::cli::parse(QCoreApplication::arguments());
+    if (const std::optional<int> status = answer(request))
+        return *status;
+
     // Every window, the About box included, carries the program's icon.
     QApplication::setWindowIcon(qdv::art::windowIcon());
     // The modeless results table may outlive nothing: Quit ends the program.
@@ -16,7 +69,6 @@ int main(int argc, char* argv[]) {
     qdv::Portfolio portfolio;
     qdv::QDV window(portfolio);
     QObject::connect(&window, &qdv::QDV::quitConfirmed, &app, &QApplication::quit);
-    window.load();
-    window.show();
+    qdv::startUp(window, request.file);
     return app.exec();
 }

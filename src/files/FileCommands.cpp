@@ -72,7 +72,19 @@ void FileCommands::loadData() {
     const QString path = choosePath();
     if (path.isEmpty())
         return;
+    readFile(path);
+}
 
+void FileCommands::loadFile(const QString& path) {
+    if (path.isEmpty())
+        return;
+    m_portfolio.Cancelled = false;
+    m_portfolio.FilePath = path;
+    m_window.setFileCaption(QFileInfo(path).fileName());
+    readFile(path);
+}
+
+void FileCommands::readFile(const QString& path) {
     QFile file(path);
     if (namesNoFile(path) || !file.open(QIODevice::ReadOnly)) {
         fail(ReadError);

@@ -33,6 +33,11 @@ public:
     void loadData();
     void saveData();
 
+    // Load Data for a path chosen elsewhere (the command line): the caption
+    // and FilePath as the file selection would leave them, then the same
+    // reading with the same messages.
+    void loadFile(const QString& path);
+
     // Replacements for tests; an empty function restores the default
     // (the dialog Form5, a QSaveFile on the path).
     void setFileChooser(FileChooser chooser);
@@ -42,6 +47,7 @@ private:
     // Cancelled reset, the chooser shown; the path to use, or empty when the
     // command ends without a message.
     QString choosePath();
+    void readFile(const QString& path);
     void fail(const QString& message);
 
     Portfolio& m_portfolio;

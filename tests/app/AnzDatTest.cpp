@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,43 @@ TEST_F(AnzDatTest, MissingFileBeepsAndNamesThePathTried) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Help"));
     EXPECT_EQ(window.text()->toPlainText(),
               QStringLiteral("\n\n   Can\u00b4t find HELP-file   -   No help available !!!"));
+}
+
+TEST_F(AnzDatTest, InstalledHelpServesWhereTheWorkingFolderHasNone) {
+    // <root>/bin/quadrivel with <root>/share/quadrivel/QdvHlp.txt.
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString program = root.filePath(QStringLiteral("bin"));
+    const QString data = root.filePath(QStringLiteral("share/quadrivel"));
+    ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(data));
+    const QString workingPath = help::filePath(QDir::currentPath());
+
+    {
+        // Nothing installed either: the message names the working folder's path.
+        AnzDat window;
+        window.load(program);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages().at(0).prompt, help::missingFileMessage(workingPath));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Help"));
+    }
+    QFile installed(help::filePath(data));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write("installed\r\n");
+    installed.close();
+    {
+        AnzDat window;
+        window.load(program);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Help !"));
+        EXPECT_EQ(window.text()->toPlainText(), QStringLiteral("   installed\n"));
+    }
+    writeHelp("working\r\n");
+    {
+        AnzDat window;
+        window.load(program);
+        EXPECT_EQ(window.text()->toPlainText(), QStringLiteral("   working\n"));
+    }
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.beeps(), 1);
 }
 
 TEST_F(AnzDatTest, AboutHelpAndOnlyQuitCloses) {

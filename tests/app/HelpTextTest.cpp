@@ -122,6 +122,79 @@ TEST(HelpTextPath, JoinsFolderAndNameWithTheSeparator) {
     EXPECT_EQ(help::currentFilePath(), help::filePath(QDir::currentPath()));
 }
 
+// An installed program: <root>/bin/quadrivel, <root>/share/quadrivel/QdvHlp.txt.
+class HelpLookup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        for (const QString& folder : {work(), data(), program()})
+            ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    QString work() const { return root.filePath(QStringLiteral("work")); }
+    QString program() const { return root.filePath(QStringLiteral("bin")); }
+    QString data() const { return root.filePath(QStringLiteral("share/quadrivel")); }
+    static void put(const QString& folder, const QByteArray& text) {
+        QFile file(help::filePath(folder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QTemporaryDir root;
+};
+
+TEST_F(HelpLookup, WorkingFolderThenInstalledDataThenProgramFolder) {
+    const QStringList paths = help::searchPaths(work(), program());
+    EXPECT_EQ(paths, (QStringList{help::filePath(work()), help::filePath(QDir::cleanPath(data())),
+                                  help::filePath(program())}));
+
+    struct Case {
+        const char* name;
+        bool inWork, inData, inProgram;
+        QString shown; // empty: none is found
+    };
+    const Case cases[] = {
+        {"working folder wins", true, true, true, QStringLiteral("   work\r\n")},
+        {"installed data next", false, true, true, QStringLiteral("   data\r\n")},
+        {"program folder last", false, false, true, QStringLiteral("   program\r\n")},
+        {"only the working folder", true, false, false, QStringLiteral("   work\r\n")},
+        {"none", false, false, false, QString()},
+    };
+    for (const Case& c : cases) {
+        for (const QString& folder : {work(), data(), program()})
+            QFile::remove(help::filePath(folder));
+        if (c.inWork)
+            put(work(), "work");
+        if (c.inData)
+            put(data(), "data");
+        if (c.inProgram)
+            put(program(), "program");
+        const std::optional<help::Found> found = help::readFirst(paths);
+        if (c.shown.isEmpty()) {
+            EXPECT_FALSE(found) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(found) << c.name;
+        EXPECT_EQ(found->text, c.shown) << c.name;
+    }
+}
+
+TEST_F(HelpLookup, AFileThatCannotBeReadIsPassedOver) {
+    // A folder named like the help file in the working folder.
+    ASSERT_TRUE(QDir(work()).mkdir(QStringLiteral("QdvHlp.txt")));
+    put(data(), "installed");
+    const std::optional<help::Found> found = help::readFirst(help::searchPaths(work(), program()));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->path, help::filePath(QDir::cleanPath(data())));
+    EXPECT_EQ(found->text, QStringLiteral("   installed\r\n"));
+}
+
+TEST_F(HelpLookup, WithoutAProgramFolderOnlyTheWorkingFolder) {
+    EXPECT_EQ(help::searchPaths(work(), QString()), QStringList{help::filePath(work())});
+    // A program run from its own folder does not look there twice.
+    const QStringList same = help::searchPaths(program(), program());
+    EXPECT_EQ(same.size(), 2);
+    EXPECT_EQ(same.front(), help::filePath(program()));
+}
+
 TEST(HelpTextFailure, TextsNameThePathWithTheAcuteAccent) {
     EXPECT_EQ(help::missingFileMessage(QStringLiteral("/x/QdvHlp.txt")),
               QStringLiteral("Can\u00b4t find HELP-file !\r\nSearching for \r\n/x/QdvHlp.txt"));

@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qdv::cli {
+
+namespace {
+const QString Program = QStringLiteral("quadrivel");
+
+QString absolutePath(const QString& file) {
+    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
+}
+} // namespace
+
+Request parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(help);
+    parser.addOption(version);
+
+    Request request;
+    if (!parser.parse(arguments)) {
+        request.action = Action::UsageError;
+        request.error = parser.errorText();
+        return request;
+    }
+    if (parser.isSet(help)) {
+        request.action = Action::ShowHelp;
+        return request;
+    }
+    if (parser.isSet(version)) {
+        request.action = Action::ShowVersion;
+        return request;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        request.action = Action::UsageError;
+        request.error = QStringLiteral("Only one data file can be opened.");
+        return request;
+    }
+    if (files.size() == 1) {
+        if (files.front().isEmpty()) {
+            request.action = Action::UsageError;
+            request.error = QStringLiteral("The data file name is empty.");
+            return request;
+        }
+        request.file = absolutePath(files.front());
+    }
+    return request;
+}
+
+QString usageLine() {
+    return QStringLiteral("Usage: ") + Program + QStringLiteral(" [--help | --version] [FILE.qdv]");
+}
+
+QString helpText() {
+    return usageLine() + u'\n' + QStringLiteral("Quadrivel ") + QStringLiteral(QUADRIVEL_VERSION) +
+           QStringLiteral(", strategic portfolio analysis.\n"
+                          "Loads the data file FILE.qdv, if one is given, once the About box "
+                          "is closed.\n"
+                          "\n"
+                          "  -h, --help     show this help and exit\n"
+                          "  -v, --version  show the version and exit\n");
+}
+
+QString versionText() {
+    return Program + u' ' + QStringLiteral(QUADRIVEL_VERSION);
+}
+
+} // namespace qdv::cli

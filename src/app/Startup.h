@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The program's start: the main window's load handler (the About box first),
+// the window shown, then the data file named on the command line, if any,
+// loaded as Load Data loads it. A file that cannot be read gives Load Data's
+// error and the program goes on.
+
+namespace qdv {
+
+class QDV;
+
+// `file` is absolute, or empty for none. The file is loaded from the event
+// loop, once the main window is on the screen beneath the messages.
+void startUp(QDV& window, const QString& file);
+
+} // namespace qdv

@@ -1,0 +1,108 @@
+#include "app/CommandLine.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace qdv {
+namespace {
+
+using cli::Action;
+
+cli::Request parse(QStringList arguments) {
+    arguments.prepend(QStringLiteral("quadrivel"));
+    return cli::parse(arguments);
+}
+
+QString inWorkingFolder(const QString& name) {
+    return QDir::toNativeSeparators(QDir::currentPath() + u'/' + name);
+}
+
+TEST(CommandLine, ReadsTheRequest) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        Action action;
+        QString file;
+    };
+    const QString absolute = QDir::toNativeSeparators(QDir::rootPath() + "data/x.qdv");
+    const Case cases[] = {
+        {"nothing", {}, Action::Run, QString()},
+        {"a file as the file manager passes it", {absolute}, Action::Run, absolute},
+        {"a relative file is taken from the working folder",
+         {QStringLiteral("a.qdv")},
+         Action::Run,
+         inWorkingFolder(QStringLiteral("a.qdv"))},
+        {"the path is cleaned",
+         {QStringLiteral("./sub/../b.QDV")},
+         Action::Run,
+         inWorkingFolder(QStringLiteral("b.QDV"))},
+        {"any name: the load reports what it cannot read",
+         {QStringLiteral("notes.txt")},
+         Action::Run,
+         inWorkingFolder(QStringLiteral("notes.txt"))},
+        {"after --, a name that looks like an option",
+         {QStringLiteral("--"), QStringLiteral("-odd.qdv")},
+         Action::Run,
+         inWorkingFolder(QStringLiteral("-odd.qdv"))},
+        {"--help", {QStringLiteral("--help")}, Action::ShowHelp, QString()},
+        {"-h", {QStringLiteral("-h")}, Action::ShowHelp, QString()},
+        {"--version", {QStringLiteral("--version")}, Action::ShowVersion, QString()},
+        {"-v", {QStringLiteral("-v")}, Action::ShowVersion, QString()},
+        {"help wins over a file",
+         {QStringLiteral("a.qdv"), QStringLiteral("--help")},
+         Action::ShowHelp,
+         QString()},
+        {"help wins over version",
+         {QStringLiteral("--version"), QStringLiteral("--help")},
+         Action::ShowHelp,
+         QString()},
+        {"an unknown option", {QStringLiteral("--colour")}, Action::UsageError, QString()},
+        {"an unknown short option", {QStringLiteral("-x")}, Action::UsageError, QString()},
+        {"an unknown option beside help",
+         {QStringLiteral("--help"), QStringLiteral("--colour")},
+         Action::UsageError,
+         QString()},
+        {"a value given to an option that takes none",
+         {QStringLiteral("--version=2")},
+         Action::UsageError,
+         QString()},
+        {"two files",
+         {QStringLiteral("a.qdv"), QStringLiteral("b.qdv")},
+         Action::UsageError,
+         QString()},
+        {"an empty file name", {QString()}, Action::UsageError, QString()},
+    };
+    for (const Case& c : cases) {
+        const cli::Request request = parse(c.arguments);
+        EXPECT_EQ(request.action, c.action) << c.name;
+        EXPECT_EQ(request.file, c.file) << c.name;
+        // Only an unusable command line says what is wrong, on one line.
+        EXPECT_EQ(request.error.isEmpty(), c.action != Action::UsageError) << c.name;
+        EXPECT_FALSE(request.error.contains(u'\n')) << c.name;
+    }
+}
+
+TEST(CommandLine, UnknownOptionIsNamed) {
+    EXPECT_EQ(parse({QStringLiteral("--colour")}).error,
+              QStringLiteral("Unknown option 'colour'."));
+}
+
+TEST(CommandLine, TextsCarryTheUsageLineAndTheVersion) {
+    const QString usage = QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv]");
+    EXPECT_EQ(cli::usageLine(), usage);
+    EXPECT_EQ(cli::versionText(), QStringLiteral("quadrivel ") + QStringLiteral(QUADRIVEL_VERSION));
+    const QStringList help = cli::helpText().split(u'\n');
+    ASSERT_GE(help.size(), 2);
+    EXPECT_EQ(help[0], usage);
+    EXPECT_TRUE(
+        help[1].startsWith(QStringLiteral("Quadrivel ") + QStringLiteral(QUADRIVEL_VERSION)))
+        << help[1].toStdString();
+    EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--help")));
+    EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--version")));
+    EXPECT_TRUE(cli::helpText().endsWith(u'\n'));
+    EXPECT_EQ(cli::UsageErrorStatus, 2);
+}
+
+} // namespace
+} // namespace qdv

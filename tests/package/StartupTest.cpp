@@ -1,0 +1,192 @@
+#include "app/Startup.h"
+#include "app/CommandLine.h"
+#include "app/Form8.h"
+#include "app/ModalHandler.h"
+#include "app/QDV.h"
+#include "app/WorkingFolder.h"
+#include "files/FileCommands.h"
+#include "files/FileFixtures.h"
+#include "model/Portfolio.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qdv {
+namespace {
+
+const QString NoNameCaption = QStringLiteral("Quadrivel V 1.01 for Windows - [NO NAME]");
+
+struct Seen {
+    QString prompt;
+    int style;
+    QString title;
+    bool operator==(const Seen&) const = default;
+};
+
+QList<Seen> seen(const test::ScriptedDialogs& dialogs) {
+    QList<Seen> all;
+    for (const test::ShownMessage& m : dialogs.messages())
+        all.append({m.prompt, m.style, m.title});
+    return all;
+}
+
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << s.title.toStdString() << " (" << s.style << "): " << s.prompt.toStdString();
+}
+
+QString loadedMessage(const QString& path, const char* company, int sbus) {
+    return QStringLiteral("Data successfully loaded from:\r\n") + path +
+           QStringLiteral("\r\n\r\nCompany / Destination:  ") + QLatin1String(company) +
+           QStringLiteral("\r\nNumber of Brands/SBUs/Markets:    ") + QString::number(sbus);
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
+
+    // Runs the start with `file`, pressing "&Okee Dokee"; records whether a
+    // load had begun while the About box was up.
+    void start(QDV& window, const QString& file) {
+        test::ModalHandler<Form8> handler([&](Form8* box) {
+            messagesDuringAbout = dialogs.messages().size();
+            mainVisibleDuringAbout = window.isVisible();
+            if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("Befehl1")))
+                ok->click();
+        });
+        startUp(window, file);
+        aboutSeen = handler.seen();
+        messagesRightAfterStart = dialogs.messages().size();
+        // The load waits for the event loop.
+        QTest::qWait(50);
+    }
+
+    test::ScriptedDialogs dialogs;
+    bool aboutSeen = false;
+    bool mainVisibleDuringAbout = true;
+    qsizetype messagesDuringAbout = -1;
+    qsizetype messagesRightAfterStart = -1;
+};
+
+TEST_F(Startup, AFileNamedOnTheCommandLineIsLoadedOnceTheAboutBoxIsClosed) {
+    // As the user types it: a name in the working folder.
+    test::WorkingFolder folder;
+    ASSERT_TRUE(folder.ok());
+    ASSERT_TRUE(QFile::copy(fixtures::path("example.qdv"), QStringLiteral("Example.qdv")));
+    const cli::Request request =
+        cli::parse({QStringLiteral("quadrivel"), QStringLiteral("Example.qdv")});
+    const QString path = QDir::toNativeSeparators(QDir(folder.path()).filePath("Example.qdv"));
+    ASSERT_EQ(request.file, path);
+
+    Portfolio portfolio = fixtures::usedRecord();
+    QDV window(portfolio);
+    start(window, request.file);
+
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_EQ(messagesDuringAbout, 0);
+    EXPECT_FALSE(mainVisibleDuringAbout);
+    EXPECT_EQ(messagesRightAfterStart, 0) << "loaded before the window was up";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(seen(dialogs), (QList<Seen>{{loadedMessage(path, "Example Ltd", 2), 64,
+                                           QStringLiteral("File loaded")}}));
+    EXPECT_EQ(dialogs.beeps(), 0);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]"));
+
+    // The file's fields over the start values, as after Load Data.
+    Portfolio expected = fixtures::usedRecord();
+    expected.CrLf = QStringLiteral("\r\n");
+    expected.OverlayCount = 0;
+    expected.resetPairsToStart();
+    fixtures::fillExample(expected);
+    expected.FilePath = path;
+    expected.Cancelled = false;
+    EXPECT_EQ(portfolio, expected);
+    window.hide();
+}
+
+TEST_F(Startup, WithoutAFileNothingIsLoaded) {
+    Portfolio portfolio;
+    QDV window(portfolio);
+    start(window, QString());
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quadrivel V 1.1 for Windows"));
+    window.hide();
+}
+
+TEST_F(Startup, AFileThatCannotBeReadGivesLoadDatasErrorAndTheProgramGoesOn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        {"missing", dir.filePath(QStringLiteral("nowhere.qdv"))},
+        {"cut off", fixtures::path("cut_off.qdv")},
+        {"a folder", dir.path()},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedDialogs caseDialogs;
+        Portfolio portfolio;
+        QDV window(portfolio);
+        start(window, c.path);
+        EXPECT_TRUE(window.isVisible()) << c.name;
+        EXPECT_EQ(seen(caseDialogs), (QList<Seen>{{QStringLiteral("Error reading data!"), 16,
+                                                   QStringLiteral("Error!")}}))
+            << c.name;
+        EXPECT_EQ(caseDialogs.beeps(), 1) << c.name;
+        EXPECT_EQ(window.windowTitle(), NoNameCaption) << c.name;
+        // The menu still works afterwards.
+        window.plot();
+        EXPECT_EQ(caseDialogs.messages().size(), 2) << c.name;
+        window.hide();
+    }
+}
+
+// loadFile(path) leaves the record, caption and messages exactly as Load Data
+// does when the file selection accepts the same path.
+TEST(LoadFile, DoesWhatLoadDataDoesAfterTheSelection) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cases[] = {
+        fixtures::path("example.qdv"),         fixtures::path("unmarked.qdv"),
+        fixtures::path("cut_off.qdv"),         fixtures::path("nothing_entered.qdv"),
+        dir.filePath(QStringLiteral("x.qdv")), dir.filePath(QStringLiteral("*.qdv")),
+    };
+    for (const QString& path : cases) {
+        const std::string name = QFileInfo(path).fileName().toStdString();
+
+        test::ScriptedDialogs viaMenu;
+        Portfolio chosen = fixtures::usedRecord();
+        QDV menuWindow(chosen);
+        menuWindow.fileCommands()->setFileChooser([&](Portfolio& p) {
+            menuWindow.setFileCaption(QFileInfo(path).fileName());
+            p.FilePath = path;
+        });
+        menuWindow.fileCommands()->loadData();
+        const QList<Seen> menuMessages = seen(viaMenu);
+        const int menuBeeps = viaMenu.beeps();
+
+        test::ScriptedDialogs direct;
+        Portfolio named = fixtures::usedRecord();
+        named.Cancelled = true;
+        QDV directWindow(named);
+        directWindow.fileCommands()->loadFile(path);
+
+        EXPECT_EQ(named, chosen) << name;
+        EXPECT_EQ(directWindow.windowTitle(), menuWindow.windowTitle()) << name;
+        EXPECT_EQ(seen(direct), menuMessages) << name;
+        EXPECT_EQ(direct.beeps(), menuBeeps) << name;
+        EXPECT_FALSE(menuMessages.isEmpty()) << name;
+    }
+}
+
+} // namespace
+} // namespace qdv
