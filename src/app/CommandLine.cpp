@@ -9,6 +9,39 @@ namespace qdv::cli {
 namespace {
 const QString Program = QStringLiteral("quadrivel");
 
+// The toolkit's own options, which QApplication takes out of the command
+// line. Known here so that anything else is refused before the toolkit starts,
+// even where no display could be opened.
+const char* const ToolkitOptionsWithValue[] = {"platform",
+                                               "platformpluginpath",
+                                               "platformtheme",
+                                               "plugin",
+                                               "qmljsdebugger",
+                                               "qwindowgeometry",
+                                               "qwindowicon",
+                                               "qwindowtitle",
+                                               "session",
+                                               "style",
+                                               "stylesheet",
+                                               "display",
+                                               "geometry",
+                                               "name",
+                                               "title",
+                                               "visual",
+                                               "ncols",
+                                               "cmap",
+                                               "im",
+                                               "inputstyle",
+                                               "fn",
+                                               "font",
+                                               "bg",
+                                               "background",
+                                               "fg",
+                                               "foreground",
+                                               "btn",
+                                               "button"};
+const char* const ToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
 QString absolutePath(const QString& file) {
     return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(file).absoluteFilePath()));
 }
@@ -20,6 +53,13 @@ Request parse(const QStringList& arguments) {
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(version);
+    // "-platform offscreen" is one option with its value, as Qt reads it.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : ToolkitOptionsWithValue)
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char* name : ToolkitFlags)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
 
     Request request;
     if (!parser.parse(arguments)) {

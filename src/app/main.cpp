@@ -41,15 +41,14 @@ std::optional<int> answer(const qdv::cli::Request& request) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Help and version are answered before the GUI starts, so they need no
-    // display. Anything else waits until Qt has taken out its own options
-    // (-platform, -style ...).
+    // Help, version and an unusable command line are answered before the GUI
+    // starts, so they need no display. The parser knows Qt's own options
+    // (-platform, -style ...), which the toolkit takes out below.
     QStringList early;
     for (int i = 0; i < argc; ++i)
         early << QString::fromLocal8Bit(argv[i]);
-    const qdv::cli::Request first = qdv::cli::parse(early);
-    if (first.action == qdv::cli::Action::ShowHelp || first.action == qdv::cli::Action::ShowVersion)
-        return *answer(first);
+    if (const std::optional<int> status = answer(qdv::cli::parse(early)))
+        return *status;
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);

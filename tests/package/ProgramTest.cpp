@@ -70,11 +70,12 @@ TEST(Program, QtsOwnOptionsAreLeftToQt) {
 }
 
 TEST(Program, AnUnusableCommandLineGivesTheUsageOnStandardErrorAndStatus2) {
-    // Qt's own warnings (a missing runtime folder) would mix into standard error.
+    // Answered before the toolkit starts, so also where no display can be
+    // opened; Qt's own warnings (a missing runtime folder) would mix into
+    // standard error.
     QTemporaryDir runtime;
     ASSERT_TRUE(runtime.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = headless();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     struct Case {
         QStringList arguments;
