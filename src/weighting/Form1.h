@@ -18,6 +18,9 @@ namespace qdv {
 // criterion and the difference in importance 1..9), "C&alc Consistency" and
 // the consistency coefficient. OK is enabled by a calculation and disabled
 // again by any slider movement, so it only accepts calculated positions.
+// Below the buttons each calculation also shows the consistency ratio and,
+// when it is too high, the judgement to revise, with "&Go to pair" to reach
+// its slider; the dialog only shows them and never moves a slider itself.
 class Form1 : public ui::FixedDialog {
     Q_OBJECT
 public:
