@@ -4,10 +4,12 @@
 #include "model/NumberFormat.h"
 #include "output/CriteriaTableTexts.h"
 #include "output/ResultsTexts.h"
+#include "weighting/Consistency.h"
 #include "weighting/PowerIteration.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qdv {
 
@@ -52,10 +54,16 @@ int sbuRows(const Portfolio& p) {
 class AnalysisFlow::Calculator : public PairwiseCalculator {
 public:
     explicit Calculator(AnalysisFlow& flow) : m_flow(flow) {}
-    QString calculate(const PairRows& rows) override { return m_flow.CalculatePairs(rows); }
+    QString calculate(const PairRows& rows) override {
+        PairwiseOutcome outcome = m_flow.CalculatePairs(rows);
+        m_advice = std::move(outcome.advice);
+        return outcome.coefficient;
+    }
+    ConsistencyAdvice advice() const override { return m_advice; }
 
 private:
     AnalysisFlow& m_flow;
+    ConsistencyAdvice m_advice;
 };
 
 AnalysisFlow::AnalysisFlow(Portfolio& portfolio, AnalysisUi& ui) : m_p(portfolio), m_ui(ui) {}
@@ -341,7 +349,7 @@ void AnalysisFlow::SetUpPairwise() {
         m_p.Cancelled = true;
 }
 
-QString AnalysisFlow::CalculatePairs(const PairRows& rows) {
+PairwiseOutcome AnalysisFlow::CalculatePairs(const PairRows& rows) {
     if (!m_p.hasCurrentGroup())
         return format(0.0, QStringLiteral("0.000"));
     GroupFields f = m_p.group(m_p.currentGroup());
@@ -358,13 +366,15 @@ QString AnalysisFlow::CalculatePairs(const PairRows& rows) {
     return CalcWeights();
 }
 
-QString AnalysisFlow::CalcWeights() {
+PairwiseOutcome AnalysisFlow::CalcWeights() {
     const int n = rowsWithin(m_p.CritCount, MaxCriteria);
     const PowerIterationResult r = powerIterate(m_p.PairMatrix, n, m_p.Weights, m_p.PrevWeights);
+    ConsistencyAdvice advice;
     if (m_p.hasCurrentGroup()) {
         GroupFields f = m_p.group(m_p.currentGroup());
         for (int k = 1; k <= n; ++k)
             f.Weights(k) = Value::single(m_p.Weights(k));
+        advice = consistencyAdvice(n, r.consistency, f.Labels, m_p.PairMatrix, m_p.Weights);
     }
     const QString pattern = QStringLiteral("#,##0.00");
     QString report = QStringLiteral("Ratio-scaled weights are:") + m_p.CrLf;
@@ -374,7 +384,7 @@ QString AnalysisFlow::CalcWeights() {
     m_ui.messageBox(QStringLiteral("Consistency of your paired comparison matrix = ") +
                         format(r.consistency, pattern),
                     0, QStringLiteral("Report"));
-    return format(r.consistency, QStringLiteral("0.000"));
+    return {format(r.consistency, QStringLiteral("0.000")), advice};
 }
 
 // ---- Tables ---------------------------------------------------------------

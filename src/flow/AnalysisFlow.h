@@ -37,8 +37,8 @@ private:
     void EnterWeights();
     void EnterDirectWeights();
     void SetUpPairwise();
-    QString CalculatePairs(const PairRows& rows);
-    QString CalcWeights();
+    PairwiseOutcome CalculatePairs(const PairRows& rows);
+    PairwiseOutcome CalcWeights();
     void ComputeScores(Group g);
     void ShowCriteriaTable();
     void EnterImportance();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/Portfolio.h"
+#include "weighting/Consistency.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <utility>
 
 // What the analysis chain asks of its dialogs: one call per dialog step.
 // The chain (AnalysisFlow) decides and stores; an implementation only shows
@@ -41,6 +43,18 @@ class PairwiseCalculator {
 public:
     virtual ~PairwiseCalculator() = default;
     virtual QString calculate(const PairRows& rows) = 0;
+    // What the last calculation found about the matrix's consistency, for the
+    // labels beside the coefficient; empty before the first one.
+    virtual ConsistencyAdvice advice() const { return {}; }
+};
+
+// What one press of "C&alc Consistency" shows: the coefficient text and the
+// advice beside it. A bare coefficient text converts to one without advice.
+struct PairwiseOutcome {
+    PairwiseOutcome(QString coefficientText = {}, ConsistencyAdvice consistency = {})
+        : coefficient(std::move(coefficientText)), advice(std::move(consistency)) {}
+    QString coefficient;
+    ConsistencyAdvice advice;
 };
 
 // The twelve column texts of the criteria table, each a run of lines ended by CrLf.

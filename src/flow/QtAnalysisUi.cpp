@@ -98,8 +98,13 @@ QtAnalysisUi::enterDirectWeights(const CriterionRowTexts& rowLabels,
 }
 
 bool QtAnalysisUi::comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) {
-    Form1 dialog([&calculator](const PairRows& rows) { return calculator.calculate(rows); },
-                 m_parent);
+    Form1 dialog(
+        [&calculator](const PairRows& rows) {
+            PairwiseOutcome outcome(calculator.calculate(rows));
+            outcome.advice = calculator.advice();
+            return outcome;
+        },
+        m_parent);
     dialog.setup(setup);
     dialog.exec();
     return !dialog.cancelled();

@@ -14,6 +14,8 @@ namespace qdv {
 
 namespace {
 constexpr int Width = 10200;
+// 6900 and a strip below the buttons for the consistency advice.
+constexpr int Height = 7740;
 constexpr int RowTop = 1860;
 constexpr int RowStep = 390;
 constexpr int SliderLeft = 5160;
@@ -26,7 +28,7 @@ QLabel* regular(QLabel* label) {
 } // namespace
 
 Form1::Form1(Calculation calculate, QWidget* parent)
-    : ui::FixedDialog(parent, Width, 6900, QStringLiteral("Criteria weights")),
+    : ui::FixedDialog(parent, Width, Height, QStringLiteral("Criteria weights")),
       m_calculate(std::move(calculate)) {
     setObjectName(QStringLiteral("Form1"));
 
@@ -131,6 +133,44 @@ Form1::Form1(Calculation calculate, QWidget* parent)
     QWidget::setTabOrder(previous, m_cancel);
     QWidget::setTabOrder(m_cancel, m_calc);
     QWidget::setTabOrder(m_calc, m_ok);
+
+    addConsistencyAdvice();
+}
+
+void Form1::addConsistencyAdvice() {
+    // Centred under the coefficient it is read with, and wider than its frame.
+    constexpr int ratioWidth = 3600;
+    constexpr int frame2Centre = 3960 + 2520 / 2;
+    m_ratio = ui::label(this, QStringLiteral("Label13"), QString());
+    m_ratio->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    place(m_ratio, frame2Centre - ratioWidth / 2, 6720, ratioWidth, 255);
+
+    m_mostInconsistent = regular(ui::label(this, QStringLiteral("Label14"), QString()));
+    m_mostInconsistent->setWordWrap(true);
+    m_mostInconsistent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Two lines, for long criterion labels; the button keeps to OK's column.
+    place(m_mostInconsistent, 240, 7035, Width - 240 - 1215 - 360, 450);
+
+    m_goToPair = ui::button(this, QStringLiteral("Command4"), QStringLiteral("&Go to pair"));
+    place(m_goToPair, Width - 240 - 1215, 7050, 1215, 375);
+    m_goToPair->setAutoDefault(false); // Enter stays with the calculation
+    m_goToPair->setEnabled(false);
+    connect(m_goToPair, &QPushButton::clicked, this, [this] {
+        if (m_revisePair >= 1 && m_revisePair <= MaxPairs)
+            m_slider[m_revisePair - 1]->setFocus(Qt::OtherFocusReason);
+    });
+    QWidget::setTabOrder(m_ok, m_goToPair);
+}
+
+void Form1::showAdvice(const ConsistencyAdvice& advice) {
+    m_ratio->setText(advice.ratio);
+    m_ratio->setAccessibleName(advice.ratio);
+    m_mostInconsistent->setText(advice.mostInconsistent);
+    m_mostInconsistent->setAccessibleName(advice.mostInconsistent);
+    m_mostInconsistent->setToolTip(advice.mostInconsistent);
+    m_revisePair = advice.pair;
+    m_goToPair->setEnabled(advice.pair >= 1 && advice.pair <= MaxPairs);
+    m_goToPair->setAccessibleDescription(advice.mostInconsistent);
 }
 
 void Form1::nameRow(int row) {
@@ -168,8 +208,11 @@ PairRows Form1::rows() const {
 }
 
 void Form1::calculate() {
-    if (m_calculate)
-        m_coefficient->setText(m_calculate(rows()));
+    if (m_calculate) {
+        const PairwiseOutcome outcome = m_calculate(rows());
+        m_coefficient->setText(outcome.coefficient);
+        showAdvice(outcome.advice);
+    }
     m_ok->setEnabled(true);
 }
 

@@ -18,12 +18,16 @@ namespace qdv {
 // criterion and the difference in importance 1..9), "C&alc Consistency" and
 // the consistency coefficient. OK is enabled by a calculation and disabled
 // again by any slider movement, so it only accepts calculated positions.
+// Below the buttons each calculation also shows the consistency ratio and,
+// when it is too high, the judgement to revise, with "&Go to pair" to reach
+// its slider; the dialog only shows them and never moves a slider itself.
 class Form1 : public ui::FixedDialog {
     Q_OBJECT
 public:
     // `calculate` stores the rows' judgements, computes and reports the
-    // weights and returns the coefficient text for Label11.
-    using Calculation = std::function<QString(const PairRows&)>;
+    // weights and returns the coefficient text for Label11, with the
+    // consistency advice shown below it.
+    using Calculation = std::function<PairwiseOutcome(const PairRows&)>;
     Form1(Calculation calculate, QWidget* parent = nullptr);
 
     void setup(const PairwiseSetup& setup);
@@ -37,10 +41,17 @@ public:
     QPushButton* calcButton() const { return m_calc; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
+    QLabel* ratio() const { return m_ratio; }
+    QLabel* mostInconsistent() const { return m_mostInconsistent; }
+    QPushButton* goToPairButton() const { return m_goToPair; }
 
 private:
     void calculate();
     void nameRow(int row);
+    // The strip below the buttons: the consistency ratio, the judgement to
+    // revise and the button that takes the focus to it.
+    void addConsistencyAdvice();
+    void showAdvice(const ConsistencyAdvice& advice);
 
     Calculation m_calculate;
     std::array<QFrame*, MaxPairs> m_frame{};
@@ -54,6 +65,10 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_calc = nullptr;
     QPushButton* m_ok = nullptr;
+    QLabel* m_ratio = nullptr;
+    QLabel* m_mostInconsistent = nullptr;
+    QPushButton* m_goToPair = nullptr;
+    int m_revisePair = 0;
 };
 
 } // namespace qdv

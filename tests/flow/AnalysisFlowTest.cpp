@@ -545,6 +545,36 @@ TEST(PairwiseCalculation, StoresJudgementsThatTheNextSetUpShows) {
     EXPECT_EQ(next.rows[2].position, 1);
 }
 
+TEST(PairwiseCalculation, AdviceNamesTheGroupsCriteriaAndChangesNoJudgement) {
+    Portfolio p;
+    fillAnalysis(p);
+    test::ScriptedAnalysisUi ui;
+    ui.counts = {4};
+    ui.criteriaLabels = {criterionTexts({"Growth", "Size", "Share", "Risk"})};
+    ui.ratings = {sbuPositions({}), sbuPositions({}), sbuPositions({}), sbuPositions({})};
+    ui.methods = {1};
+    // Weights 8 : 4 : 2 : 1, but Risk judged 8 times Growth; then mended.
+    ui.pairwise = {PairwiseScript{
+        {pairRows({{true, 2}, {true, 4}, {false, 8}, {true, 2}, {true, 4}, {true, 2}}),
+         pairRows({{true, 2}, {true, 4}, {true, 8}, {true, 2}, {true, 4}, {true, 2}})},
+        true}};
+    AnalysisFlow(p, ui).reanalyzeCP();
+
+    ASSERT_EQ(ui.shownPairwise.size(), 1u);
+    const std::vector<ConsistencyAdvice>& advice = ui.shownPairwise[0].advice;
+    ASSERT_EQ(advice.size(), 2u);
+    EXPECT_EQ(advice[0].ratio, "CR = 1.01 (revise: above 0.10)");
+    EXPECT_EQ(advice[0].mostInconsistent,
+              "Most inconsistent: Growth vs Risk: 1/8, consistent about 1/2");
+    EXPECT_EQ(advice[0].pair, 3);
+    EXPECT_EQ(advice[1], (ConsistencyAdvice{"CR = 0.00 (acceptable)", QString(), 0}));
+    // The stored judgements are the ones entered last, nothing mended for the user.
+    EXPECT_EQ(p.CPDir(3), Value::truth(true));
+    EXPECT_EQ(p.CPPair(3), Value::single(8.0f));
+    EXPECT_NEAR(p.CPWeights(1).toFloat(), 8.0f / 15, 0.0005f);
+    EXPECT_EQ(p.CPDone, 1);
+}
+
 TEST(DirectWeights, StartFromTheStoredWeightsAndStoreHundredths) {
     struct Case {
         std::vector<Value> weights;

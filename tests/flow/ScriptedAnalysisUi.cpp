@@ -109,10 +109,11 @@ bool ScriptedAnalysisUi::comparePairs(const PairwiseSetup& setup, PairwiseCalcul
     calls << QStringLiteral("Form1");
     const PairwiseScript script = take(pairwise).value_or(PairwiseScript{{setup.rows}, true});
     const std::size_t index = shownPairwise.size();
-    shownPairwise.push_back({setup, {}});
+    shownPairwise.push_back({setup, {}, {}});
     for (const PairRows& rows : script.presses) {
         const QString label = calculator.calculate(rows);
         shownPairwise[index].consistency << label;
+        shownPairwise[index].advice.push_back(calculator.advice());
     }
     return script.ok;
 }

@@ -49,7 +49,8 @@ struct Form12Shown {
 };
 struct Form1Shown {
     PairwiseSetup setup;
-    QStringList consistency; // Label11 after each Calc press
+    QStringList consistency;               // Label11 after each Calc press
+    std::vector<ConsistencyAdvice> advice; // the advice after each Calc press
 };
 struct MessageShown {
     QString prompt;

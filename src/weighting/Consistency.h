@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/Portfolio.h"
+#include "weighting/PowerIteration.h"
+
+#include <QString>
+
+// What the consistency of a pairwise comparison matrix tells the planner:
+// Saaty's consistency ratio CR = CI / RI, and, when CR is above 0.10, the one
+// judgement that departs most from the weights computed from the matrix,
+// together with the judgement those weights imply. It neither computes the
+// weights (PowerIteration.h) nor changes any judgement. Example, three
+// criteria judged 3, 5 and 3 (coefficient 0.019):
+//   "CR = 0.03 (acceptable)"
+// and with the third judgement turned round to 1/3 (coefficient 0.147):
+//   "CR = 0.25 (revise: above 0.10)"
+//   "Most inconsistent: Growth vs Size: 3, consistent about 5"
+
+namespace qdv {
+
+// Saaty's random index of n criteria: 0.58, 0.90 and 1.12 for n = 3, 4, 5;
+// 0 for any other n.
+double randomIndex(int n);
+
+// CI / RI, never below 0 (an eigenvalue estimate a little below n is the
+// iteration's error, not a better than consistent matrix); 0 for n = 2,
+// where every matrix is consistent.
+double consistencyRatio(int n, double coefficient);
+
+// Whether the ratio as shown ("0.00") is above 0.10, so that the verdict
+// always agrees with the figure beside it.
+bool needsRevision(double ratio);
+
+// "CR = 0.03 (acceptable)" or "CR = 0.15 (revise: above 0.10)".
+QString consistencyRatioText(double ratio);
+
+// A judgement on the 1..9 scale as the planner enters it: the importance of
+// the first criterion over the second, rounded to a whole step (halves to
+// even) within 1..9. "7" for 7, "1/7" for 1/7, "1" for anything that rounds
+// to equal importance. Empty for a ratio that is not positive and finite.
+QString judgementText(double ratio);
+
+// The pair p = (i, j) of n criteria whose judgement a(i, j) departs most
+// from the weights w: the largest |ln(a(i, j) w(j) / w(i))|. Departures
+// within 0.01 of each other count as equal (the weights are only as exact as
+// the iteration's tolerance) and go to the lower pair number. 0 when n has no
+// pairs or no pair has positive, finite values.
+int mostInconsistentPair(int n, const ComparisonMatrix& a, const SingleVector& w);
+
+struct ConsistencyAdvice {
+    QString ratio;            // consistencyRatioText
+    QString mostInconsistent; // empty unless the ratio needs revision
+    int pair = 0;             // the pair to revise, 1..m; 0 for none
+
+    friend bool operator==(const ConsistencyAdvice&, const ConsistencyAdvice&) = default;
+};
+
+// The advice after a calculation: n criteria with their labels, the matrix,
+// the weights computed from it and its consistency coefficient (lambda - n) /
+// (n - 1). The second text reads "Most inconsistent: <label i> vs <label j>:
+// <entered>, consistent about <implied>", the judgement as entered and
+// w(i) / w(j), both written as judgementText writes them.
+ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTexts& labels,
+                                    const ComparisonMatrix& a, const SingleVector& w);
+
+} // namespace qdv

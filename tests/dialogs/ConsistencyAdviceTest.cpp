@@ -1,0 +1,225 @@
+// The pairwise dialog's consistency ratio, the judgement to revise and the
+// button that takes the focus to it: first with a scripted calculation, then
+// through the analysis chain with the real calculation behind Calc.
+
+#include "dialogs/ModalScript.h"
+#include "flow/AnalysisFlow.h"
+#include "flow/QtAnalysisUi.h"
+#include "support/ScriptedDialogs.h"
+#include "weighting/Form1.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qdv {
+namespace {
+
+const ConsistencyAdvice kRevise{QStringLiteral("CR = 0.25 (revise: above 0.10)"),
+                                QStringLiteral("Most inconsistent: Size vs R&D: 1/3, consistent "
+                                               "about 2"),
+                                3};
+const ConsistencyAdvice kAcceptable{QStringLiteral("CR = 0.03 (acceptable)"), QString(), 0};
+
+// Answers each Calc with the next outcome.
+struct Outcomes {
+    std::vector<PairwiseOutcome> next;
+    int calls = 0;
+    Form1::Calculation function() {
+        return [this](const PairRows&) { return next.at(std::size_t(calls++)); };
+    }
+};
+
+PairwiseSetup threeCriteria() {
+    PairwiseSetup s;
+    s.pairs = 3;
+    s.first.fill(QStringLiteral("not used"));
+    s.second.fill(QStringLiteral("not used"));
+    s.first[0] = QStringLiteral("Growth");
+    s.second[0] = QStringLiteral("Size");
+    s.first[1] = QStringLiteral("Growth");
+    s.second[1] = QStringLiteral("R&D");
+    s.first[2] = QStringLiteral("Size");
+    s.second[2] = QStringLiteral("R&D");
+    s.rows[0] = {true, 3};
+    s.rows[1] = {true, 5};
+    s.rows[2] = {false, 3};
+    return s;
+}
+
+TEST(Form1Advice, EmptyUntilTheFirstCalculationThenRefreshedWithTheCoefficient) {
+    Outcomes calc;
+    calc.next = {{QStringLiteral("0.147"), kRevise}, {QStringLiteral("0.019"), kAcceptable}};
+    Form1 d(calc.function());
+    d.setup(threeCriteria());
+    EXPECT_TRUE(d.ratio()->text().isEmpty());
+    EXPECT_TRUE(d.mostInconsistent()->text().isEmpty());
+    EXPECT_FALSE(d.goToPairButton()->isEnabled());
+    EXPECT_EQ(d.goToPairButton()->text(), QStringLiteral("&Go to pair"));
+
+    d.calcButton()->click();
+    EXPECT_EQ(d.coefficient()->text(), QStringLiteral("0.147"));
+    EXPECT_EQ(d.ratio()->text(), kRevise.ratio);
+    EXPECT_EQ(d.mostInconsistent()->text(), kRevise.mostInconsistent);
+    EXPECT_TRUE(d.goToPairButton()->isEnabled());
+    // Read out as they are shown: plain text, so "R&D" keeps its ampersand.
+    for (QLabel* l : {d.ratio(), d.mostInconsistent()}) {
+        EXPECT_EQ(l->textFormat(), Qt::PlainText);
+        EXPECT_EQ(l->accessibleName(), l->text());
+    }
+
+    // A slider move leaves the advice of the last calculation standing.
+    d.slider(2)->setValue(4);
+    EXPECT_EQ(d.ratio()->text(), kRevise.ratio);
+    EXPECT_EQ(d.mostInconsistent()->text(), kRevise.mostInconsistent);
+
+    d.calcButton()->click();
+    EXPECT_EQ(d.coefficient()->text(), QStringLiteral("0.019"));
+    EXPECT_EQ(d.ratio()->text(), kAcceptable.ratio);
+    EXPECT_EQ(d.ratio()->accessibleName(), kAcceptable.ratio);
+    EXPECT_TRUE(d.mostInconsistent()->text().isEmpty());
+    EXPECT_TRUE(d.mostInconsistent()->accessibleName().isEmpty());
+    EXPECT_FALSE(d.goToPairButton()->isEnabled());
+}
+
+TEST(Form1Advice, GoToPairFocusesThatSliderAndChangesNothing) {
+    Outcomes calc;
+    calc.next = {{QStringLiteral("0.147"), kRevise}};
+    Form1 d(calc.function());
+    d.setup(threeCriteria());
+    ASSERT_TRUE(test::showActive(d));
+    d.calcButton()->click();
+    const PairRows before = d.rows();
+
+    d.goToPairButton()->click();
+    EXPECT_EQ(QApplication::focusWidget(), d.slider(2));
+    // By keyboard: Tab reaches it after OK, Space presses it, and Enter on
+    // it still runs the calculation, as everywhere in the dialog.
+    EXPECT_EQ(test::tabChain(d, d.calcButton(), 2), (QStringList{"Command3", "Command4"}));
+    QTest::keyClick(d.goToPairButton(), Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), d.slider(2));
+    d.goToPairButton()->setFocus();
+    calc.next.push_back({QStringLiteral("0.147"), kRevise});
+    QTest::keyClick(d.goToPairButton(), Qt::Key_Return);
+    EXPECT_EQ(calc.calls, 2);
+
+    const PairRows after = d.rows();
+    for (int row = 0; row < MaxPairs; ++row) {
+        EXPECT_EQ(after[std::size_t(row)].position, before[std::size_t(row)].position) << row;
+        EXPECT_EQ(after[std::size_t(row)].firstSelected, before[std::size_t(row)].firstSelected)
+            << row;
+    }
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    d.done(0);
+}
+
+TEST(Form1Advice, StripSitsBelowTheButtonsWithinTheDialog) {
+    Form1 d({});
+    const QRect frame = d.findChild<QGroupBox*>(QStringLiteral("Frame2"))->geometry();
+    EXPECT_EQ(frame, ui::twipsRect(3960, 5880, 2520, 780));
+    EXPECT_EQ(d.okButton()->geometry(), ui::twipsRect(10200 - 240 - 1215, 6120, 1215, 375));
+    EXPECT_EQ(d.width(), ui::twips(10200));
+    int lowest = 0;
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+        if (w->parentWidget() == &d && w != d.ratio() && w != d.mostInconsistent() &&
+            w != d.goToPairButton())
+            lowest = std::max(lowest, w->geometry().bottom());
+    }
+    EXPECT_EQ(lowest, frame.bottom());
+    for (QWidget* w :
+         {static_cast<QWidget*>(d.ratio()), static_cast<QWidget*>(d.mostInconsistent()),
+          static_cast<QWidget*>(d.goToPairButton())}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_GT(w->geometry().top(), lowest);
+        EXPECT_TRUE(d.rect().contains(w->geometry()));
+    }
+    EXPECT_FALSE(d.mostInconsistent()->geometry().intersects(d.goToPairButton()->geometry()));
+}
+
+// Through the chain: a reanalysis of the competitive position with four
+// criteria whose weights would be 8 : 4 : 2 : 1.
+void slide(QScrollBar* s, int value) {
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Home);
+    for (int v = s->minimum(); v < value; ++v)
+        QTest::keyClick(s, Qt::Key_Right);
+}
+
+TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
+    Portfolio p;
+    p.SbuCount = 2;
+    p.MADone = 1;
+    p.CPCount = 4;
+    const char* labels[] = {"Growth", "Size", "Share", "Risk"};
+    for (int k = 1; k <= 4; ++k)
+        p.CPLabels(k) = QLatin1String(labels[k - 1]);
+    test::ScriptedDialogs boxes;
+    QtAnalysisUi ui;
+    AnalysisFlow flow(p, ui);
+
+    struct Seen {
+        QString ratio, advice;
+        bool canGo = false;
+        QString focus;
+    };
+    Seen inconsistent, mended;
+    PairRows shownAfterGoing;
+    test::ModalScript script;
+    script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
+    for (int k = 0; k < 4; ++k)
+        script.expect("Form6", [](QDialog& d) { test::click(d, "Command2"); });
+    script.expect("Form11", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form1",
+                [&](QDialog& dialog) {
+                    auto& d = static_cast<Form1&>(dialog);
+                    const int positions[] = {2, 4, 8, 2, 4, 2};
+                    for (int row = 0; row < 6; ++row)
+                        slide(d.slider(row), positions[row]);
+                    d.second(2)->click(); // Risk judged 8 times Growth
+                    QTest::keyClick(d.slider(5), Qt::Key_Return);
+                    inconsistent = {d.ratio()->text(), d.mostInconsistent()->text(),
+                                    d.goToPairButton()->isEnabled(), QString()};
+                    d.goToPairButton()->click();
+                    QWidget* focus = QApplication::focusWidget();
+                    inconsistent.focus = focus ? focus->objectName() : QString();
+                    shownAfterGoing = d.rows();
+                    // Mend it where the focus now is, and calculate again.
+                    d.first(2)->click();
+                    QTest::keyClick(d.slider(2), Qt::Key_Return);
+                    mended = {d.ratio()->text(), d.mostInconsistent()->text(),
+                              d.goToPairButton()->isEnabled(), QString()};
+                    test::click(dialog, "Command3");
+                })
+        .expect("Form2", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form3", [](QDialog& d) { test::click(d, "Command1"); });
+    script.arm();
+
+    flow.reanalyzeCP();
+    EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
+
+    EXPECT_EQ(inconsistent.ratio, QStringLiteral("CR = 1.01 (revise: above 0.10)"));
+    EXPECT_EQ(inconsistent.advice,
+              QStringLiteral("Most inconsistent: Growth vs Risk: 1/8, consistent about 1/2"));
+    EXPECT_TRUE(inconsistent.canGo);
+    EXPECT_EQ(inconsistent.focus, QStringLiteral("HScroll1_2"));
+    EXPECT_FALSE(shownAfterGoing[2].firstSelected);
+    EXPECT_EQ(shownAfterGoing[2].position, 8);
+
+    EXPECT_EQ(mended.ratio, QStringLiteral("CR = 0.00 (acceptable)"));
+    EXPECT_TRUE(mended.advice.isEmpty());
+    EXPECT_FALSE(mended.canGo);
+    EXPECT_EQ(p.CPPair(3), Value::single(8.0f));
+    EXPECT_EQ(p.CPDir(3), Value::truth(true));
+    EXPECT_EQ(boxes.messages().size(), 4);
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+}
+
+} // namespace
+} // namespace qdv
