@@ -29,7 +29,7 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
     setFixedSize(ui::twips(WidthTwips), ui::twips(HeightTwips));
 
     m_analysis = new AnalysisCommands(m_portfolio, this);
-    m_files = new FileCommands(m_portfolio, *this);
+    m_files = new FileCommands(m_portfolio, *this, this);
     m_output = new OutputCommands(m_portfolio, *this);
 
     createSurface();
