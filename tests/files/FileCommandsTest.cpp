@@ -511,7 +511,8 @@ TEST_F(FileCommandsTest, NamesThatAreNoTextAreRefused) {
     ::close(fd);
     const QString listed = QFile::decodeName(raw);
     ASSERT_NE(QFile::encodeName(listed), raw);
-    // The same text as a real file, which the listed name must not reach.
+    // The text's own bytes (U+FFFD in UTF-8) name a second, real file, which
+    // a choice of the listed name must never reach.
     const QString lookalike = listed;
     writeFile(lookalike, fixtures::bytes("five_criteria.qdv"));
     const QList<QByteArray> before = rawNames(folder);
