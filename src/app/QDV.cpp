@@ -8,6 +8,7 @@
 #include "output/OutputCommands.h"
 #include "output/PlotSurface.h"
 #include "ui/Dialogs.h"
+#include "ui/DisplayText.h"
 #include "ui/FixedDialog.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
     setFixedSize(ui::twips(WidthTwips), ui::twips(HeightTwips));
 
     m_analysis = new AnalysisCommands(m_portfolio, this);
-    m_files = new FileCommands(m_portfolio, *this);
+    m_files = new FileCommands(m_portfolio, *this, this);
     m_output = new OutputCommands(m_portfolio, *this);
 
     createSurface();
@@ -103,8 +104,8 @@ int QDV::outerHeightTwips() const {
 }
 
 void QDV::setFileCaption(const QString& name) {
-    setWindowTitle(QStringLiteral("Quadrivel V 1.01 for Windows - [") + name.toUpper() +
-                   QStringLiteral("]"));
+    setWindowTitle(QStringLiteral("Quadrivel V 1.01 for Windows - [") +
+                   ui::forDisplay(name).toUpper() + QStringLiteral("]"));
 }
 
 QAction* QDV::addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileWindow.h"
 #include "model/Portfolio.h"
 
 #include <QMainWindow>
@@ -19,7 +20,7 @@ class FileCommands;
 class OutputCommands;
 class PlotSurface;
 
-class QDV : public QMainWindow {
+class QDV : public QMainWindow, public FileWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9600;
@@ -43,8 +44,10 @@ public:
     int outerWidthTwips() const;
     int outerHeightTwips() const;
 
-    // "Quadrivel V 1.01 for Windows - [" + name in capitals + "]".
-    void setFileCaption(const QString& name);
+    // "Quadrivel V 1.01 for Windows - [" + name in capitals + "]", the name
+    // cut to a readable size (ui::forDisplay).
+    void setFileCaption(const QString& name) override;
+    QWidget* dialogParent() override { return this; }
 
     AnalysisCommands* analysisCommands() const { return m_analysis; }
     FileCommands* fileCommands() const { return m_files; }

@@ -1,13 +1,15 @@
 #include "files/FileCommands.h"
 
-#include "app/QDV.h"
 #include "files/DataFile.h"
+#include "files/FileAccess.h"
+#include "files/FileWindow.h"
 #include "files/Form5.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
 #include "ui/Dialogs.h"
 
-#include <QFile>
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -17,18 +19,58 @@ namespace {
 
 const QString ReadError = QStringLiteral("Error reading data!");
 const QString WriteError = QStringLiteral("Error writing data!");
+const QString OldFileKept = QStringLiteral("The old file is left as it was.");
 
-// A name that still holds a wildcard (the pattern "*.qdv" left in the name
-// box) names no file, even where the file system would accept it.
-bool namesNoFile(const QString& path) {
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Why `path` names no file the commands may use, or empty text. A name that
+// still holds a wildcard (the pattern "*.qdv" left in the name box) names no
+// file, even where the file system would accept it.
+QString nameRefused(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() || name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+    if (name.isEmpty())
+        return QStringLiteral("No file name is given: ") + shown(path);
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
+        return QStringLiteral("The name holds a wildcard (* or ?) and names no file: ") +
+               shown(path);
+    return files::nameProblem(path);
+}
+
+QString withOldFile(const QString& reason, bool existed) {
+    return existed ? reason + QStringLiteral("\r\n") + OldFileKept : reason;
+}
+
+// Why the new file could not be made. No temporary file beside the target
+// means no save at all: writing into the old file in place would lose it
+// when the write failed half way.
+QString openFailure(const QSaveFile& file, const QString& path, bool existed) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const files::PathState state = files::stateOf(folder);
+    if (state.kind == files::PathState::Kind::Missing)
+        return QStringLiteral("The folder does not exist: ") + shown(folder);
+    if (state.kind != files::PathState::Kind::Folder)
+        return state.kind == files::PathState::Kind::Unknown
+                   ? state.error
+                   : QStringLiteral("This is not a folder: ") + shown(folder);
+    if (existed && !QFileInfo(path).isWritable())
+        return QStringLiteral("The file is read-only: ") + shown(path);
+    return withOldFile(QStringLiteral("The folder does not accept new files (%1): %2")
+                           .arg(file.errorString(), shown(folder)),
+                       existed);
+}
+
+QString sentence(QString text) {
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 
 } // namespace
 
-FileCommands::FileCommands(Portfolio& portfolio, QDV& window)
-    : QObject(&window), m_portfolio(portfolio), m_window(window) {
+FileCommands::FileCommands(Portfolio& portfolio, FileWindow& window, QObject* parent)
+    : QObject(parent), m_portfolio(portfolio), m_window(window) {
     setFileChooser({});
     setSaveFileFactory({});
 }
@@ -42,7 +84,8 @@ void FileCommands::setFileChooser(FileChooser chooser) {
     }
     m_chooser = [this](Portfolio& portfolio) {
         Form5 dialog(
-            portfolio, [this](const QString& name) { m_window.setFileCaption(name); }, &m_window);
+            portfolio, [this](const QString& name) { m_window.setFileCaption(name); },
+            m_window.dialogParent());
         dialog.exec();
     };
 }
@@ -62,9 +105,9 @@ QString FileCommands::choosePath() {
     return m_portfolio.FilePath;
 }
 
-void FileCommands::fail(const QString& message) {
+void FileCommands::fail(const QString& message, const QString& reason) {
     ui::beep();
-    ui::messageBox(message, ui::Critical, QStringLiteral("Error!"));
+    ui::messageBox(message + m_portfolio.CrLf + reason, ui::Critical, QStringLiteral("Error!"));
     m_window.setFileCaption(QStringLiteral("NO NAME"));
 }
 
@@ -72,26 +115,32 @@ void FileCommands::loadData() {
     const QString path = choosePath();
     if (path.isEmpty())
         return;
-    readFile(path);
+    load(path);
 }
 
 void FileCommands::loadFile(const QString& path) {
     if (path.isEmpty())
         return;
+    const QFileInfo chosen(path);
     m_portfolio.Cancelled = false;
-    m_portfolio.FilePath = path;
-    m_window.setFileCaption(QFileInfo(path).fileName());
-    readFile(path);
+    m_portfolio.FilePath = chosen.absoluteFilePath();
+    m_window.setFileCaption(chosen.fileName());
+    load(m_portfolio.FilePath);
 }
 
-void FileCommands::readFile(const QString& path) {
-    QFile file(path);
-    if (namesNoFile(path) || !file.open(QIODevice::ReadOnly)) {
-        fail(ReadError);
+void FileCommands::load(const QString& path) {
+    if (const QString refused = nameRefused(path); !refused.isEmpty()) {
+        fail(ReadError, refused);
         return;
     }
-    const datafile::ReadResult result = datafile::read(file, m_portfolio);
-    file.close();
+    files::FileBytes file = files::readRegularFile(path);
+    if (!file.ok) {
+        fail(ReadError, file.reason);
+        return;
+    }
+    QBuffer buffer(&file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const datafile::ReadResult result = datafile::read(buffer, m_portfolio);
     if (result.firstItemRead && !result.marked) {
         ui::beep();
         ui::messageBox(QStringLiteral("No QDV V1.0 Win file !") + m_portfolio.CrLf +
@@ -99,7 +148,9 @@ void FileCommands::readFile(const QString& path) {
                        ui::Exclamation, QStringLiteral("Warning"));
     }
     if (!result.ok) {
-        fail(ReadError);
+        fail(ReadError, result.errorString.isEmpty()
+                            ? QStringLiteral("The file does not hold a whole analysis.")
+                            : sentence(result.errorString));
         return;
     }
     const QString& crlf = m_portfolio.CrLf;
@@ -115,34 +166,48 @@ void FileCommands::saveData() {
     if (path.isEmpty())
         return;
 
-    const datafile::EncodeResult encoded = datafile::encode(m_portfolio);
-    if (encoded.problem) {
-        const QString& crlf = m_portfolio.CrLf;
-        fail(WriteError + crlf + crlf + encoded.problem->field +
-             QStringLiteral(" cannot be stored in a data file:") + crlf + encoded.problem->shown +
-             crlf + encoded.problem->reason);
+    if (const QString refused = nameRefused(path); !refused.isEmpty()) {
+        fail(WriteError, refused);
         return;
     }
-    if (namesNoFile(path)) {
-        fail(WriteError);
+    // Only a regular file is replaced: a save over a FIFO or a device would
+    // write nothing that could be loaded again, or replace the device.
+    const files::PathState old = files::stateOf(path);
+    const bool existed = old.kind == files::PathState::Kind::Regular;
+    if (!existed && old.kind != files::PathState::Kind::Missing) {
+        fail(WriteError, files::notAFile(old, path));
         return;
     }
+
     std::unique_ptr<QSaveFile> file = m_saveFiles(path);
-    // In a folder where no new file can be made beside it, an existing file
-    // that may be written is still written in place rather than refused.
-    file->setDirectWriteFallback(true);
+    file->setDirectWriteFallback(false);
     if (!file->open(QIODevice::WriteOnly)) {
-        fail(WriteError);
+        fail(WriteError, openFailure(*file, path, existed));
         return;
     }
-    const bool written = file->write(encoded.bytes) == encoded.bytes.size() && file->flush();
-    if (!written) {
-        file->cancelWriting(); // the old file stays as it was
-        fail(WriteError);
+    const datafile::WriteResult written = datafile::write(*file, m_portfolio);
+    if (!written.ok) {
+        file->cancelWriting();
+        if (written.problem) {
+            const QString& crlf = m_portfolio.CrLf;
+            fail(WriteError, crlf + written.problem->field +
+                                 QStringLiteral(" cannot be stored in a data file:") + crlf +
+                                 written.problem->shown + crlf + written.problem->reason);
+        } else {
+            fail(WriteError, withOldFile(QStringLiteral("The file could not be written (%1): %2")
+                                             .arg(written.errorString, shown(path)),
+                                         existed));
+        }
         return;
     }
+    // The new file takes the old one's permission bits. Best effort: a file
+    // system without them (a memory stick) still takes the data.
+    if (existed)
+        file->setPermissions(old.permissions);
     if (!file->commit()) {
-        fail(WriteError);
+        fail(WriteError, withOldFile(QStringLiteral("The file could not be written (%1): %2")
+                                         .arg(file->errorString(), shown(path)),
+                                     existed));
         return;
     }
     ui::messageBox(QStringLiteral("Data successfully saved to:") + m_portfolio.CrLf + path,

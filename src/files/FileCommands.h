@@ -11,12 +11,14 @@ class QSaveFile;
 // The "&Load Data" and "&Save Data" commands: the file selection dialog,
 // then reading or writing the data file with their messages.
 // A load takes over the file's analysis only when the whole file was read;
-// a save replaces the old file only once the new one is completely written.
+// a save replaces the old file only once the new one is completely written,
+// and never writes into the old file itself. A failure names its reason on
+// the line after "Error reading data!" or "Error writing data!".
 
 namespace qdv {
 
+class FileWindow;
 struct Portfolio;
-class QDV;
 
 class FileCommands : public QObject {
     Q_OBJECT
@@ -27,15 +29,13 @@ public:
     // The file a save writes to; committed only after the whole file is in.
     using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
 
-    FileCommands(Portfolio& portfolio, QDV& window);
+    FileCommands(Portfolio& portfolio, FileWindow& window, QObject* parent = nullptr);
     ~FileCommands() override;
 
     void loadData();
     void saveData();
-
-    // Load Data for a path chosen elsewhere (the command line): the caption
-    // and FilePath as the file selection would leave them, then the same
-    // reading with the same messages.
+    // What Load Data does once `path` is chosen, without the chooser: the
+    // record's FilePath and the caption are set as the chooser sets them.
     void loadFile(const QString& path);
 
     // Replacements for tests; an empty function restores the default
@@ -47,11 +47,12 @@ private:
     // Cancelled reset, the chooser shown; the path to use, or empty when the
     // command ends without a message.
     QString choosePath();
-    void readFile(const QString& path);
-    void fail(const QString& message);
+    void load(const QString& path);
+    // "Error reading data!" or "Error writing data!", then the reason.
+    void fail(const QString& message, const QString& reason);
 
     Portfolio& m_portfolio;
-    QDV& m_window;
+    FileWindow& m_window;
     FileChooser m_chooser;
     SaveFileFactory m_saveFiles;
 };

@@ -1,5 +1,6 @@
 #include "ui/Dialogs.h"
 
+#include "ui/DisplayText.h"
 #include "ui/FixedDialog.h"
 
 #include <QApplication>
@@ -44,7 +45,11 @@ void setDefaultParent(QWidget* parent) {
     g_parent = parent;
 }
 
-Answer messageBox(const QString& prompt, int style, const QString& title) {
+Answer messageBox(const QString& text, int style, const QString& caption) {
+    // A prompt may carry user data of any size; laying it all out would
+    // freeze the interface.
+    const QString prompt = forDisplay(text);
+    const QString title = forDisplay(caption);
     if (g_seam)
         return g_seam->message(prompt, style, title);
 

@@ -37,7 +37,8 @@ void setDialogSeam(DialogSeam* seam);
 DialogSeam* dialogSeam();
 
 // Shows a message box with the buttons and icon of the style and returns the
-// button pressed.
+// button pressed. Prompt and title are shown (and handed to a seam) cut to a
+// readable size (forDisplay in ui/DisplayText.h).
 Answer messageBox(const QString& prompt, int style, const QString& title);
 
 // Shows an input box; Cancel gives an empty text.

@@ -1,6 +1,9 @@
 #include "files/FileCommands.h"
 #include "app/QDV.h"
+#include "app/WorkingFolder.h"
+#include "files/FileAccess.h"
 #include "files/FileFixtures.h"
+#include "files/FileWindow.h"
 #include "model/Portfolio.h"
 #include "support/ScriptedDialogs.h"
 
@@ -11,6 +14,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qdv;
 
@@ -39,6 +47,46 @@ public:
             atSuccessMessage = contents(watched);
         return ScriptedDialogs::message(prompt, style, title);
     }
+};
+
+// The permission bits of the file at `path` (following links), or -1.
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// The names in a folder as the file system holds them: bytes.
+QList<QByteArray> rawNames(const QByteArray& folder) {
+    QList<QByteArray> names;
+    if (DIR* d = ::opendir(folder.constData())) {
+        while (const dirent* e = ::readdir(d))
+            if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+                names << QByteArray(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// For its lifetime the process acts as an ordinary user, so that the
+// permission bits of a folder hold for it: root passes every such check.
+class ActingAsOrdinaryUser {
+public:
+    ActingAsOrdinaryUser() {
+        if (::geteuid() == 0)
+            m_dropped = ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+    }
+    ~ActingAsOrdinaryUser() {
+        if (m_dropped && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            std::abort();
+    }
+    ActingAsOrdinaryUser(const ActingAsOrdinaryUser&) = delete;
+    ActingAsOrdinaryUser& operator=(const ActingAsOrdinaryUser&) = delete;
+    bool ok() const { return ::geteuid() != 0; }
+
+private:
+    static constexpr uid_t Nobody = 65534;
+    bool m_dropped = false;
 };
 
 // Takes `limit` bytes, then fails like a full disk.
@@ -169,29 +217,56 @@ TEST_F(FileCommandsTest, UnmarkedFileWarnsAndLoads) {
     EXPECT_EQ(portfolio.CPScore(2), Value::number(1));
 }
 
-TEST_F(FileCommandsTest, FailuresBeepReportAndNameNoFile) {
+TEST_F(FileCommandsTest, FailuresBeepReportTheirReasonAndNameNoFile) {
     Portfolio example;
     fixtures::fillExample(example);
     example.FilePath = portfolio.FilePath;
     const QString existing = inDir(QStringLiteral("existing.qdv"));
+    // Things that are no regular file live in a folder of their own.
+    QDir(dir.path()).mkdir(QStringLiteral("special"));
+    const QString special = inDir(QStringLiteral("special"));
+    const QString fifo = special + QStringLiteral("/pipe.qdv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString loop = special + QStringLiteral("/loop.qdv");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    // A whole analysis, but larger than any the dialogs can make.
+    const QString large = special + QStringLiteral("/large.qdv");
+    writeFile(large, fixtures::bytes("example.qdv")
+                         .replace("Example Ltd", QByteArray(files::MaxDataFileBytes, 'L')));
 
     struct Case {
         const char* name;
         bool save;
         QString path;
         const char* message;
+        QString reason; // a part of the line after the message
     };
     const Case cases[] = {
-        {"load of a cut-off file", false, fixtures::path("cut_off.qdv"), "Error reading data!"},
+        {"load of a cut-off file", false, fixtures::path("cut_off.qdv"), "Error reading data!",
+         QStringLiteral("end of the file")},
         {"load of a missing file", false, inDir(QStringLiteral("missing.qdv")),
-         "Error reading data!"},
+         "Error reading data!",
+         QStringLiteral("does not exist: ") + inDir(QStringLiteral("missing.qdv"))},
         {"load with the pattern left in the name box", false, inDir(QStringLiteral("*.qdv")),
-         "Error reading data!"},
-        {"load of a folder", false, dir.path(), "Error reading data!"},
+         "Error reading data!", QStringLiteral("wildcard")},
+        {"load of a folder", false, dir.path(), "Error reading data!",
+         QStringLiteral("a folder, not a file")},
+        {"load of a FIFO, which would wait for a writer for ever", false, fifo,
+         "Error reading data!", QStringLiteral("not a regular file: ") + fifo},
+        {"load of a device without end", false, QStringLiteral("/dev/zero"), "Error reading data!",
+         QStringLiteral("not a regular file: /dev/zero")},
+        {"load of a link to itself", false, loop, "Error reading data!", loop},
+        {"load of a file larger than any analysis", false, large, "Error reading data!",
+         QStringLiteral("larger than any analysis (more than 4 MiB): ") + large},
         {"save with the pattern left in the name box", true, inDir(QStringLiteral("*.qdv")),
-         "Error writing data!"},
+         "Error writing data!", QStringLiteral("wildcard")},
         {"save into a missing folder", true, inDir(QStringLiteral("no/such.qdv")),
-         "Error writing data!"},
+         "Error writing data!",
+         QStringLiteral("folder does not exist: ") + inDir(QStringLiteral("no"))},
+        {"save over a folder", true, special, "Error writing data!",
+         QStringLiteral("a folder, not a file")},
+        {"save over a FIFO", true, fifo, "Error writing data!",
+         QStringLiteral("not a regular file: ") + fifo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +281,10 @@ TEST_F(FileCommandsTest, FailuresBeepReportAndNameNoFile) {
             commands.loadData();
 
         ASSERT_EQ(answers.messages().size(), 1);
-        EXPECT_EQ(answers.messages()[0].prompt, QString::fromLatin1(c.message));
+        const QStringList lines = answers.messages()[0].prompt.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << answers.messages()[0].prompt.toStdString();
+        EXPECT_EQ(lines[0], QString::fromLatin1(c.message));
+        EXPECT_TRUE(lines[1].contains(c.reason)) << lines[1].toStdString();
         EXPECT_EQ(answers.messages()[0].style, 16);
         EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Error!"));
         EXPECT_EQ(answers.beeps(), 1);
@@ -216,6 +294,10 @@ TEST_F(FileCommandsTest, FailuresBeepReportAndNameNoFile) {
         EXPECT_EQ(portfolio, expected) << "a failed load changes nothing";
         EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("existing.qdv")});
         EXPECT_EQ(contents(existing), QByteArray("keep me"));
+        EXPECT_FALSE(QFileInfo(fifo).isFile()) << "the FIFO is still one";
+        EXPECT_EQ(QDir(special).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("large.qdv"), QStringLiteral("loop.qdv"),
+                               QStringLiteral("pipe.qdv")}));
     }
 }
 
@@ -233,7 +315,12 @@ TEST_F(FileCommandsTest, FailedWriteLeavesTheOldFileIntact) {
         commands.saveData();
 
         ASSERT_EQ(answers.messages().size(), 1);
-        EXPECT_EQ(answers.messages()[0].prompt, QStringLiteral("Error writing data!"));
+        const QString& prompt = answers.messages()[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("Error writing data!\r\nThe file could not "
+                                                     "be written")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.endsWith(QStringLiteral("\r\nThe old file is left as it was.")))
+            << prompt.toStdString();
         EXPECT_EQ(answers.messages()[0].style, 16);
         EXPECT_EQ(answers.beeps(), 1);
         EXPECT_EQ(window.windowTitle(), NoNameCaption);
@@ -316,6 +403,245 @@ TEST_F(FileCommandsTest, SavedAnalysisLoadsBackUnchanged) {
     EXPECT_EQ(portfolio, expected);
     EXPECT_EQ(dialogs.beeps(), 0);
     EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+TEST_F(FileCommandsTest, SaveWhereNoNewFileCanBeMadeNeverWritesIntoTheOldFile) {
+    // A folder that takes no new file, holding a file that may be written:
+    // the one case where writing in place would be possible.
+    fixtures::fillExample(portfolio);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = inDir(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QString path = folder + QStringLiteral("/analysis.qdv");
+    const QByteArray old = fixtures::bytes("five_criteria.qdv");
+    writeFile(path, old);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+
+    const qint64 size = fixtures::bytes("example.qdv").size();
+    for (qint64 limit : {qint64(0), qint64(40), size - 1, size}) {
+        SCOPED_TRACE(limit == size ? "no fault" : "disk full after some bytes");
+        test::ScriptedDialogs answers;
+        choose(path);
+        commands.setSaveFileFactory(
+            [limit](const QString& p) { return std::make_unique<FailingSaveFile>(p, limit); });
+        {
+            ActingAsOrdinaryUser user;
+            ASSERT_TRUE(user.ok());
+            commands.saveData();
+        }
+        ASSERT_EQ(answers.messages().size(), 1);
+        const QString& prompt = answers.messages()[0].prompt;
+        // Between the brackets: the system's words, in the user's language.
+        EXPECT_TRUE(prompt.startsWith(
+            QStringLiteral("Error writing data!\r\nThe folder does not accept new files (")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.endsWith(QStringLiteral("): ") + folder +
+                                    QStringLiteral("\r\nThe old file is left as it was.")))
+            << prompt.toStdString();
+        EXPECT_EQ(answers.messages()[0].style, 16);
+        EXPECT_EQ(answers.beeps(), 1);
+        EXPECT_EQ(window.windowTitle(), NoNameCaption);
+        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("analysis.qdv")});
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+}
+
+TEST_F(FileCommandsTest, SaveKeepsThePermissionBitsOfTheFileItReplaces) {
+    fixtures::fillExample(portfolio);
+    const QString path = inDir(QStringLiteral("analysis.qdv"));
+    for (int mode : {0444, 0400, 0600, 0640, 0664, 0755, 0604}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        test::ScriptedDialogs answers;
+        QFile::remove(path);
+        writeFile(path, "the previous analysis");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        choose(path);
+        if (::geteuid() != 0 && !(mode & 0200)) {
+            // Only root may replace a read-only file; anyone else is told why.
+            commands.saveData();
+            ASSERT_EQ(answers.messages().size(), 1);
+            EXPECT_TRUE(answers.messages()[0].prompt.contains(QStringLiteral("read-only")));
+            continue;
+        }
+        commands.saveData();
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].title, QStringLiteral("File update"));
+        EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
+        EXPECT_EQ(modeOf(path), mode);
+    }
+
+    // A new file gets the ordinary bits for new files.
+    test::ScriptedDialogs answers;
+    const QString fresh = inDir(QStringLiteral("fresh.qdv"));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    choose(fresh);
+    commands.saveData();
+    EXPECT_EQ(modeOf(fresh), int(0666 & ~mask));
+}
+
+TEST_F(FileCommandsTest, SaveThroughALinkReplacesTheFileItNames) {
+    fixtures::fillExample(portfolio);
+    const QString target = inDir(QStringLiteral("target.qdv"));
+    const QString link = inDir(QStringLiteral("link.qdv"));
+    writeFile(target, "the previous analysis");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(target, link));
+    choose(link);
+    commands.saveData();
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("File update"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contents(target), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(modeOf(target), 0640);
+}
+
+TEST_F(FileCommandsTest, NamesThatAreNoTextAreRefused) {
+    // A listed name with a byte that is not UTF-8 reaches the program with
+    // U+FFFD in its place: the text names another file.
+    fixtures::fillExample(portfolio);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray raw = folder + "/old\xff.qdv";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "the previous analysis", 21), 21);
+    ::close(fd);
+    const QString listed = QFile::decodeName(raw);
+    ASSERT_NE(QFile::encodeName(listed), raw);
+    // The text's own bytes (U+FFFD in UTF-8) name a second, real file, which
+    // a choice of the listed name must never reach.
+    const QString lookalike = listed;
+    writeFile(lookalike, fixtures::bytes("five_criteria.qdv"));
+    const QList<QByteArray> before = rawNames(folder);
+
+    const Portfolio example = portfolio;
+    for (bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "load");
+        test::ScriptedDialogs answers;
+        portfolio = example;
+        choose(listed);
+        if (save)
+            commands.saveData();
+        else
+            commands.loadData();
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].prompt,
+                  QString::fromLatin1(save ? "Error writing data!" : "Error reading data!") +
+                      QStringLiteral("\r\nThe name holds bytes that are not UTF-8 text, so it "
+                                     "cannot name the file faithfully: ") +
+                      listed);
+        EXPECT_EQ(answers.messages()[0].style, 16);
+        EXPECT_EQ(answers.beeps(), 1);
+        EXPECT_EQ(window.windowTitle(), NoNameCaption);
+        Portfolio expected = example;
+        expected.FilePath = listed;
+        expected.Cancelled = false;
+        EXPECT_EQ(portfolio, expected);
+        EXPECT_EQ(rawNames(folder), before);
+        EXPECT_EQ(contents(lookalike), fixtures::bytes("five_criteria.qdv"));
+    }
+    const int rfd = ::open(raw.constData(), O_RDONLY);
+    ASSERT_GE(rfd, 0);
+    char buffer[64] = {};
+    EXPECT_EQ(::read(rfd, buffer, sizeof buffer), 21);
+    ::close(rfd);
+    EXPECT_STREQ(buffer, "the previous analysis");
+}
+
+TEST_F(FileCommandsTest, AHugeCompanyNameShowsShortAndLoadsWhole) {
+    const QString name(1000 * 1000, QLatin1Char('N'));
+    const QString path = inDir(QStringLiteral("long.qdv"));
+    writeFile(path, fixtures::bytes("example.qdv").replace("Example Ltd", name.toLatin1()));
+    choose(path);
+    commands.loadData();
+
+    EXPECT_EQ(portfolio.CompanyDest, name);
+    EXPECT_EQ(portfolio.SbuCount, 2);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QStringList lines = dialogs.messages()[0].prompt.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Data successfully loaded from:"));
+    EXPECT_EQ(lines[1], path);
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Company / Destination:  NNN")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("N\u2026")));
+    EXPECT_LE(lines[3].size(), 300);
+    EXPECT_EQ(lines[4], QStringLiteral("Number of Brands/SBUs/Markets:    2"));
+}
+
+// The window as the commands see it.
+class RecordingWindow : public FileWindow {
+public:
+    QStringList captions;
+    void setFileCaption(const QString& name) override { captions << name; }
+    QWidget* dialogParent() override { return nullptr; }
+};
+
+TEST(FileCommandsLoadFile, LoadsAPathWithoutTheChooserAndNamesItInTheCaption) {
+    const QString path = fixtures::path("example.qdv");
+    struct Case {
+        const char* name;
+        QString given;
+        QString filePath;
+        QString caption;
+        const char* title;
+    };
+    const QString folder = QFileInfo(path).absolutePath();
+    test::WorkingFolder working;
+    ASSERT_TRUE(working.ok());
+    QFile::copy(path, working.path() + QStringLiteral("/Copy.qdv"));
+    const Case cases[] = {
+        {"a full path", path, path, QStringLiteral("example.qdv"), "File loaded"},
+        {"a path in the working folder", QStringLiteral("Copy.qdv"),
+         working.path() + QStringLiteral("/Copy.qdv"), QStringLiteral("Copy.qdv"), "File loaded"},
+        {"a missing file", folder + QStringLiteral("/missing.qdv"),
+         folder + QStringLiteral("/missing.qdv"), QStringLiteral("missing.qdv"), "Error!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedDialogs dialogs;
+        Portfolio portfolio = fixtures::usedRecord();
+        portfolio.Cancelled = true;
+        RecordingWindow window;
+        FileCommands commands(portfolio, window);
+        commands.setFileChooser([](Portfolio&) { ADD_FAILURE() << "no chooser is shown"; });
+        commands.loadFile(c.given);
+
+        EXPECT_EQ(portfolio.FilePath, c.filePath);
+        EXPECT_FALSE(portfolio.Cancelled);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].title, QString::fromLatin1(c.title));
+        if (QLatin1String(c.title) == QLatin1String("File loaded")) {
+            EXPECT_EQ(window.captions, QStringList{c.caption});
+            EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(
+                QStringLiteral("Data successfully loaded from:\r\n") + c.filePath +
+                QStringLiteral("\r\n")));
+            EXPECT_EQ(portfolio.CompanyDest, QStringLiteral("Example Ltd"));
+        } else {
+            EXPECT_EQ(window.captions, (QStringList{c.caption, QStringLiteral("NO NAME")}));
+            EXPECT_TRUE(
+                dialogs.messages()[0].prompt.startsWith(QStringLiteral("Error reading data!\r\n")));
+        }
+    }
+
+    // An empty path is no choice: nothing happens.
+    test::ScriptedDialogs dialogs;
+    Portfolio portfolio = fixtures::usedRecord();
+    RecordingWindow window;
+    FileCommands commands(portfolio, window);
+    commands.loadFile(QString());
+    EXPECT_EQ(portfolio, fixtures::usedRecord());
+    EXPECT_TRUE(window.captions.isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(FileCommandsTest, LoadFileOnTheMainWindowShowsTheNameInCapitals) {
+    commands.loadFile(fixtures::path("example.qdv"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]"));
+    EXPECT_EQ(portfolio.CompanyDest, QStringLiteral("Example Ltd"));
+    EXPECT_EQ(choices, 0);
 }
 
 } // namespace

@@ -215,7 +215,10 @@ TEST_F(FileMenuTest, OkWithThePatternLeftInTheNameBoxFailsAndNamesNoFile) {
         EXPECT_TRUE(closedByOneOk);
         EXPECT_EQ(captionAtClose, Caption + QStringLiteral("*.QDV]"));
         ASSERT_EQ(answers.messages().size(), 1);
-        EXPECT_EQ(answers.messages()[0].prompt, QString::fromLatin1(c.message));
+        const QString& prompt = answers.messages()[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(QString::fromLatin1(c.message) + QStringLiteral("\r\n")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("wildcard"))) << prompt.toStdString();
         EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Error!"));
         EXPECT_EQ(answers.messages()[0].style, 16);
         EXPECT_EQ(answers.beeps(), 1);

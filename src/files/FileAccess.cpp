@@ -1,0 +1,196 @@
+#include "files/FileAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace qdv::files {
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+FileBytes refused(const QString& reason) {
+    FileBytes result;
+    result.reason = reason;
+    return result;
+}
+
+QString tooLarge(const QString& path, qint64 maxBytes) {
+    constexpr qint64 MiB = 1024 * 1024;
+    const QString limit = maxBytes % MiB == 0
+                              ? QString::number(maxBytes / MiB) + QStringLiteral(" MiB")
+                              : QString::number(maxBytes) + QStringLiteral(" bytes");
+    return QStringLiteral("The file is larger than any analysis (more than %1): %2")
+        .arg(limit, shown(path));
+}
+
+constexpr QFileDevice::Permissions PermissionBits =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+} // namespace
+
+QString notAFile(const PathState& state, const QString& path) {
+    switch (state.kind) {
+    case PathState::Kind::Missing:
+        return QStringLiteral("The file does not exist: ") + shown(path);
+    case PathState::Kind::Folder:
+        return QStringLiteral("This is a folder, not a file: ") + shown(path);
+    case PathState::Kind::Other:
+        return QStringLiteral("This is not a regular file: ") + shown(path);
+    case PathState::Kind::Unknown:
+        return state.error;
+    case PathState::Kind::Regular:
+        break;
+    }
+    return QString();
+}
+
+QString nameProblem(const QString& path) {
+    // The replacement character stands for bytes that no text holds; a NUL
+    // would end the name early.
+    if (path.contains(QChar::ReplacementCharacter) || path.contains(QChar(0)) ||
+        QFile::decodeName(QFile::encodeName(path)) != path)
+        return QStringLiteral("The name holds bytes that are not UTF-8 text, so it cannot name "
+                              "the file faithfully: ") +
+               shown(path);
+    return QString();
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+PathState::Kind kindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return PathState::Kind::Regular;
+    if (S_ISDIR(mode))
+        return PathState::Kind::Folder;
+    return PathState::Kind::Other;
+}
+
+QString systemError(int error, const QString& path) {
+    return qt_error_string(error) + QStringLiteral(": ") + shown(path);
+}
+
+} // namespace
+
+PathState stateOf(const QString& path) {
+    PathState state;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            state.kind = PathState::Kind::Missing;
+        } else {
+            state.kind = PathState::Kind::Unknown;
+            state.error = systemError(error, path);
+        }
+        return state;
+    }
+    state.kind = kindOf(info.st_mode);
+    if (state.kind == PathState::Kind::Regular)
+        state.permissions = QFileInfo(path).permissions() & PermissionBits;
+    return state;
+}
+
+FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
+    // Looked at before opening: opening a FIFO waits for a writer.
+    const PathState state = stateOf(path);
+    if (state.kind != PathState::Kind::Regular)
+        return refused(notAFile(state, path));
+
+    // Non-blocking, in case something else was put in its place meanwhile:
+    // then the open does not wait, and the check below refuses it.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return refused(systemError(errno, path));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return refused(systemError(errno, path));
+    if (!S_ISREG(info.st_mode)) {
+        PathState now;
+        now.kind = kindOf(info.st_mode);
+        return refused(notAFile(now, path));
+    }
+    if (info.st_size > maxBytes)
+        return refused(tooLarge(path, maxBytes));
+
+    FileBytes result;
+    result.bytes.reserve(info.st_size);
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return refused(systemError(errno, path));
+        }
+        if (n == 0)
+            break;
+        // A file that grows while it is read is bounded all the same.
+        if (result.bytes.size() + n > maxBytes)
+            return refused(tooLarge(path, maxBytes));
+        result.bytes.append(chunk, n);
+    }
+    result.ok = true;
+    return result;
+}
+
+#else
+
+PathState stateOf(const QString& path) {
+    PathState state;
+    const QFileInfo info(path);
+    if (!info.exists())
+        state.kind = PathState::Kind::Missing;
+    else if (info.isDir())
+        state.kind = PathState::Kind::Folder;
+    else if (info.isFile())
+        state.kind = PathState::Kind::Regular;
+    else
+        state.kind = PathState::Kind::Other;
+    if (state.kind == PathState::Kind::Regular)
+        state.permissions = info.permissions() & PermissionBits;
+    return state;
+}
+
+FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
+    const PathState state = stateOf(path);
+    if (state.kind != PathState::Kind::Regular)
+        return refused(notAFile(state, path));
+    if (QFileInfo(path).size() > maxBytes)
+        return refused(tooLarge(path, maxBytes));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(file.errorString() + QStringLiteral(": ") + shown(path));
+    FileBytes result;
+    result.bytes = file.read(maxBytes + 1);
+    if (result.bytes.size() > maxBytes)
+        return refused(tooLarge(path, maxBytes));
+    if (file.error() != QFileDevice::NoError)
+        return refused(file.errorString() + QStringLiteral(": ") + shown(path));
+    result.ok = true;
+    return result;
+}
+
+#endif
+
+} // namespace qdv::files

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+// Checks and reads that keep the data file commands safe on any path a user
+// can name: a name that cannot be told apart from another, a FIFO that would
+// block for ever, a device without end, a file larger than any analysis.
+// Each failure comes with its reason, one sentence for the user.
+// Nothing here shows a window.
+
+namespace qdv::files {
+
+// The largest data file a load reads. An analysis with every text as long
+// as the dialogs take comes to about 1 MiB.
+constexpr qint64 MaxDataFileBytes = 4 * 1024 * 1024;
+
+// Why `path` cannot name a file faithfully, or empty text when it can.
+// File names are bytes; a name whose bytes are not valid UTF-8 reaches the
+// program with U+FFFD in their place, and opening or writing that text would
+// name another file than the one listed.
+QString nameProblem(const QString& path);
+
+// What lies at a path, following symbolic links.
+struct PathState {
+    enum class Kind {
+        Missing, // nothing, or a link to nothing
+        Regular,
+        Folder,
+        Other,   // a FIFO, a device, a socket
+        Unknown, // it could not be looked at; see error
+    };
+    Kind kind = Kind::Unknown;
+    // Read, write and execute bits of owner, group and others (Regular only).
+    QFileDevice::Permissions permissions;
+    QString error;
+};
+PathState stateOf(const QString& path);
+// Why what lies at `path` is no file to read or replace: nothing there, a
+// folder, something else, or the error that hid it.
+QString notAFile(const PathState& state, const QString& path);
+
+struct FileBytes {
+    bool ok = false;
+    QByteArray bytes;
+    QString reason; // when not ok
+};
+
+// The content of the regular file at `path`. Anything that is not a regular
+// file is never opened, and a file larger than `maxBytes` is refused before
+// it is read; reading never waits for data that may never come.
+FileBytes readRegularFile(const QString& path, qint64 maxBytes = MaxDataFileBytes);
+
+} // namespace qdv::files
