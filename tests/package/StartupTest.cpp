@@ -138,8 +138,15 @@ TEST_F(Startup, AFileThatCannotBeReadGivesLoadDatasErrorAndTheProgramGoesOn) {
         QDV window(portfolio);
         start(window, c.path);
         EXPECT_TRUE(window.isVisible()) << c.name;
-        EXPECT_EQ(seen(caseDialogs), (QList<Seen>{{QStringLiteral("Error reading data!"), 16,
-                                                   QStringLiteral("Error!")}}))
+        // Load Data's text first, then the reason on a line of its own.
+        QList<Seen> shown = seen(caseDialogs);
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        const QStringList lines = shown[0].prompt.split(QStringLiteral("\r\n"));
+        EXPECT_GE(lines.size(), 2) << c.name;
+        EXPECT_FALSE(lines.value(1).isEmpty()) << c.name;
+        shown[0].prompt = lines[0];
+        EXPECT_EQ(shown, (QList<Seen>{{QStringLiteral("Error reading data!"), 16,
+                                       QStringLiteral("Error!")}}))
             << c.name;
         EXPECT_EQ(caseDialogs.beeps(), 1) << c.name;
         EXPECT_EQ(window.windowTitle(), NoNameCaption) << c.name;
