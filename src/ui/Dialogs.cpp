@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qdv::ui {
 
 namespace {
@@ -103,7 +105,11 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     auto* label = new QLabel(lineBreaks(prompt), &dialog);
     // Prompts may carry user data such as a company name: never rich text.
     label->setTextFormat(Qt::PlainText);
-    auto* edit = new QLineEdit(defaultText, &dialog);
+    auto* edit = new QLineEdit(&dialog);
+    // A default longer than the box's usual limit (a long loaded company
+    // name) must come back whole when it is accepted.
+    edit->setMaxLength(std::max(edit->maxLength(), int(defaultText.size())));
+    edit->setText(defaultText);
     edit->setObjectName(QStringLiteral("InputText"));
     label->setBuddy(edit);
     edit->setAccessibleName(label->text());

@@ -130,6 +130,16 @@ TEST_F(DialogServices, InputBoxShowsPromptTitleDefaultAndCancelGivesEmptyText) {
     }
 }
 
+TEST_F(DialogServices, InputBoxGivesBackALongDefaultWhole) {
+    const QString name(40000, QLatin1Char('n'));
+    test::ModalHandler<QDialog> handler([](QDialog* d) {
+        if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("InputText")))
+            QTest::keyClick(edit, Qt::Key_Enter);
+    });
+    EXPECT_EQ(ui::inputBox(QStringLiteral("Name?"), QStringLiteral("Name"), name), name);
+    EXPECT_TRUE(handler.seen());
+}
+
 TEST_F(DialogServices, FixedDialogClosesOnlyByItsOwnButtons) {
     ui::FixedDialog plain(nullptr, 3000, 1500, QStringLiteral("Plain"));
     EXPECT_EQ(plain.size(), QSize(200, 100));
