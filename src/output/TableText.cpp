@@ -54,10 +54,12 @@ TableFileResult writeCsvFile(QSaveFile& file, const TextTable& table) {
     if (!file.open(QIODevice::WriteOnly))
         return {false, file.errorString()};
     const QByteArray bytes = csvFile(table);
-    if (file.write(bytes) != bytes.size()) {
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
         // A short write must not be committed: the old file would be lost
         // to a cut one. Cancelling overwrites the reason, so keep it.
-        const QString why = file.errorString();
+        const QString why = written < 0 ? file.errorString()
+                                        : QStringLiteral("Only part of the file could be written.");
         file.cancelWriting();
         file.commit();
         return {false, why};
