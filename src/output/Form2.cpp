@@ -1,10 +1,13 @@
 #include "output/Form2.h"
 
+#include "output/TableCommands.h"
+#include "output/TableContents.h"
 #include "ui/Controls.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -76,9 +79,20 @@ Form2::Form2(QWidget* parent)
     m_ok->setGeometry((width - ui::twips(1215)) / 2, ui::twips(3240), ui::twips(1215),
                       ui::twips(375));
     connect(m_ok, &QPushButton::clicked, this, [this] { done(Accepted); });
+
+    m_copy = ui::button(this, QStringLiteral("Command2"), QStringLiteral("&Copy"));
+    m_copy->setGeometry(m_ok->geometry().right() + 1 + ui::twips(120), m_ok->y(), ui::twips(1095),
+                        m_ok->height());
+    connect(m_copy, &QPushButton::clicked, this, &Form2::copy);
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form2::copy);
+}
+
+void Form2::copy() {
+    TableCommands::copy(criteriaTable(m_texts));
 }
 
 void Form2::setTexts(const CriteriaTableTexts& texts) {
+    m_texts = texts;
     m_criteria->setText(ui::displayLines(texts.criteria));
     m_weights->setText(ui::displayLines(texts.weights));
     for (int a = 0; a < MaxSbus; ++a)

@@ -1,10 +1,12 @@
 #include "output/Form3.h"
 
+#include "output/TableContents.h"
 #include "ui/Controls.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace qdv {
 
@@ -15,27 +17,26 @@ constexpr int ColumnHeight = 2775;
 } // namespace
 
 Form3::Form3(const Portfolio& portfolio, QWidget* parent)
-    : ui::FixedDialog(parent, Width, 4500, QStringLiteral("Results Table")),
-      m_portfolio(portfolio) {
+    : ui::FixedDialog(parent, Width, 4500, QStringLiteral("Results Table")), m_portfolio(portfolio),
+      m_commands(this) {
     setObjectName(QStringLiteral("Form3"));
 
     struct Column {
-        const char* heading;
         const char* headingName;
         const char* name;
         int left, width;
         bool right;
     };
     const Column columns[4] = {
-        {"SBUs    Brands  Markets", "Bezeichnung6", "Bezeichnung1", 240, 2400, false},
-        {"Market Attractiveness Score", "Bezeichnung7", "Bezeichnung2", 2760, 1335, true},
-        {"Competitive Position Score", "Bezeichnung8", "Bezeichnung3", 4200, 1335, true},
-        {"Importance Value", "Bezeichnung9", "Bezeichnung4", 5640, 1335, true},
+        {"Bezeichnung6", "Bezeichnung1", 240, 2400, false},
+        {"Bezeichnung7", "Bezeichnung2", 2760, 1335, true},
+        {"Bezeichnung8", "Bezeichnung3", 4200, 1335, true},
+        {"Bezeichnung9", "Bezeichnung4", 5640, 1335, true},
     };
+    const QStringList headings = resultsHeadings();
     for (int c = 0; c < 4; ++c) {
         const Column& col = columns[c];
-        QLabel* heading =
-            ui::label(this, QLatin1String(col.headingName), QString::fromLatin1(col.heading));
+        QLabel* heading = ui::label(this, QLatin1String(col.headingName), headings[c]);
         heading->setWordWrap(true);
         heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         // The label column's heading is narrow so that it wraps into three lines.
@@ -49,6 +50,23 @@ Form3::Form3(const Portfolio& portfolio, QWidget* parent)
     m_ok->setDefault(true);
     place(m_ok, (Width - 1215) / 2, 3840, 1215, 375);
     connect(m_ok, &QPushButton::clicked, this, [this] { done(Accepted); });
+
+    // Beside OK, up to the right edge of the last column.
+    m_copy = ui::button(this, QStringLiteral("Command2"), QStringLiteral("&Copy"));
+    place(m_copy, 4335, 3840, 1095, 375);
+    connect(m_copy, &QPushButton::clicked, this, &Form3::copy);
+    m_saveCsv = ui::button(this, QStringLiteral("Command3"), QStringLiteral("&Save as CSV..."));
+    place(m_saveCsv, 5535, 3840, 1440, 375);
+    connect(m_saveCsv, &QPushButton::clicked, this, &Form3::saveCsv);
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, &Form3::copy);
+}
+
+void Form3::copy() {
+    TableCommands::copy(resultsTable(m_portfolio));
+}
+
+bool Form3::saveCsv() {
+    return m_commands.saveCsv(resultsTable(m_portfolio), QStringLiteral("results.csv"));
 }
 
 void Form3::refresh() {

@@ -1,0 +1,97 @@
+#include "output/TableText.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace qdv {
+
+namespace {
+
+QString quoted(const QString& cell) {
+    QString text = cell;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+bool holdsAny(const QString& cell, QLatin1String characters) {
+    return std::any_of(cell.cbegin(), cell.cend(),
+                       [characters](QChar c) { return characters.contains(c); });
+}
+
+QString joined(const TextTable& table, QChar separator, QLatin1String rowEnd,
+               QLatin1String needsQuotes) {
+    auto line = [&](const QStringList& cells) {
+        QString text;
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                text += separator;
+            text += holdsAny(cells[c], needsQuotes) ? quoted(cells[c]) : cells[c];
+        }
+        return text + rowEnd;
+    };
+    QString text = line(table.headings);
+    for (const QStringList& row : table.rows)
+        text += line(row);
+    return text;
+}
+
+} // namespace
+
+QString tabSeparated(const TextTable& table) {
+    return joined(table, QLatin1Char('\t'), QLatin1String("\n"), QLatin1String("\t\r\n\""));
+}
+
+QString commaSeparated(const TextTable& table) {
+    return joined(table, QLatin1Char(','), QLatin1String("\r\n"), QLatin1String(",\r\n\""));
+}
+
+QByteArray csvFile(const TextTable& table) {
+    return QByteArrayLiteral("\xEF\xBB\xBF") + commaSeparated(table).toUtf8();
+}
+
+TableFileResult writeCsvFile(QSaveFile& file, const TextTable& table) {
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    const QByteArray bytes = csvFile(table);
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        // A short write must not be committed: the old file would be lost
+        // to a cut one. Cancelling overwrites the reason, so keep it.
+        const QString why = written < 0 ? file.errorString()
+                                        : QStringLiteral("Only part of the file could be written.");
+        file.cancelWriting();
+        file.commit();
+        return {false, why};
+    }
+    if (!file.commit())
+        return {false, file.errorString()};
+    return {true, QString()};
+}
+
+QStringList columnCells(const QString& text, const QString& lineEnd, const QStringList& whole) {
+    QString rejoined;
+    for (const QString& cell : whole)
+        rejoined += cell + lineEnd;
+    if (!whole.isEmpty() && rejoined == text)
+        return whole;
+    QStringList cells = text.split(lineEnd);
+    // Every line ends with the line end, so the last piece is what follows
+    // the last one: nothing, unless the text was cut short.
+    if (cells.constLast().isEmpty())
+        cells.removeLast();
+    return cells;
+}
+
+QList<QStringList> rowsFromColumns(const QList<QStringList>& columns) {
+    qsizetype count = 0;
+    for (const QStringList& column : columns)
+        count = std::max(count, column.size());
+    QList<QStringList> rows(count);
+    for (qsizetype r = 0; r < count; ++r)
+        for (const QStringList& column : columns)
+            rows[r] << column.value(r);
+    return rows;
+}
+
+} // namespace qdv
