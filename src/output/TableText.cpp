@@ -1,5 +1,6 @@
 #include "output/TableText.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -19,6 +20,18 @@ bool holdsAny(const QString& cell, QLatin1String characters) {
                        [characters](QChar c) { return characters.contains(c); });
 }
 
+// A cell that a spreadsheet would run as a formula (a label "=HYPERLINK(...)"
+// from a data file) is kept as text by a leading apostrophe; a number as the
+// table shows it ("-0.50") stays a number.
+QString asText(const QString& cell) {
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9][0-9,]*(\\.[0-9]*)?|\\.[0-9]+)$"));
+    if (cell.isEmpty() || !QLatin1String("=+-@").contains(cell.front()) ||
+        number.match(cell).hasMatch())
+        return cell;
+    return QLatin1Char('\'') + cell;
+}
+
 QString joined(const TextTable& table, QChar separator, QLatin1String rowEnd,
                QLatin1String needsQuotes) {
     auto line = [&](const QStringList& cells) {
@@ -26,7 +39,8 @@ QString joined(const TextTable& table, QChar separator, QLatin1String rowEnd,
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c > 0)
                 text += separator;
-            text += holdsAny(cells[c], needsQuotes) ? quoted(cells[c]) : cells[c];
+            const QString cell = asText(cells[c]);
+            text += holdsAny(cell, needsQuotes) ? quoted(cell) : cell;
         }
         return text + rowEnd;
     };

@@ -45,6 +45,15 @@ TEST(TableText, CellsAreQuotedWhereTheirSeparatorsOrLineBreaksWouldSplitThem) {
         {"everything", "a,\"b\"\tc\n", "\"a,\"\"b\"\"\tc\n\"", "\"a,\"\"b\"\"\tc\n\""},
         {"accents and euro", QStringLiteral("Zürich €"), QStringLiteral("Zürich €"),
          QStringLiteral("Zürich €")},
+        // A spreadsheet would run these as formulas.
+        {"formula", "=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\"",
+         "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"plus", "+1+1", "'+1+1", "'+1+1"},
+        {"minus", "-2+3", "'-2+3", "'-2+3"},
+        {"at", "@SUM(A1)", "'@SUM(A1)", "'@SUM(A1)"},
+        {"negative number stays a number", "-0.50", "-0.50", "-0.50"},
+        {"grouped negative number", "-1,234.50", "-1,234.50", "\"-1,234.50\""},
+        {"a lone minus", "-", "'-", "'-"},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
