@@ -2,11 +2,14 @@
 
 #include "files/FileSelection.h"
 
-#include <QDir>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <array>
 
 namespace qdv::files {
 
@@ -41,6 +44,29 @@ private:
 
 } // namespace
 
+// Rows of one height are measured once, on one row; that row is measured as
+// the widest name on show, so that the list still scrolls sideways to the
+// end of every name.
+class WidestRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setWidestText(const QString& text) { m_widest = text; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem measured(option);
+        initStyleOption(&measured, index);
+        if (!m_widest.isEmpty())
+            measured.text = m_widest;
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &measured, QSize(), widget);
+    }
+
+private:
+    QString m_widest;
+};
+
 FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -59,13 +85,7 @@ FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
     });
 }
 
-bool FolderListBox::setPath(const QString& path) {
-    const QString folder = cleanFolder(path);
-    if (!canListFolder(folder))
-        return false;
-    const QStringList subfolders =
-        QDir(QDir::fromNativeSeparators(folder))
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+void FolderListBox::setPath(const QString& folder, const QStringList& subfolders) {
     const QList<FolderStep> chain = folderChain(folder);
 
     m_filling = true;
@@ -90,7 +110,6 @@ bool FolderListBox::setPath(const QString& path) {
     }
     m_path = folder;
     m_filling = false;
-    return true;
 }
 
 QString FolderListBox::selectedPath() const {
@@ -105,9 +124,12 @@ QStringList FolderListBox::entries() const {
     return labels;
 }
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+FileListBox::FileListBox(QWidget* parent)
+    : QListWidget(parent), m_delegate(new WidestRowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setItemDelegate(m_delegate);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling && !selectedItems().isEmpty())
             emit entryClicked();
@@ -139,13 +161,13 @@ void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
 }
 
-void FileListBox::setFolder(const QString& folder) {
+void FileListBox::setFolder(const QString& folder, QStringList names) {
     m_folder = folder;
-    const QStringList names = QDir(QDir::fromNativeSeparators(folder))
-                                  .entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    m_names = std::move(names);
+    measureNames();
     m_filling = true;
     clear();
-    addItems(names);
+    m_rows.clear();
     m_filling = false;
     applyPattern();
 }
@@ -156,14 +178,81 @@ void FileListBox::setPattern(const QString& pattern) {
 }
 
 void FileListBox::applyPattern() {
+    const NamePattern pattern(m_pattern);
+    std::vector<qsizetype> rows;
+    if (pattern.matchesEverything())
+        rows.reserve(size_t(m_names.size()));
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (pattern.matches(m_names[i]))
+            rows.push_back(i);
+    }
+    showRows(std::move(rows));
+}
+
+void FileListBox::showRows(std::vector<qsizetype> rows, bool again) {
+    if (!again && rows == m_rows)
+        return; // nothing to redo, and the selection stays as it is
+    // The current entry stays current, and selected if it was, while shown.
+    qsizetype kept = -1;
+    bool keptSelected = false;
+    if (const QListWidgetItem* current = currentItem()) {
+        kept = m_rows[size_t(row(current))];
+        keptSelected = current->isSelected();
+    }
+    QStringList labels;
+    labels.reserve(qsizetype(rows.size()));
+    qsizetype widest = -1;
+    for (const qsizetype r : rows) {
+        labels.append(m_names[r]);
+        if (widest < 0 || m_widths[size_t(r)] > m_widths[size_t(widest)])
+            widest = r;
+    }
     m_filling = true;
-    for (int row = 0; row < count(); ++row)
-        setRowHidden(row, !matchesPattern(item(row)->text(), m_pattern));
-    if (QListWidgetItem* current = currentItem(); current && isRowHidden(row(current))) {
-        clearSelection();
-        setCurrentItem(nullptr);
+    m_delegate->setWidestText(widest < 0 ? QString() : m_names[widest]);
+    clear();
+    addItems(labels);
+    m_rows = std::move(rows);
+    if (kept >= 0) {
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), kept);
+        if (at != m_rows.end() && *at == kept) {
+            setCurrentRow(int(at - m_rows.begin()), keptSelected
+                                                        ? QItemSelectionModel::ClearAndSelect
+                                                        : QItemSelectionModel::NoUpdate);
+        }
     }
     m_filling = false;
+}
+
+// Widths summed per character from a table: enough to find the widest name,
+// which the delegate then measures properly, without laying out every name.
+void FileListBox::measureNames() {
+    const QFontMetrics metrics = fontMetrics();
+    std::array<int, 0x80> ascii;
+    ascii.fill(-1);
+    m_widths.assign(size_t(m_names.size()), 0);
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        const QString& name = m_names[i];
+        int width = 0;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) {
+                width = metrics.horizontalAdvance(name);
+                break;
+            }
+            if (ascii[u] < 0)
+                ascii[u] = metrics.horizontalAdvance(c);
+            width += ascii[u];
+        }
+        m_widths[size_t(i)] = width;
+    }
+}
+
+void FileListBox::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_names.isEmpty()) {
+        measureNames();
+        showRows(m_rows, true); // the widest name may be another one now
+    }
 }
 
 QStringList FileListBox::shownNames() const {
