@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -18,10 +19,45 @@ namespace {
 constexpr int PathRole = Qt::UserRole;
 constexpr int DepthRole = Qt::UserRole + 1;
 
-// Indents each folder entry by its depth below the root.
-class IndentDelegate : public QStyledItemDelegate {
+// Width of a name in a font, summed per character from a table: near enough
+// to find the widest of many names without laying each one out. Names
+// beyond ASCII are measured whole.
+class NameWidths {
+public:
+    explicit NameWidths(const QFontMetrics& metrics) : m_metrics(metrics) { m_ascii.fill(-1); }
+
+    int operator()(const QString& name) {
+        int width = 0;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80)
+                return m_metrics.horizontalAdvance(name);
+            if (m_ascii[u] < 0)
+                m_ascii[u] = m_metrics.horizontalAdvance(c);
+            width += m_ascii[u];
+        }
+        return width;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    std::array<int, 0x80> m_ascii;
+};
+
+} // namespace
+
+// Indents each entry by its depth below the root (folder entries). The rows
+// are of one height and the view measures one of them only; that one is
+// measured as the widest entry on show, so that the list still scrolls
+// sideways to the end of every name.
+class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setWidest(const QString& text, int depth) {
+        m_widest = text;
+        m_widestDepth = depth;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -31,46 +67,35 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += indent(option) * index.data(DepthRole).toInt();
+        QStyleOptionViewItem measured(option);
+        initStyleOption(&measured, index);
+        int depth = index.data(DepthRole).toInt();
+        if (!m_widest.isEmpty()) {
+            measured.text = m_widest;
+            depth = m_widestDepth;
+        }
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &measured, QSize(), widget);
+        size.rwidth() += indent(option) * depth;
         return size;
     }
 
-private:
     static int indent(const QStyleOptionViewItem& option) {
         return option.fontMetrics.averageCharWidth();
-    }
-};
-
-} // namespace
-
-// Rows of one height are measured once, on one row; that row is measured as
-// the widest name on show, so that the list still scrolls sideways to the
-// end of every name.
-class WidestRowDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void setWidestText(const QString& text) { m_widest = text; }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem measured(option);
-        initStyleOption(&measured, index);
-        if (!m_widest.isEmpty())
-            measured.text = m_widest;
-        const QWidget* widget = option.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        return style->sizeFromContents(QStyle::CT_ItemViewItem, &measured, QSize(), widget);
     }
 
 private:
     QString m_widest;
+    int m_widestDepth = 0;
 };
 
-FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
+FolderListBox::FolderListBox(QWidget* parent)
+    : QListWidget(parent), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new IndentDelegate(this));
+    setUniformItemSizes(true);
+    setItemDelegate(m_delegate);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling && !selectedItems().isEmpty())
             emit entrySelected();
@@ -88,22 +113,49 @@ FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
 void FolderListBox::setPath(const QString& folder, const QStringList& subfolders) {
     const QList<FolderStep> chain = folderChain(folder);
 
+    NameWidths width(fontMetrics());
+    const int indent = fontMetrics().averageCharWidth();
+    QString widest;
+    int widestDepth = 0;
+    int widestWidth = -1;
+    auto consider = [&](const QString& label, int depth) {
+        const int w = width(label) + indent * depth;
+        if (w > widestWidth) {
+            widest = label;
+            widestDepth = depth;
+            widestWidth = w;
+        }
+    };
+    for (int depth = 0; depth < chain.size(); ++depth)
+        consider(chain[depth].label, depth);
+    for (const QString& name : subfolders)
+        consider(name, int(chain.size()));
+
     m_filling = true;
     clear();
+    m_delegate->setWidest(widest, widestDepth);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    QListWidgetItem* openItem = nullptr;
-    for (int depth = 0; depth < chain.size(); ++depth) {
-        auto* item = new QListWidgetItem(open, chain[depth].label, this);
-        item->setData(PathRole, chain[depth].path);
-        item->setData(DepthRole, depth);
-        openItem = item;
+    QStringList labels;
+    labels.reserve(chain.size() + subfolders.size());
+    for (const FolderStep& step : chain)
+        labels.append(step.label);
+    labels.append(subfolders);
+    addItems(labels);
+    {
+        // The view lays the new rows out after this anyway; a change signal
+        // for every icon and path would cost more than the reading.
+        const QSignalBlocker quiet(model());
+        for (int row = 0; row < count(); ++row) {
+            QListWidgetItem* entry = item(row);
+            const bool ancestor = row < chain.size();
+            entry->setIcon(ancestor ? open : closed);
+            entry->setData(PathRole, ancestor ? chain[row].path
+                                              : joinPath(folder, subfolders[row - chain.size()]));
+            entry->setData(DepthRole, ancestor ? row : int(chain.size()));
+        }
     }
-    for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, name, this);
-        item->setData(PathRole, joinPath(folder, name));
-        item->setData(DepthRole, int(chain.size()));
-    }
+    QListWidgetItem* openItem = chain.isEmpty() ? nullptr : item(int(chain.size()) - 1);
     if (openItem) {
         setCurrentItem(openItem);
         scrollToItem(openItem);
@@ -124,8 +176,7 @@ QStringList FolderListBox::entries() const {
     return labels;
 }
 
-FileListBox::FileListBox(QWidget* parent)
-    : QListWidget(parent), m_delegate(new WidestRowDelegate(this)) {
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -189,8 +240,8 @@ void FileListBox::applyPattern() {
     showRows(std::move(rows));
 }
 
-void FileListBox::showRows(std::vector<qsizetype> rows, bool again) {
-    if (!again && rows == m_rows)
+void FileListBox::showRows(std::vector<qsizetype> rows) {
+    if (rows == m_rows)
         return; // nothing to redo, and the selection stays as it is
     // The current entry stays current, and selected if it was, while shown.
     qsizetype kept = -1;
@@ -208,7 +259,7 @@ void FileListBox::showRows(std::vector<qsizetype> rows, bool again) {
             widest = r;
     }
     m_filling = true;
-    m_delegate->setWidestText(widest < 0 ? QString() : m_names[widest]);
+    m_delegate->setWidest(widest < 0 ? QString() : m_names[widest], 0);
     clear();
     addItems(labels);
     m_rows = std::move(rows);
@@ -223,36 +274,11 @@ void FileListBox::showRows(std::vector<qsizetype> rows, bool again) {
     m_filling = false;
 }
 
-// Widths summed per character from a table: enough to find the widest name,
-// which the delegate then measures properly, without laying out every name.
 void FileListBox::measureNames() {
-    const QFontMetrics metrics = fontMetrics();
-    std::array<int, 0x80> ascii;
-    ascii.fill(-1);
-    m_widths.assign(size_t(m_names.size()), 0);
-    for (qsizetype i = 0; i < m_names.size(); ++i) {
-        const QString& name = m_names[i];
-        int width = 0;
-        for (const QChar c : name) {
-            const char16_t u = c.unicode();
-            if (u >= 0x80) {
-                width = metrics.horizontalAdvance(name);
-                break;
-            }
-            if (ascii[u] < 0)
-                ascii[u] = metrics.horizontalAdvance(c);
-            width += ascii[u];
-        }
-        m_widths[size_t(i)] = width;
-    }
-}
-
-void FileListBox::changeEvent(QEvent* event) {
-    QListWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_names.isEmpty()) {
-        measureNames();
-        showRows(m_rows, true); // the widest name may be another one now
-    }
+    NameWidths width(fontMetrics());
+    m_widths.resize(size_t(m_names.size()));
+    for (qsizetype i = 0; i < m_names.size(); ++i)
+        m_widths[size_t(i)] = width(m_names[i]);
 }
 
 QStringList FileListBox::shownNames() const {

@@ -11,7 +11,7 @@
 
 namespace qdv::files {
 
-class WidestRowDelegate;
+class RowDelegate;
 
 // The open folder's ancestors from the root, the open folder itself
 // (selected after every path change) and its subfolders.
@@ -36,6 +36,7 @@ signals:
 
 private:
     QString m_path;
+    RowDelegate* m_delegate = nullptr;
     bool m_filling = false;
 };
 
@@ -67,19 +68,18 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void applyPattern();
     void measureNames();
-    void showRows(std::vector<qsizetype> rows, bool again = false);
+    void showRows(std::vector<qsizetype> rows);
 
     QString m_folder;
     QString m_pattern;
     QStringList m_names;
     std::vector<int> m_widths;     // of each name in the list's font, near enough
     std::vector<qsizetype> m_rows; // the names on show, by index
-    WidestRowDelegate* m_delegate = nullptr;
+    RowDelegate* m_delegate = nullptr;
     bool m_filling = false;
 };
 

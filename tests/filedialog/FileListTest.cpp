@@ -1,6 +1,6 @@
-// The file list on its own and in the dialog on a big folder: the rows it
-// shows for a pattern, what stays selected, and that long names can still be
-// scrolled into view.
+// The file and folder lists on their own and the dialog on a big folder: the
+// rows shown for a pattern, what stays selected, what each folder entry
+// opens, and that long names can still be scrolled into view.
 
 #include "files/FileSelection.h"
 #include "files/FileSelectionLists.h"
@@ -138,6 +138,39 @@ TEST_F(FileListTest, LongNamesCanBeScrolledIntoView) {
     EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
     list.setPattern("*");
     EXPECT_GE(reach(), textWidth);
+    list.hide();
+}
+
+TEST(FolderList, EntriesOpenTheirFoldersAndLongNamesCanBeScrolledIntoView) {
+    const QString longName = "a folder whose name is far wider than the folder list";
+    files::FolderListBox list;
+    list.resize(ui::twips(1575), ui::twips(2280));
+    list.setPath("/home/user", {"archive", longName, "Data"});
+    EXPECT_EQ(list.entries(), (QStringList{"/", "home", "user", "archive", longName, "Data"}));
+    EXPECT_EQ(list.selectedPath(), "/home/user");
+    const QStringList paths = {"/",
+                               "/home",
+                               "/home/user",
+                               "/home/user/archive",
+                               "/home/user/" + longName,
+                               "/home/user/Data"};
+    for (int row = 0; row < list.count(); ++row) {
+        SCOPED_TRACE(row);
+        list.setCurrentRow(row);
+        EXPECT_EQ(list.selectedPath(), paths[row]);
+        EXPECT_FALSE(list.item(row)->icon().isNull());
+    }
+
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QApplication::processEvents();
+    // The subfolders stand three steps in, below "/", "home" and "user".
+    const int needed =
+        list.fontMetrics().horizontalAdvance(longName) + 3 * list.fontMetrics().averageCharWidth();
+    EXPECT_GE(list.horizontalScrollBar()->maximum() + list.viewport()->width(), needed);
+    list.setPath("/home", {"user"});
+    QApplication::processEvents();
+    EXPECT_EQ(list.horizontalScrollBar()->maximum(), 0);
     list.hide();
 }
 
