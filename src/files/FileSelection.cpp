@@ -49,11 +49,9 @@ bool liesOn(const QString& path, const QString& folder) {
 
 // The case-folded code unit at `i`, as name.toCaseFolded()[i] but without
 // the copy; Qt folds code point for code point, so a pair of surrogates is
-// folded as one.
-char16_t foldedAt(QStringView name, qsizetype i) {
+// folded as one. ASCII, the common case, is kept short enough to inline.
+Q_NEVER_INLINE char16_t foldedBeyondAscii(QStringView name, qsizetype i) {
     const char16_t c = name[i].unicode();
-    if (c < 0x80)
-        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
     if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
         return QChar::highSurrogate(
             QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1].unicode())));
@@ -61,6 +59,13 @@ char16_t foldedAt(QStringView name, qsizetype i) {
         return QChar::lowSurrogate(
             QChar::toCaseFolded(QChar::surrogateToUcs4(name[i - 1].unicode(), c)));
     return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+inline char16_t foldedAt(QStringView name, qsizetype i) {
+    const char16_t c = name.utf16()[i];
+    if (c >= 0x80)
+        return foldedBeyondAscii(name, i);
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
 // Lower case ASCII as it goes; from the first other difference on, Qt's own
@@ -179,7 +184,7 @@ NamePattern::NamePattern(const QString& pattern) {
     m_hasStar = m_runs.size() > 1;
 }
 
-bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetype at) const {
+inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetype at) const {
     const QChar* wanted = m_folded.constData() + run.from;
     for (qsizetype k = 0; k < run.size; ++k) {
         if (wanted[k] != u'?' && wanted[k].unicode() != foldedAt(name, at + k))
