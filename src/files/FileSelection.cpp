@@ -1,10 +1,19 @@
 #include "files/FileSelection.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace qdv::files {
 
@@ -38,26 +47,51 @@ bool liesOn(const QString& path, const QString& folder) {
     return isSeparator(folder.back()) || isSeparator(path[folder.size()]);
 }
 
-// Iterative glob with backtracking to the last '*'; both sides case folded.
-bool globMatch(const QString& name, const QString& pattern) {
-    qsizetype n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
+// The case-folded code unit at `i`, as name.toCaseFolded()[i] but without
+// the copy; Qt folds code point for code point, so a pair of surrogates is
+// folded as one. ASCII, the common case, is kept short enough to inline.
+Q_NEVER_INLINE char16_t foldedBeyondAscii(QStringView name, qsizetype i) {
+    const char16_t c = name[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+        return QChar::highSurrogate(
+            QChar::toCaseFolded(QChar::surrogateToUcs4(c, name[i + 1].unicode())));
+    if (QChar::isLowSurrogate(c) && i > 0 && name[i - 1].isHighSurrogate())
+        return QChar::lowSurrogate(
+            QChar::toCaseFolded(QChar::surrogateToUcs4(name[i - 1].unicode(), c)));
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+inline char16_t foldedAt(QStringView name, qsizetype i) {
+    const char16_t c = name.utf16()[i];
+    if (c >= 0x80)
+        return foldedBeyondAscii(name, i);
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Lower case ASCII as it goes; from the first other difference on, Qt's own
+// lower case of the rest (U+0130 becomes two units), which is rare. No name
+// is copied for the common case.
+bool nameLess(const QString& a, const QString& b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x < 0x80 && y < 0x80) {
+            const char16_t lx = x >= u'A' && x <= u'Z' ? char16_t(x + (u'a' - u'A')) : x;
+            const char16_t ly = y >= u'A' && y <= u'Z' ? char16_t(y + (u'a' - u'A')) : y;
+            if (lx != ly)
+                return lx < ly;
+            continue;
         }
+        // A pair of surrogates is lowered as one character.
+        const qsizetype from = i > 0 && a[i - 1].isHighSurrogate() ? i - 1 : i;
+        const int order = QStringView(a).sliced(from).toString().toLower().compare(
+            QStringView(b).sliced(from).toString().toLower());
+        return order != 0 ? order < 0 : a < b;
     }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 } // namespace
@@ -132,13 +166,111 @@ QString dirLabelText(const QString& path, int pathWidthTwips, int limitTwips) {
     return path.left(root) + QStringLiteral("...") + separator() + rest.mid(last + 1);
 }
 
-bool matchesPattern(const QString& name, const QString& pattern) {
+NamePattern::NamePattern(const QString& pattern) {
     const QString wanted = pattern.trimmed();
     // "*.*" means every file, also one without a dot, as users of the
     // Windows pattern expect.
-    if (wanted.isEmpty() || wanted == QLatin1String("*.*"))
+    m_everything = wanted.isEmpty() || wanted == QLatin1String("*.*");
+    if (m_everything)
+        return;
+    m_folded = wanted.toCaseFolded();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= m_folded.size(); ++i) {
+        if (i == m_folded.size() || m_folded[i] == u'*') {
+            m_runs.push_back({from, i - from});
+            from = i + 1;
+        }
+    }
+    m_hasStar = m_runs.size() > 1;
+}
+
+inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetype at) const {
+    const QChar* wanted = m_folded.constData() + run.from;
+    for (qsizetype k = 0; k < run.size; ++k) {
+        if (wanted[k] != u'?' && wanted[k].unicode() != foldedAt(name, at + k))
+            return false;
+    }
+    return true;
+}
+
+// The first run holds at the start and the last at the end; the runs between
+// are taken at their leftmost place, which leaves the most room for the rest.
+bool NamePattern::matches(QStringView name) const {
+    if (m_everything)
         return true;
-    return globMatch(name.toCaseFolded(), wanted.toCaseFolded());
+    const Run& first = m_runs.front();
+    if (!m_hasStar)
+        return name.size() == first.size && runMatchesAt(first, name, 0);
+    const Run& last = m_runs.back();
+    const qsizetype end = name.size() - last.size;
+    if (end < first.size || !runMatchesAt(first, name, 0) || !runMatchesAt(last, name, end))
+        return false;
+    qsizetype at = first.size;
+    for (size_t r = 1; r + 1 < m_runs.size(); ++r) {
+        const Run& run = m_runs[r];
+        while (at + run.size <= end && !runMatchesAt(run, name, at))
+            ++at;
+        if (at + run.size > end)
+            return false;
+        at += run.size;
+    }
+    return true;
+}
+
+bool matchesPattern(const QString& name, const QString& pattern) {
+    return NamePattern(pattern).matches(name);
+}
+
+void sortByName(QStringList& names) {
+    std::sort(names.begin(), names.end(), nameLess);
+}
+
+std::optional<FolderContents> readFolder(const QString& path) {
+    if (!canListFolder(path))
+        return std::nullopt;
+    FolderContents contents;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // QDirIterator builds a QFileInfo for every entry, which at ten thousand
+    // entries costs more than the rest of the dialog. The entry's type comes
+    // with it; only links and file systems that do not tell are looked up.
+    DIR* dir = opendir(QFile::encodeName(QDir::fromNativeSeparators(path)).constData());
+    if (!dir)
+        return std::nullopt;
+    // Qt takes file names on Unix as UTF-8: QFile::decodeName gives the same
+    // through the locale's decoder, which costs more here than the reading.
+    const auto decodeName = [](const char* name) {
+        return QString::fromUtf8(name, qsizetype(std::strlen(name)));
+    };
+    const int fd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue; // hidden, and "." and ".."
+        bool isFile = entry->d_type == DT_REG;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target;
+            if (fstatat(fd, entry->d_name, &target, 0) != 0)
+                continue;
+            isFile = S_ISREG(target.st_mode);
+            isFolder = S_ISDIR(target.st_mode);
+        }
+        if (isFile)
+            contents.files.append(decodeName(entry->d_name));
+        else if (isFolder)
+            contents.folders.append(decodeName(entry->d_name));
+    }
+    closedir(dir);
+#else
+    QDirIterator it(QDir::fromNativeSeparators(path),
+                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        (it.fileInfo().isDir() ? contents.folders : contents.files).append(it.fileName());
+    }
+#endif
+    sortByName(contents.folders);
+    sortByName(contents.files);
+    return contents;
 }
 
 QList<FolderStep> folderChain(const QString& path) {

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 // The path rules of the file selection dialog, free of widgets: separators,
 // roots, the shortened folder label, name patterns, drives and the three
@@ -41,9 +43,46 @@ bool canListFolder(const QString& path);
 inline constexpr int DirLabelWidthTwips = 2055;
 QString dirLabelText(const QString& path, int pathWidthTwips, int limitTwips = DirLabelWidthTwips);
 
-// Wildcard match without regard to letter case: '*' any run, '?' one
-// character. A blank pattern and "*.*" match every name.
+// A wildcard pattern compiled once and matched against many names, without
+// regard to letter case and without copying them: '*' any run, '?' one
+// character. A blank pattern and "*.*" match every name. "*.qdv" is kept as
+// its runs between stars, "" and ".qdv", so it is only a suffix test.
+class NamePattern {
+public:
+    explicit NamePattern(const QString& pattern = QString());
+
+    bool matches(QStringView name) const;
+    bool matchesEverything() const { return m_everything; }
+
+private:
+    struct Run {
+        qsizetype from;
+        qsizetype size;
+    };
+    bool runMatchesAt(const Run& run, QStringView name, qsizetype at) const;
+
+    QString m_folded; // the trimmed pattern, case folded
+    std::vector<Run> m_runs;
+    bool m_everything = false;
+    bool m_hasStar = false;
+};
+
 bool matchesPattern(const QString& name, const QString& pattern);
+
+// Sorts names as the lists show them: by name without regard to letter case,
+// as QDir::Name | QDir::IgnoreCase does; names that differ only in case by
+// their code units, so that the order does not depend on the reading.
+void sortByName(QStringList& names);
+
+// A folder's entries, read in one pass, hidden ones left out, each list in
+// name order. Symbolic links count as what they point to; broken links,
+// devices, pipes and sockets are in neither list.
+struct FolderContents {
+    QStringList folders;
+    QStringList files;
+};
+// Empty when the folder cannot be listed (see canListFolder).
+std::optional<FolderContents> readFolder(const QString& path);
 
 // A folder and its ancestors, from the root down to the folder itself.
 struct FolderStep {

@@ -2,11 +2,15 @@
 
 #include "files/FileSelection.h"
 
-#include <QDir>
+#include <QApplication>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <array>
 
 namespace qdv::files {
 
@@ -15,10 +19,45 @@ namespace {
 constexpr int PathRole = Qt::UserRole;
 constexpr int DepthRole = Qt::UserRole + 1;
 
-// Indents each folder entry by its depth below the root.
-class IndentDelegate : public QStyledItemDelegate {
+// Width of a name in a font, summed per character from a table: near enough
+// to find the widest of many names without laying each one out. Names
+// beyond ASCII are measured whole.
+class NameWidths {
+public:
+    explicit NameWidths(const QFontMetrics& metrics) : m_metrics(metrics) { m_ascii.fill(-1); }
+
+    int operator()(const QString& name) {
+        int width = 0;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80)
+                return m_metrics.horizontalAdvance(name);
+            if (m_ascii[u] < 0)
+                m_ascii[u] = m_metrics.horizontalAdvance(c);
+            width += m_ascii[u];
+        }
+        return width;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    std::array<int, 0x80> m_ascii;
+};
+
+} // namespace
+
+// Indents each entry by its depth below the root (folder entries). The rows
+// are of one height and the view measures one of them only; that one is
+// measured as the widest entry on show, so that the list still scrolls
+// sideways to the end of every name.
+class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setWidest(const QString& text, int depth) {
+        m_widest = text;
+        m_widestDepth = depth;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -28,23 +67,35 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += indent(option) * index.data(DepthRole).toInt();
+        QStyleOptionViewItem measured(option);
+        initStyleOption(&measured, index);
+        int depth = index.data(DepthRole).toInt();
+        if (!m_widest.isEmpty()) {
+            measured.text = m_widest;
+            depth = m_widestDepth;
+        }
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &measured, QSize(), widget);
+        size.rwidth() += indent(option) * depth;
         return size;
     }
 
-private:
     static int indent(const QStyleOptionViewItem& option) {
         return option.fontMetrics.averageCharWidth();
     }
+
+private:
+    QString m_widest;
+    int m_widestDepth = 0;
 };
 
-} // namespace
-
-FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
+FolderListBox::FolderListBox(QWidget* parent)
+    : QListWidget(parent), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setItemDelegate(new IndentDelegate(this));
+    setUniformItemSizes(true);
+    setItemDelegate(m_delegate);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling && !selectedItems().isEmpty())
             emit entrySelected();
@@ -59,38 +110,58 @@ FolderListBox::FolderListBox(QWidget* parent) : QListWidget(parent) {
     });
 }
 
-bool FolderListBox::setPath(const QString& path) {
-    const QString folder = cleanFolder(path);
-    if (!canListFolder(folder))
-        return false;
-    const QStringList subfolders =
-        QDir(QDir::fromNativeSeparators(folder))
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+void FolderListBox::setPath(const QString& folder, const QStringList& subfolders) {
     const QList<FolderStep> chain = folderChain(folder);
+
+    NameWidths width(fontMetrics());
+    const int indent = fontMetrics().averageCharWidth();
+    QString widest;
+    int widestDepth = 0;
+    int widestWidth = -1;
+    auto consider = [&](const QString& label, int depth) {
+        const int w = width(label) + indent * depth;
+        if (w > widestWidth) {
+            widest = label;
+            widestDepth = depth;
+            widestWidth = w;
+        }
+    };
+    for (int depth = 0; depth < chain.size(); ++depth)
+        consider(chain[depth].label, depth);
+    for (const QString& name : subfolders)
+        consider(name, int(chain.size()));
 
     m_filling = true;
     clear();
+    m_delegate->setWidest(widest, widestDepth);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    QListWidgetItem* openItem = nullptr;
-    for (int depth = 0; depth < chain.size(); ++depth) {
-        auto* item = new QListWidgetItem(open, chain[depth].label, this);
-        item->setData(PathRole, chain[depth].path);
-        item->setData(DepthRole, depth);
-        openItem = item;
+    QStringList labels;
+    labels.reserve(chain.size() + subfolders.size());
+    for (const FolderStep& step : chain)
+        labels.append(step.label);
+    labels.append(subfolders);
+    addItems(labels);
+    {
+        // The view lays the new rows out after this anyway; a change signal
+        // for every icon and path would cost more than the reading.
+        const QSignalBlocker quiet(model());
+        for (int row = 0; row < count(); ++row) {
+            QListWidgetItem* entry = item(row);
+            const bool ancestor = row < chain.size();
+            entry->setIcon(ancestor ? open : closed);
+            entry->setData(PathRole, ancestor ? chain[row].path
+                                              : joinPath(folder, subfolders[row - chain.size()]));
+            entry->setData(DepthRole, ancestor ? row : int(chain.size()));
+        }
     }
-    for (const QString& name : subfolders) {
-        auto* item = new QListWidgetItem(closed, name, this);
-        item->setData(PathRole, joinPath(folder, name));
-        item->setData(DepthRole, int(chain.size()));
-    }
+    QListWidgetItem* openItem = chain.isEmpty() ? nullptr : item(int(chain.size()) - 1);
     if (openItem) {
         setCurrentItem(openItem);
         scrollToItem(openItem);
     }
     m_path = folder;
     m_filling = false;
-    return true;
 }
 
 QString FolderListBox::selectedPath() const {
@@ -105,9 +176,11 @@ QStringList FolderListBox::entries() const {
     return labels;
 }
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setItemDelegate(m_delegate);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling && !selectedItems().isEmpty())
             emit entryClicked();
@@ -139,13 +212,13 @@ void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
 }
 
-void FileListBox::setFolder(const QString& folder) {
+void FileListBox::setFolder(const QString& folder, QStringList names) {
     m_folder = folder;
-    const QStringList names = QDir(QDir::fromNativeSeparators(folder))
-                                  .entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    m_names = std::move(names);
+    measureNames();
     m_filling = true;
     clear();
-    addItems(names);
+    m_rows.clear();
     m_filling = false;
     applyPattern();
 }
@@ -156,14 +229,56 @@ void FileListBox::setPattern(const QString& pattern) {
 }
 
 void FileListBox::applyPattern() {
+    const NamePattern pattern(m_pattern);
+    std::vector<qsizetype> rows;
+    if (pattern.matchesEverything())
+        rows.reserve(size_t(m_names.size()));
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (pattern.matches(m_names[i]))
+            rows.push_back(i);
+    }
+    showRows(std::move(rows));
+}
+
+void FileListBox::showRows(std::vector<qsizetype> rows) {
+    if (rows == m_rows)
+        return; // nothing to redo, and the selection stays as it is
+    // The current entry stays current, and selected if it was, while shown.
+    qsizetype kept = -1;
+    bool keptSelected = false;
+    if (const QListWidgetItem* current = currentItem()) {
+        kept = m_rows[size_t(row(current))];
+        keptSelected = current->isSelected();
+    }
+    QStringList labels;
+    labels.reserve(qsizetype(rows.size()));
+    qsizetype widest = -1;
+    for (const qsizetype r : rows) {
+        labels.append(m_names[r]);
+        if (widest < 0 || m_widths[size_t(r)] > m_widths[size_t(widest)])
+            widest = r;
+    }
     m_filling = true;
-    for (int row = 0; row < count(); ++row)
-        setRowHidden(row, !matchesPattern(item(row)->text(), m_pattern));
-    if (QListWidgetItem* current = currentItem(); current && isRowHidden(row(current))) {
-        clearSelection();
-        setCurrentItem(nullptr);
+    m_delegate->setWidest(widest < 0 ? QString() : m_names[widest], 0);
+    clear();
+    addItems(labels);
+    m_rows = std::move(rows);
+    if (kept >= 0) {
+        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), kept);
+        if (at != m_rows.end() && *at == kept) {
+            setCurrentRow(int(at - m_rows.begin()), keptSelected
+                                                        ? QItemSelectionModel::ClearAndSelect
+                                                        : QItemSelectionModel::NoUpdate);
+        }
     }
     m_filling = false;
+}
+
+void FileListBox::measureNames() {
+    NameWidths width(fontMetrics());
+    m_widths.resize(size_t(m_names.size()));
+    for (qsizetype i = 0; i < m_names.size(); ++i)
+        m_widths[size_t(i)] = width(m_names[i]);
 }
 
 QStringList FileListBox::shownNames() const {

@@ -3,11 +3,15 @@
 #include <QComboBox>
 #include <QListWidget>
 
+#include <vector>
+
 // The drive, folder and file lists of the file selection dialog. They show
 // what they are told and report user gestures; the dialog holds the rules.
 // Changes made by the program raise none of the user signals.
 
 namespace qdv::files {
+
+class RowDelegate;
 
 // The open folder's ancestors from the root, the open folder itself
 // (selected after every path change) and its subfolders.
@@ -16,8 +20,8 @@ class FolderListBox : public QListWidget {
 public:
     explicit FolderListBox(QWidget* parent = nullptr);
 
-    // Shows `path`; false, with nothing changed, when it cannot be listed.
-    bool setPath(const QString& path);
+    // Shows `folder` (clean, see cleanFolder) with its `subfolders`.
+    void setPath(const QString& folder, const QStringList& subfolders);
     QString path() const { return m_path; }
     // Folder of the selected entry (the open folder when none is).
     QString selectedPath() const;
@@ -32,16 +36,21 @@ signals:
 
 private:
     QString m_path;
+    RowDelegate* m_delegate = nullptr;
     bool m_filling = false;
 };
 
-// The files of one folder matching a pattern; the others are hidden rows.
+// The files of one folder that match a pattern. The folder's names are held
+// once; a new pattern filters them with a compiled matcher and shows the
+// matches as rows of one height: the folder is not read again and the rows
+// are not measured one by one.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
-    void setFolder(const QString& folder);
+    // `names` in the order to show (see readFolder).
+    void setFolder(const QString& folder, QStringList names);
     void setPattern(const QString& pattern);
     QString folder() const { return m_folder; }
     QString pattern() const { return m_pattern; }
@@ -62,9 +71,15 @@ protected:
 
 private:
     void applyPattern();
+    void measureNames();
+    void showRows(std::vector<qsizetype> rows);
 
     QString m_folder;
     QString m_pattern;
+    QStringList m_names;
+    std::vector<int> m_widths;     // of each name in the list's font, near enough
+    std::vector<qsizetype> m_rows; // the names on show, by index
+    RowDelegate* m_delegate = nullptr;
     bool m_filling = false;
 };
 

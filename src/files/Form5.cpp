@@ -94,10 +94,8 @@ void Form5::formLoad() {
     // The working folder may have vanished under the process.
     const QString starts[] = {QDir::currentPath(), QDir::homePath(), QDir::rootPath()};
     for (const QString& start : starts) {
-        if (Dir1->setPath(start)) {
-            dir1Change();
+        if (enterFolder(start))
             break;
-        }
     }
     Text1->setSelection(0, int(Text1->text().size()));
     Text1->setFocus();
@@ -117,12 +115,22 @@ void Form5::ShowDirLabel() {
     Label1->adjustSize();
 }
 
+bool Form5::enterFolder(const QString& path) {
+    const QString folder = files::cleanFolder(path);
+    // One reading serves both lists.
+    std::optional<files::FolderContents> contents = files::readFolder(folder);
+    if (!contents)
+        return false;
+    Dir1->setPath(folder, contents->folders);
+    dir1Change(std::move(contents->files));
+    return true;
+}
+
 bool Form5::openFolder(const QString& path) {
-    if (!Dir1->setPath(path)) {
+    if (!enterFolder(path)) {
         ui::beep();
         return false;
     }
-    dir1Change();
     return true;
 }
 
@@ -135,14 +143,14 @@ void Form5::drive1Change(const QString& drive) {
     DirPending = 1;
 }
 
-void Form5::dir1Change() {
+void Form5::dir1Change(QStringList fileNames) {
     ShowDirLabel();
     // Follows the folder without raising the drive change, so a typed path
     // on another drive stays on show.
     m_drive = files::driveOf(Dir1->path(), Drive1->drives());
     Drive1->showDrive(m_drive);
     DirPending = 1;
-    Datei1->setFolder(Dir1->path());
+    Datei1->setFolder(Dir1->path(), std::move(fileNames));
 }
 
 void Form5::text1Change() {

@@ -2,6 +2,8 @@
 
 #include "ui/FixedDialog.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class QLabel;
@@ -39,11 +41,14 @@ protected:
 private:
     void formLoad();
     void ShowDirLabel();
-    // Shows `path` in the folder list and runs its change behaviour; a
-    // folder that cannot be read beeps and changes nothing.
+    // Shows `path` in the folder list and runs its change behaviour; false,
+    // with nothing changed, when it cannot be read.
+    bool enterFolder(const QString& path);
+    // The same, with a beep when it cannot be read.
     bool openFolder(const QString& path);
     void drive1Change(const QString& drive);
-    void dir1Change();
+    // `fileNames`: the new folder's files, for the file list.
+    void dir1Change(QStringList fileNames);
     void text1Change();
     void datei1Click();
     void command1Click();

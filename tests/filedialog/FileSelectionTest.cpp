@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 // The path rules as they apply on POSIX systems ('/' separator, "/" root).
 
 using namespace qdv::files;
@@ -22,6 +28,41 @@ struct OkCase {
     QString filePath;
     QString caption;
 };
+
+// Glob with backtracking on whole case-folded copies of both sides: slow,
+// plain and clearly right, to hold the compiled matcher against.
+bool referenceMatch(const QString& name, const QString& pattern) {
+    const QString wanted = pattern.trimmed();
+    if (wanted.isEmpty() || wanted == QLatin1String("*.*"))
+        return true;
+    const QString n = name.toCaseFolded();
+    const QString p = wanted.toCaseFolded();
+    qsizetype i = 0, j = 0, starJ = -1, starI = 0;
+    while (i < n.size()) {
+        if (j < p.size() && (p[j] == u'?' || p[j] == n[i])) {
+            ++i;
+            ++j;
+        } else if (j < p.size() && p[j] == u'*') {
+            starJ = j++;
+            starI = i;
+        } else if (starJ >= 0) {
+            j = starJ + 1;
+            i = ++starI;
+        } else {
+            return false;
+        }
+    }
+    while (j < p.size() && p[j] == u'*')
+        ++j;
+    return j == p.size();
+}
+
+QString show(const QString& text) {
+    QString shown;
+    for (const QChar c : text)
+        shown += c.unicode() < 0x80 ? QString(c) : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16);
+    return shown;
+}
 
 } // namespace
 
@@ -159,4 +200,132 @@ TEST(FileSelection, TypedFoldersAndListableFolders) {
     EXPECT_FALSE(canListFolder(dir.filePath("missing")));
     EXPECT_FALSE(canListFolder(dir.filePath("plain.txt")));
     EXPECT_FALSE(canListFolder(""));
+}
+
+TEST(FileSelection, CompiledPatternAgreesWithMatchingFoldedCopies) {
+    // Letters in both cases, letters whose folded form lies elsewhere (the
+    // Kelvin sign, long s), letters beyond the 16-bit range (Deseret), and
+    // blanks, which are trimmed from the pattern only.
+    const QStringList pieces = {
+        "a", "A", "b",      ".", "q", " ", "\u00e9", "\u00c9",     "\u00df",    "\u212a",
+        "k", "K", "\u017f", "s", "S", "*", "?",      "\U00010400", "\U00010428"};
+    // A small alphabet as well, where stars and repeats meet more often.
+    const QStringList few = {"a", "A", "b", "*", "?"};
+    std::mt19937 random(20240611);
+    auto text = [&](const QStringList& from, int maxPieces, bool wild) {
+        QString t;
+        const int n = std::uniform_int_distribution<int>(0, maxPieces)(random);
+        for (int i = 0; i < n; ++i) {
+            const QString& piece =
+                from[std::uniform_int_distribution<int>(0, int(from.size()) - 1)(random)];
+            if (wild || (piece != "*" && piece != "?"))
+                t += piece;
+        }
+        return t;
+    };
+    for (int round = 0; round < 60000; ++round) {
+        const QStringList& from = round % 2 ? pieces : few;
+        const QString name = text(from, 9, false);
+        const QString pattern = text(from, 7, true);
+        const bool expected = referenceMatch(name, pattern);
+        ASSERT_EQ(NamePattern(pattern).matches(name), expected)
+            << "name " << show(name).toStdString() << ", pattern " << show(pattern).toStdString();
+    }
+
+    // The pattern is compiled once and used for many names.
+    const NamePattern dataFiles("*.qdv");
+    EXPECT_TRUE(dataFiles.matches(u"a.QDV"));
+    EXPECT_FALSE(dataFiles.matches(u"a.qdv.bak"));
+    EXPECT_FALSE(dataFiles.matchesEverything());
+    EXPECT_TRUE(NamePattern(" *.* ").matchesEverything());
+}
+
+TEST(FileSelection, EveryCharacterMatchesItsFoldedAndItsOwnForm) {
+    // Folding one code unit at a time must give what folding the whole name
+    // gives, for every character, surrogate pairs included.
+    QStringList failures;
+    for (char32_t c = 0; c <= 0x10FFFF && failures.size() < 5; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString original = QString::fromUcs4(&c, 1);
+        const QString folded = original.toCaseFolded();
+        const QString upper = original.toUpper();
+        const QString x = QStringLiteral("x");
+        if (!NamePattern(x + folded + x).matches(x + original + x) ||
+            !NamePattern(x + original + x).matches(x + folded + x) ||
+            NamePattern(upper).matches(original) != referenceMatch(original, upper))
+            failures.append(QString::number(uint(c), 16));
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
+}
+
+namespace {
+
+void touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+} // namespace
+
+TEST(FileSelection, ReadingAFolderListsWhatQtListsInQtsOrder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    // Orders where lower case, folding and code units part ways: "_" and
+    // "[" between the cases, U+0130 lowering to two units, long s, sharp s.
+    const QStringList names = {"sa",        "\u017fb",  "sc",
+                               "B",         "a",        "_x",
+                               "[y",        "Zz",       "ib",
+                               "ic",        "\u0130a",  "\u00c9t",
+                               "\u00e9u",   "ev",       "\u00dfq",
+                               "ssa",       "st",       "with space.qdv",
+                               "Alpha.QDV", "beta.qdv", "\U00010400.qdv"};
+    for (const QString& name : names)
+        touch(root + "/" + name);
+    for (const QString& folder : QStringList{"Data", "archive", "\u00c4rchiv", "zeta", ".cache"})
+        ASSERT_TRUE(QDir(root).mkdir(folder));
+    touch(root + "/.hidden.qdv");
+    touch(root + "/Data/inner.qdv");
+    ASSERT_TRUE(QFile::link(root + "/beta.qdv", root + "/link.qdv"));
+    ASSERT_TRUE(QFile::link(root + "/Data", root + "/linked folder"));
+    ASSERT_TRUE(QFile::link(root + "/gone.qdv", root + "/broken.qdv"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(root + "/pipe.qdv").constData(), 0600), 0);
+
+    const std::optional<FolderContents> contents = readFolder(root);
+    ASSERT_TRUE(contents.has_value());
+    const QDir::SortFlags order = QDir::Name | QDir::IgnoreCase;
+    EXPECT_EQ(contents->files, QDir(root).entryList(QDir::Files, order));
+    EXPECT_EQ(contents->folders, QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, order));
+    // What that means, spelled out.
+    EXPECT_TRUE(contents->files.contains("link.qdv"));
+    EXPECT_TRUE(contents->folders.contains("linked folder"));
+    for (const char* absent : {"broken.qdv", "pipe.qdv", ".hidden.qdv", "inner.qdv", "Data"})
+        EXPECT_FALSE(contents->files.contains(absent)) << absent;
+    EXPECT_FALSE(contents->folders.contains(".cache"));
+    EXPECT_EQ(contents->files.size(), names.size() + 1);
+}
+
+TEST(FileSelection, FoldersThatCannotBeReadGiveNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    touch(dir.filePath("plain.txt"));
+    EXPECT_FALSE(readFolder(dir.filePath("missing")).has_value());
+    EXPECT_FALSE(readFolder(dir.filePath("plain.txt")).has_value());
+    EXPECT_FALSE(readFolder("").has_value());
+    const std::optional<FolderContents> empty = readFolder(dir.filePath("."));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->files, QStringList{"plain.txt"});
+    EXPECT_TRUE(empty->folders.isEmpty());
+}
+
+TEST(FileSelection, NamesThatDifferOnlyInCaseHaveOneOrder) {
+    QStringList names = {"A", "a", "B", "b", "\u00c4", "\u00e4"};
+    const QStringList expected = names;
+    std::sort(names.begin(), names.end());
+    do {
+        QStringList sorted = names;
+        sortByName(sorted);
+        ASSERT_EQ(sorted, expected) << names.join(" ").toStdString();
+    } while (std::next_permutation(names.begin(), names.end()));
 }

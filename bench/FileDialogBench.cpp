@@ -1,0 +1,204 @@
+#include "Bench.h"
+
+#include "files/FileSelection.h"
+#include "files/Form5.h"
+#include "model/Portfolio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+
+// The real file selection dialog on real folders: a big folder against a
+// small one, opened and typed into in turn, so that a slow phase of the
+// machine hits both alike.
+
+namespace {
+
+constexpr double OpenLimitMs = 50;
+constexpr double KeystrokeLimitMs = 5;
+constexpr double RatioGoal = 2;
+
+// `count` files with names of varying length: nine in ten data files, the
+// others text files, and one in a hundred hidden.
+struct Folder {
+    explicit Folder(int count) {
+        for (int i = 0; i < count; ++i) {
+            QString name = QStringLiteral("Analysis %1 %2")
+                               .arg(i, 5, 10, QLatin1Char('0'))
+                               .arg(QString(i % 23, QLatin1Char('x')));
+            name += i % 10 == 9 ? QStringLiteral(".txt") : QStringLiteral(".qdv");
+            if (i % 100 == 99)
+                name.prepend(u'.');
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly))
+                qFatal("cannot create %s", qPrintable(file.fileName()));
+        }
+    }
+    QTemporaryDir dir;
+};
+
+// Lets the dialog lay out and paint what the last step changed.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// As the Load command shows it: built on the working folder, shown, laid
+// out and painted.
+std::unique_ptr<qdv::Form5> open(qdv::Portfolio& portfolio, const Folder& folder) {
+    QDir::setCurrent(folder.dir.path());
+    auto form = std::make_unique<qdv::Form5>(portfolio, nullptr);
+    form->show();
+    settle();
+    return form;
+}
+
+void press(QWidget* target, Qt::Key key, const QString& text,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &up);
+}
+
+QLineEdit* nameBox(qdv::Form5& form) {
+    auto* box = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    if (!box)
+        qFatal("no name box");
+    return box;
+}
+
+// The heaviest keystroke: taking the last letter off "*.qdv" empties the
+// list and putting it back shows every data file again.
+class Toggler {
+public:
+    explicit Toggler(qdv::Form5& form) : m_box(nameBox(form)) { m_box->end(false); }
+    void keystroke() {
+        if (m_erase)
+            press(m_box, Qt::Key_Backspace, QString());
+        else
+            press(m_box, Qt::Key_V, QStringLiteral("v"));
+        m_erase = !m_erase;
+        settle();
+    }
+
+private:
+    QLineEdit* m_box;
+    bool m_erase = true;
+};
+
+// A user typing a name over the selected pattern, then the pattern again.
+class Typist {
+public:
+    explicit Typist(qdv::Form5& form) : m_box(nameBox(form)) {}
+    void keystroke() {
+        if (m_at == 0)
+            m_box->selectAll();
+        const QChar c = m_text[m_at];
+        press(m_box, Qt::Key_unknown, QString(c));
+        m_at = (m_at + 1) % m_text.size();
+        if (m_at == Name.size())
+            m_box->selectAll();
+        settle();
+    }
+
+private:
+    static inline const QString Name = QStringLiteral("Analysis 00042 xxx.qdv");
+    QLineEdit* m_box;
+    QString m_text = Name + QStringLiteral("*.qdv");
+    qsizetype m_at = 0;
+};
+
+QString ms(double ns) {
+    return QString::number(ns / 1e6, 'f', 2) + QStringLiteral(" ms");
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <typename Step> double timed(Step&& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed());
+}
+
+struct Pair {
+    std::vector<double> big, small;
+    double ratio() const { return median(big) / median(small); }
+    double bigMs() const { return median(big) / 1e6; }
+};
+
+template <typename Typing>
+Pair keystrokes(int runs, qdv::Portfolio& portfolio, const Folder& big, const Folder& small) {
+    auto bigForm = open(portfolio, big);
+    auto smallForm = open(portfolio, small);
+    Typing onBig(*bigForm);
+    Typing onSmall(*smallForm);
+    Pair times;
+    for (int i = 0; i < runs; ++i) {
+        times.big.push_back(timed([&] { onBig.keystroke(); }));
+        times.small.push_back(timed([&] { onSmall.keystroke(); }));
+    }
+    return times;
+}
+
+} // namespace
+
+QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
+    const int bigCount = ctx.size(10000, 500);
+    const Folder big(bigCount);
+    const Folder small(10);
+    const QString cwd = QDir::currentPath();
+    qdv::Portfolio portfolio;
+    const QString files = QString::number(bigCount);
+    ctx.info(QStringLiteral("folders on"), QStorageInfo(big.dir.path()).fileSystemType());
+
+    // The dialogs are closed outside the measured time.
+    open(portfolio, small).reset(); // the toolkit's first-use costs
+    Pair opening;
+    for (int i = 0; i < ctx.runs(15); ++i) {
+        std::unique_ptr<qdv::Form5> form;
+        opening.big.push_back(timed([&] { form = open(portfolio, big); }));
+        form.reset();
+        opening.small.push_back(timed([&] { form = open(portfolio, small); }));
+        form.reset();
+    }
+    ctx.ratio(QStringLiteral("open, %1 files / 10").arg(files), opening.ratio(), RatioGoal);
+    ctx.value(QStringLiteral("open, %1 files").arg(files), opening.bigMs(), OpenLimitMs,
+              QStringLiteral("ms"));
+    ctx.info(QStringLiteral("open, 10 files"), ms(median(opening.small)));
+    std::vector<double> reading;
+    for (int i = 0; i < ctx.runs(15); ++i)
+        reading.push_back(timed([&] { qdv::files::readFolder(big.dir.path()); }));
+    ctx.info(QStringLiteral("of which reading the folder, %1 files").arg(files),
+             ms(median(reading)));
+
+    const Pair toggling = keystrokes<Toggler>(ctx.runs(40), portfolio, big, small);
+    ctx.ratio(QStringLiteral("keystroke that changes the whole list, %1 files / 10").arg(files),
+              toggling.ratio(), RatioGoal);
+    ctx.value(QStringLiteral("keystroke that changes the whole list, %1 files").arg(files),
+              toggling.bigMs(), KeystrokeLimitMs, QStringLiteral("ms"));
+    ctx.info(QStringLiteral("keystroke that changes the whole list, 10 files"),
+             ms(median(toggling.small)));
+
+    const Pair typing = keystrokes<Typist>(ctx.runs(54), portfolio, big, small);
+    ctx.ratio(QStringLiteral("keystroke typing a name, %1 files / 10").arg(files), typing.ratio(),
+              RatioGoal);
+    ctx.value(QStringLiteral("keystroke typing a name, %1 files").arg(files), typing.bigMs(),
+              KeystrokeLimitMs, QStringLiteral("ms"));
+    ctx.info(QStringLiteral("keystroke typing a name, 10 files"), ms(median(typing.small)));
+    QDir::setCurrent(cwd);
+}
