@@ -1,6 +1,7 @@
 #include "output/Form2.h"
 
 #include "ui/Controls.h"
+#include "ui/FittedText.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -79,10 +80,10 @@ Form2::Form2(QWidget* parent)
 }
 
 void Form2::setTexts(const CriteriaTableTexts& texts) {
-    m_criteria->setText(ui::displayLines(texts.criteria));
-    m_weights->setText(ui::displayLines(texts.weights));
+    ui::setFittedText(m_criteria, ui::displayLines(texts.criteria));
+    ui::setFittedText(m_weights, ui::displayLines(texts.weights));
     for (int a = 0; a < MaxSbus; ++a)
-        m_sbu[a]->setText(ui::displayLines(texts.sbus[a]));
+        ui::setFittedText(m_sbu[a], ui::displayLines(texts.sbus[a]));
 }
 
 } // namespace qdv

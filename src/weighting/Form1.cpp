@@ -2,6 +2,7 @@
 
 #include "model/NumberFormat.h"
 #include "ui/Controls.h"
+#include "ui/FittedText.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -145,8 +146,8 @@ void Form1::setup(const PairwiseSetup& setup) {
     for (int row = 0; row < MaxPairs; ++row) {
         m_firstText[row] = setup.first[row];
         m_secondText[row] = setup.second[row];
-        m_first[row]->setText(ui::literalCaption(setup.first[row]));
-        m_second[row]->setText(ui::literalCaption(setup.second[row]));
+        ui::setFittedText(m_first[row], setup.first[row]);
+        ui::setFittedText(m_second[row], setup.second[row]);
         if (setup.rows[row].firstSelected)
             m_first[row]->setChecked(true);
         else
