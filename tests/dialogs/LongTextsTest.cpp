@@ -402,5 +402,48 @@ TEST(LongTexts, EveryOneLineTextOfEveryDialogFitsItsLabel) {
     }
 }
 
+// Columns of `image` holding ink (text), as the first and last one.
+std::pair<int, int> inkColumns(const QImage& image, int* lowestInkRow) {
+    const QRgb background = image.pixel(0, 0);
+    int first = image.width(), last = -1;
+    *lowestInkRow = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(background)) > 60) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                *lowestInkRow = y;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST(ScaleLegend, LabelsStandAtTheirDesignPlacesAndTheirWordsNeverTouch) {
+    Form1 d({});
+    const char* texts[5] = {"1 = equal importance", "3 = weak importance", "5 = strong importance",
+                            "7 = demonstrat- ed importance", "9 = absolute importance"};
+    int previousInkRight = -1000;
+    for (int j = 0; j < 5; ++j) {
+        SCOPED_TRACE(texts[j]);
+        auto* label = d.findChild<QLabel*>(QStringLiteral("Label%1").arg(6 + j));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QLatin1String(texts[j]));
+        EXPECT_EQ(label->geometry(), ui::twipsRect(5160 + j * 960, 720, 960, 840));
+        EXPECT_FALSE(label->font().bold());
+        int lowest = -1;
+        const auto [first, last] = inkColumns(image(*label), &lowest);
+        ASSERT_GE(last, first) << "the label shows its text";
+        // No word is cut at either side or at the bottom.
+        EXPECT_GT(first, 0);
+        EXPECT_LT(last, label->width() - 1);
+        EXPECT_LT(lowest, label->height() - 1);
+        // A clear gap, about a space, to the neighbour's words.
+        const int inkLeft = label->x() + first;
+        EXPECT_GE(inkLeft - previousInkRight - 1, 3) << "gap to the label on the left";
+        previousInkRight = label->x() + last;
+    }
+}
+
 } // namespace
 } // namespace qdv
