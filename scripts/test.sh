@@ -9,6 +9,9 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
+# The fixed windows under a real window manager (skipped without Xvfb).
+bash scripts/desktop-check.sh
+
 # The benchmark once, briefly: it must run; its ratios are only printed.
 echo "Benchmark smoke run ..."
 build/bench/quadrivel_bench --smoke
