@@ -60,8 +60,7 @@ private:
         QStringList lines = m_full.split(u'\n');
         for (QString& line : lines)
             line = metrics.elidedText(line, mode, width);
-        m_shown = lines.join(u'\n');
-        show(m_shown);
+        show(lines.join(u'\n'));
         m_control->setToolTip(m_shown == m_full ? QString() : m_full);
         m_control->setAccessibleName(m_full);
     }
@@ -86,8 +85,8 @@ private:
         if (auto* label = qobject_cast<QLabel*>(m_control))
             return QStyle::visualAlignment(label->layoutDirection(), label->alignment()) &
                    Qt::AlignRight;
-        // A right-to-left option stands right of its caption, which it aligns
-        // to the right.
+        // A right-to-left option has its button on the right and its caption
+        // aligned to the button.
         return m_control->layoutDirection() == Qt::RightToLeft;
     }
 
