@@ -13,6 +13,9 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 # The Debian package, made from the same build, unpacked and tried.
 bash scripts/check-package.sh
 
+# The fixed windows under a real window manager (skipped without Xvfb).
+bash scripts/desktop-check.sh
+
 # The benchmark once, briefly: it must run; its ratios are only printed.
 echo "Benchmark smoke run ..."
 build/bench/quadrivel_bench --smoke

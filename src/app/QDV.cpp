@@ -24,7 +24,8 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
     setWindowTitle(QStringLiteral("Quadrivel V 1.1 for Windows"));
     setWindowIcon(art::windowIcon());
     // No sizing border, no minimise/maximise/close box: Quit is the way out.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(ui::fixedWindowFlags(Qt::Window));
+    ui::restoreWhenMinimised(this);
     setFont(ui::sansFont());
     setFixedSize(ui::twips(WidthTwips), ui::twips(HeightTwips));
 

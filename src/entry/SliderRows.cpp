@@ -2,6 +2,7 @@
 
 #include "model/NumberFormat.h"
 #include "ui/Controls.h"
+#include "ui/FittedText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -55,7 +56,7 @@ SliderRows::SliderRows(QWidget* parent, const Texts& texts)
 
 void SliderRows::setRowLabels(const std::array<QString, MaxSbus>& labels) {
     for (int row = 0; row < MaxSbus; ++row) {
-        m_label[row]->setText(labels[row]);
+        ui::setFittedText(m_label[row], labels[row]);
         m_slider[row]->setAccessibleName(ui::rowAccessibleName(labels[row], row + 1));
     }
 }
@@ -83,7 +84,7 @@ Form6::Form6(QWidget* parent)
 }
 
 void Form6::setCriterion(const QString& label) {
-    m_criterion->setText(label);
+    ui::setFittedText(m_criterion, label);
 }
 
 Form10::Form10(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "output/TableCommands.h"
 #include "output/TableContents.h"
 #include "ui/Controls.h"
+#include "ui/FittedText.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -93,10 +94,10 @@ void Form2::copy() {
 
 void Form2::setTexts(const CriteriaTableTexts& texts) {
     m_texts = texts;
-    m_criteria->setText(ui::displayLines(texts.criteria));
-    m_weights->setText(ui::displayLines(texts.weights));
+    ui::setFittedText(m_criteria, ui::displayLines(texts.criteria));
+    ui::setFittedText(m_weights, ui::displayLines(texts.weights));
     for (int a = 0; a < MaxSbus; ++a)
-        m_sbu[a]->setText(ui::displayLines(texts.sbus[a]));
+        ui::setFittedText(m_sbu[a], ui::displayLines(texts.sbus[a]));
 }
 
 } // namespace qdv

@@ -2,6 +2,7 @@
 
 #include "output/TableContents.h"
 #include "ui/Controls.h"
+#include "ui/FittedText.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -70,10 +71,10 @@ bool Form3::saveCsv() {
 }
 
 void Form3::refresh() {
-    m_column[0]->setText(ui::displayLines(m_portfolio.ResLabelsText));
-    m_column[1]->setText(ui::displayLines(m_portfolio.ResMAText));
-    m_column[2]->setText(ui::displayLines(m_portfolio.ResCPText));
-    m_column[3]->setText(ui::displayLines(m_portfolio.ResIVText));
+    ui::setFittedText(m_column[0], ui::displayLines(m_portfolio.ResLabelsText));
+    ui::setFittedText(m_column[1], ui::displayLines(m_portfolio.ResMAText));
+    ui::setFittedText(m_column[2], ui::displayLines(m_portfolio.ResCPText));
+    ui::setFittedText(m_column[3], ui::displayLines(m_portfolio.ResIVText));
 }
 
 bool Form3::event(QEvent* event) {

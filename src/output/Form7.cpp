@@ -1,6 +1,7 @@
 #include "output/Form7.h"
 
 #include "output/PlotPalette.h"
+#include "ui/FittedText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,11 +63,11 @@ void Form7::showEvent(QShowEvent* event) {
 void Form7::setRowText(int row, const QString& text) {
     if (row < 1 || row > Rows)
         return;
-    m_labels[row - 1]->setText(text);
+    ui::setFittedText(m_labels[row - 1], text);
 }
 
 QString Form7::rowText(int row) const {
-    return row >= 1 && row <= Rows ? m_labels[row - 1]->text() : QString();
+    return row >= 1 && row <= Rows ? ui::fittedText(m_labels[row - 1]) : QString();
 }
 
 } // namespace qdv

@@ -56,6 +56,7 @@ Answer messageBox(const QString& text, int style, const QString& caption) {
         return g_seam->message(prompt, style, title);
 
     QMessageBox box(parentWidget());
+    restoreWhenMinimised(&box);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
     box.setText(lineBreaks(prompt));
@@ -100,7 +101,8 @@ QString inputBox(const QString& prompt, const QString& title, const QString& def
     QDialog dialog(parentWidget());
     dialog.setObjectName(QStringLiteral("InputBox"));
     dialog.setWindowTitle(title);
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setWindowFlags(fixedWindowFlags());
+    restoreWhenMinimised(&dialog);
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(lineBreaks(prompt), &dialog);
     // Prompts may carry user data such as a company name: never rich text.

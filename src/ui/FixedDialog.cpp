@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -39,9 +41,47 @@ void centerOnScreen(QWidget* window) {
     window->move(area.left() + left, area.top() + top);
 }
 
+Qt::WindowFlags fixedWindowFlags(Qt::WindowType type) {
+    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+namespace {
+class MinimiseUndoer : public QObject {
+    Q_OBJECT
+public:
+    explicit MinimiseUndoer(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!(window->windowState() & Qt::WindowMinimized))
+            return false;
+        // Not from inside the state change itself: the platform window is
+        // still being told about it.
+        QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
+            if (!w || !(w->windowState() & Qt::WindowMinimized))
+                return;
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            if (w->isVisible()) {
+                w->raise();
+                w->activateWindow();
+            }
+        });
+        return false;
+    }
+};
+} // namespace
+
+void restoreWhenMinimised(QWidget* window) {
+    if (!window->findChild<MinimiseUndoer*>(QString(), Qt::FindDirectChildrenOnly))
+        new MinimiseUndoer(window);
+}
+
 FixedDialog::FixedDialog(QWidget* parent, int widthTwips, int heightTwips, const QString& caption)
     : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(fixedWindowFlags());
+    restoreWhenMinimised(this);
     setWindowTitle(caption);
     setFont(sansFont());
     setFixedSize(twips(widthTwips), twips(heightTwips));
@@ -98,3 +138,5 @@ void FixedDialog::showEvent(QShowEvent* event) {
 }
 
 } // namespace qdv::ui
+
+#include "FixedDialog.moc"

@@ -24,6 +24,16 @@ QFont sansFont(double pointSize = 8.25, bool bold = true);
 // top = (screen height - window height) / 2, left likewise.
 void centerOnScreen(QWidget* window);
 
+// Flags of a fixed window: a title bar, no minimise, maximise or close box.
+// Qt's xcb plugin turns them into Motif hints that allow moving only, which
+// window managers honouring the hints (KWin, Mutter, xfwm4) obey; openbox
+// draws all its boxes whatever a window asks, hence restoreWhenMinimised.
+Qt::WindowFlags fixedWindowFlags(Qt::WindowType type = Qt::Dialog);
+
+// A window the window manager minimises anyway comes straight back: a
+// minimised modal dialog would leave no visible window and no way back.
+void restoreWhenMinimised(QWidget* window);
+
 class FixedDialog : public QDialog {
     Q_OBJECT
 public:

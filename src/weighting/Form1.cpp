@@ -2,7 +2,9 @@
 
 #include "model/NumberFormat.h"
 #include "ui/Controls.h"
+#include "ui/FittedText.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,16 +47,24 @@ Form1::Form1(Calculation calculate, QWidget* parent)
     place(regular(ui::label(this, QStringLiteral("Label5"),
                             QStringLiteral("Determine the difference in importance."))),
           SliderLeft, 420, SliderWidth, 255);
-    const char* scale[5] = {"1 = equal importance", "3 = weak importance", "5 = strong importance",
-                            "7 = demonstrat- ed importance", "9 = absolute importance"};
+    const QStringList scale = {"1 = equal importance", "3 = weak importance",
+                               "5 = strong importance", "7 = demonstrat- ed importance",
+                               "9 = absolute importance"};
+    // Each legend label at its fifth of the scale. Its words keep half a
+    // space clear of either edge, so that they never run into a neighbour's;
+    // where the stand-in face is too wide for the longest word
+    // ("demonstrat-"), the legend takes a smaller size of it.
+    constexpr int LegendWidth = SliderWidth / 5;
+    const QFont design = ui::sansFont(8.25, false);
+    const int side = (QFontMetrics(design).horizontalAdvance(u' ') + 1) / 2;
+    const QFont legend = ui::fontFittingWords(design, scale, ui::twips(LegendWidth) - 2 * side);
     for (int j = 0; j < 5; ++j) {
-        QLabel* l = regular(
-            ui::label(this, QStringLiteral("Label%1").arg(6 + j), QString::fromLatin1(scale[j])));
+        QLabel* l = ui::label(this, QStringLiteral("Label%1").arg(6 + j), scale[j]);
+        l->setFont(legend);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        // A little wider than its fifth of the scale, so that the longest
-        // word ("demonstrat-") is not clipped in the fallback face.
-        place(l, SliderLeft + j * (SliderWidth / 5) - 45, 720, SliderWidth / 5 + 90, 840);
+        l->setContentsMargins(side, 0, side, 0);
+        place(l, SliderLeft + j * LegendWidth, 720, LegendWidth, 840);
     }
     QLabel* scaleEnd = regular(
         ui::label(this, QStringLiteral("Label12"), QStringLiteral("of    one    over    another")));
@@ -185,8 +195,8 @@ void Form1::setup(const PairwiseSetup& setup) {
     for (int row = 0; row < MaxPairs; ++row) {
         m_firstText[row] = setup.first[row];
         m_secondText[row] = setup.second[row];
-        m_first[row]->setText(ui::literalCaption(setup.first[row]));
-        m_second[row]->setText(ui::literalCaption(setup.second[row]));
+        ui::setFittedText(m_first[row], setup.first[row]);
+        ui::setFittedText(m_second[row], setup.second[row]);
         if (setup.rows[row].firstSelected)
             m_first[row]->setChecked(true);
         else

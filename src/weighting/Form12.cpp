@@ -1,6 +1,7 @@
 #include "weighting/Form12.h"
 
 #include "ui/Controls.h"
+#include "ui/FittedText.h"
 #include "weighting/WeightSum.h"
 
 #include <QFrame>
@@ -72,7 +73,7 @@ Form12::Form12(QWidget* parent)
 void Form12::setRows(const std::array<QString, MaxCriteria>& labels,
                      const std::array<int, MaxCriteria>& positions) {
     for (int row = 0; row < MaxCriteria; ++row) {
-        m_label[row]->setText(labels[row]);
+        ui::setFittedText(m_label[row], labels[row]);
         m_slider[row]->setAccessibleName(ui::rowAccessibleName(labels[row], row + 1));
         m_slider[row]->setValue(positions[row]);
     }

@@ -1,0 +1,173 @@
+// Fixed windows ask for no minimise or maximise box, and one that is
+// minimised anyway (some window managers draw the boxes whatever a window
+// asks) comes straight back, so no window and no modal chain is ever lost.
+
+#include "app/AnzDat.h"
+#include "app/Form8.h"
+#include "app/ModalHandler.h"
+#include "app/QDV.h"
+#include "entry/Form4.h"
+#include "entry/Form9.h"
+#include "entry/SBUs.h"
+#include "entry/SliderRows.h"
+#include "files/Form5.h"
+#include "model/Portfolio.h"
+#include "output/Form2.h"
+#include "output/Form3.h"
+#include "output/Form7.h"
+#include "ui/Dialogs.h"
+#include "weighting/Form1.h"
+#include "weighting/Form11.h"
+#include "weighting/Form12.h"
+
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace qdv {
+namespace {
+
+constexpr Qt::WindowFlags Boxes =
+    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+
+struct Window {
+    const char* name;
+    std::function<QWidget*()> make;
+};
+
+std::vector<Window> windows(Portfolio& portfolio) {
+    return {
+        {"QDV", [&] { return new QDV(portfolio); }},
+        {"Form1", [] { return new Form1({}); }},
+        {"Form2", [] { return new Form2; }},
+        {"Form3", [&] { return new Form3(portfolio); }},
+        {"Form4", [] { return new Form4; }},
+        {"Form5", [&] { return new Form5(portfolio, [](const QString&) {}); }},
+        {"Form6", [] { return new Form6; }},
+        {"Form7", [] { return new Form7(nullptr); }},
+        {"Form8", [] { return new Form8; }},
+        {"Form9", [] { return new Form9; }},
+        {"Form10", [] { return new Form10; }},
+        {"Form11", [] { return new Form11; }},
+        {"Form12", [] { return new Form12; }},
+        {"SBUs", [] { return new SBUs; }},
+        {"AnzDat", [] { return new AnzDat; }},
+    };
+}
+
+// Minimises the window as a window manager would and says whether it is back,
+// shown and no longer minimised, once the events have run.
+bool comesBackFromMinimised(QWidget* window) {
+    window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    return QTest::qWaitFor(
+        [&] { return !(window->windowState() & Qt::WindowMinimized) && window->isVisible(); },
+        2000);
+}
+
+class NoWindowIsLost : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(ui::dialogSeam(), nullptr); }
+    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
+    Portfolio portfolio;
+};
+
+TEST_F(NoWindowIsLost, FixedWindowsAskForATitleBarWithoutBoxes) {
+    for (const Window& w : windows(portfolio)) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QWidget> window(w.make());
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "Qt would add its default boxes";
+        EXPECT_TRUE(flags & Qt::WindowTitleHint) << "the caption names the window";
+        EXPECT_FALSE(flags & Boxes);
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    }
+}
+
+TEST_F(NoWindowIsLost, MessageAndInputBoxesAskForNoMinimiseOrMaximiseBox) {
+    Qt::WindowFlags message, input;
+    {
+        test::ModalHandler<QMessageBox> handler([&](QMessageBox* box) {
+            message = box->windowFlags();
+            box->accept();
+        });
+        ui::messageBox(QStringLiteral("Error reading data!"), ui::Critical,
+                       QStringLiteral("Error"));
+        EXPECT_TRUE(handler.seen());
+    }
+    {
+        test::ModalHandler<QDialog> handler([&](QDialog* box) {
+            input = box->windowFlags();
+            box->reject();
+        });
+        ui::inputBox(QStringLiteral("Company/\r\nReceiving Country"), QStringLiteral("Input Name"),
+                     QString());
+        EXPECT_TRUE(handler.seen());
+    }
+    EXPECT_FALSE(message & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(input & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(input & Boxes);
+}
+
+TEST_F(NoWindowIsLost, AMinimisedWindowComesStraightBack) {
+    for (const Window& w : windows(portfolio)) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QWidget> window(w.make());
+        window->show();
+        EXPECT_TRUE(comesBackFromMinimised(window.get()));
+        // And again: the first restore leaves it able to do so once more.
+        EXPECT_TRUE(comesBackFromMinimised(window.get()));
+        window->hide();
+    }
+}
+
+TEST_F(NoWindowIsLost, AMinimisedModalBoxComesBackAndStillAnswers) {
+    // Shown modally, the way every command shows them; minimising one of them
+    // at start-up (the About box) used to leave nothing on the screen.
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"About box",
+         [] {
+             Form8 about;
+             about.exec();
+         }},
+        {"dialog",
+         [] {
+             Form11 method;
+             method.exec();
+         }},
+        {"message box",
+         [] {
+             ui::messageBox(QStringLiteral("Are you sure?"), ui::YesNoQuestion,
+                            QStringLiteral("Quit QDV?"));
+         }},
+        {"input box",
+         [] {
+             ui::inputBox(QStringLiteral("Number of SBUs/BRANDS/\r\nMARKETS (max. 10)"),
+                          QStringLiteral("Please enter ..."), QStringLiteral(" 0"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool back = false, stillModal = false;
+        test::ModalHandler<QDialog> handler([&](QDialog* box) {
+            back = comesBackFromMinimised(box);
+            stillModal = QApplication::activeModalWidget() == box;
+            box->done(QDialog::Rejected);
+        });
+        c.run();
+        EXPECT_TRUE(handler.seen());
+        EXPECT_FALSE(handler.leftOpen());
+        EXPECT_TRUE(back);
+        EXPECT_TRUE(stillModal);
+    }
+}
+
+} // namespace
+} // namespace qdv
