@@ -5,10 +5,6 @@
 
 namespace qdv {
 
-int rowsWithin(int count, int capacity) {
-    return std::clamp(count, 0, capacity);
-}
-
 void normaliseColumn(Portfolio& p, const GroupFields& g, int k, int sbus) {
     const int n = rowsWithin(sbus, MaxSbus);
     p.ColMax = 0.0;

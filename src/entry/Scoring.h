@@ -8,10 +8,6 @@
 
 namespace qdv {
 
-// Count limited to 0..capacity, so that loops over a damaged count stay
-// inside the arrays.
-int rowsWithin(int count, int capacity);
-
 // Takes WorkValues(1..sbus, k) as the ratings of criterion k: ColMax becomes
 // the largest absolute rating, the group's ratings receive the values, and
 // WorkValues and the group's normalised ratings the values divided by ColMax.

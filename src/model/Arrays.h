@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,12 @@
 // instead of touching memory that is not there.
 
 namespace qdv {
+
+// Count limited to 0..capacity, so that loops over a damaged count stay
+// inside the arrays.
+constexpr int rowsWithin(int count, int capacity) {
+    return std::clamp(count, 0, capacity);
+}
 
 template <typename T, int N> class Array1 {
 public:

@@ -1,6 +1,5 @@
 #include "output/ResultsTexts.h"
 
-#include "entry/Scoring.h"
 #include "model/NumberFormat.h"
 
 namespace qdv {

@@ -1,6 +1,5 @@
 #include "output/TableContents.h"
 
-#include "entry/Scoring.h"
 
 namespace qdv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/AnalysisUi.h"
+#include "weighting/Pairwise.h"
 #include "ui/FixedDialog.h"
 
 #include <array>

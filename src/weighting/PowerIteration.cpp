@@ -1,6 +1,5 @@
 #include "weighting/PowerIteration.h"
 
-#include "entry/Scoring.h"
 
 #include <array>
 #include <cmath>
