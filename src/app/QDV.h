@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Portfolio.h"
+#include "output/PlotWindow.h"
 
 #include <QMainWindow>
 
@@ -11,6 +12,8 @@ class QMenu;
 // The main window: menu bar, plot surface with its marks and axis labels, and
 // the commands this window carries out itself (Plot guard, About, Help, Quit).
 // The other commands are handed to the analysis, output and file commands.
+// The marks and axis texts belong to the surface's scene; the label controls
+// show them, so screen readers and the keyboard reach them.
 
 namespace qdv {
 
@@ -19,7 +22,7 @@ class FileCommands;
 class OutputCommands;
 class PlotSurface;
 
-class QDV : public QMainWindow {
+class QDV : public QMainWindow, public PlotWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9600;
@@ -45,6 +48,13 @@ public:
 
     // "Quadrivel V 1.01 for Windows - [" + name in capitals + "]".
     void setFileCaption(const QString& name);
+
+    // PlotWindow
+    PlotSurface& plotSurface() override { return *m_surface; }
+    QSize outerSizeTwips() const override;
+    QSize shownPlotSize() const override;
+    QString caption() const override { return windowTitle(); }
+    QWidget* dialogParent() override { return this; }
 
     AnalysisCommands* analysisCommands() const { return m_analysis; }
     FileCommands* fileCommands() const { return m_files; }
@@ -77,6 +87,7 @@ protected:
 private:
     bool confirmQuit();
     void createSurface();
+    void showSurfaceLabel(const QString& name);
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),
                      const QKeySequence& shortcut = {});
@@ -85,6 +96,7 @@ private:
     PlotSurface* m_surface = nullptr;
     QWidget* m_client = nullptr;
     QLabel* m_labels[6] = {};
+    int m_labelRight[6] = {}; // right edge of a right-aligned label, pixels
     AnalysisCommands* m_analysis = nullptr;
     FileCommands* m_files = nullptr;
     OutputCommands* m_output = nullptr;
