@@ -1,5 +1,6 @@
 #include "output/PlotExport.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
@@ -81,15 +82,32 @@ std::optional<PlotFormat> plotFormatOf(const QString& fileName) {
 PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture) {
     if (!picture.scene || picture.size.isEmpty())
         return failed(QStringLiteral("There is no picture to write."));
+    // The SVG and PDF writers do not report a device that fails, so the
+    // document is made in memory and handed over in one write that is checked.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PlotExportResult made = failed(QStringLiteral("The file type is not known."));
     switch (format) {
     case PlotFormat::Png:
-        return writePng(device, picture);
+        made = writePng(buffer, picture);
+        break;
     case PlotFormat::Svg:
-        return writeSvg(device, picture);
+        made = writeSvg(buffer, picture);
+        break;
     case PlotFormat::Pdf:
-        return writePdf(device, picture);
+        made = writePdf(buffer, picture);
+        break;
     }
-    return failed(QStringLiteral("The file type is not known."));
+    if (!made)
+        return made;
+    const QByteArray& bytes = buffer.data();
+    if (device.write(bytes) != bytes.size()) {
+        const QString why = device.errorString();
+        return failed(why.isEmpty() || why == QLatin1String("Unknown error")
+                          ? QStringLiteral("The file could not be written completely.")
+                          : why);
+    }
+    return {true, {}};
 }
 
 } // namespace qdv
