@@ -170,6 +170,23 @@ qint64 fileSize(const QString& path) {
     return QFileInfo(path).size();
 }
 
+// A smoke run draws a few overlays, too few for the goals, which are set
+// for a thousand: it only shows the figures.
+void reportRatio(bench::Context& ctx, const QString& what, double value, double goal) {
+    if (ctx.smoke())
+        ctx.info(what, QString::number(value, 'f', 2) + QStringLiteral("x"));
+    else
+        ctx.ratio(what, value, goal);
+}
+
+void reportValue(bench::Context& ctx, const QString& what, double value, double limit,
+                 const QString& unit) {
+    if (ctx.smoke())
+        ctx.info(what, QString::number(value, 'f', 1) + QLatin1Char(' ') + unit);
+    else
+        ctx.value(what, value, limit, unit);
+}
+
 } // namespace
 
 QUADRIVEL_BENCH("plot: PNG export, 1,000 overlays against one") {
@@ -181,7 +198,7 @@ QUADRIVEL_BENCH("plot: PNG export, 1,000 overlays against one") {
     const QString b = dir.filePath(QStringLiteral("one.png"));
     const double ratio = bench::sideBySide(
         ctx.runs(15), [&] { many.output().writeChart(a); }, [&] { one.output().writeChart(b); });
-    ctx.ratio(QStringLiteral("PNG, 1,000 overlays / one"), ratio, 2.0);
+    reportRatio(ctx, QStringLiteral("PNG, 1,000 overlays / one"), ratio, 2.0);
 }
 
 QUADRIVEL_BENCH("plot: SVG and PDF export and printing with 1,000 overlays against the toolkit") {
@@ -196,9 +213,10 @@ QUADRIVEL_BENCH("plot: SVG and PDF export and printing with 1,000 overlays again
     const double svg = bench::sideBySide(
         runs, [&] { many.output().writeChart(ours + QStringLiteral(".svg")); },
         [&] { floor.svg(bare + QStringLiteral(".svg")); });
-    ctx.ratio(QStringLiteral("SVG / bare QSvgGenerator"), svg, 2.0);
+    reportRatio(ctx, QStringLiteral("SVG / bare QSvgGenerator"), svg, 2.0);
     const double perItem = double(fileSize(ours + QStringLiteral(".svg"))) / floor.items;
-    ctx.value(QStringLiteral("SVG bytes per circle, point, line or text"), perItem, 100, "bytes");
+    reportValue(ctx, QStringLiteral("SVG bytes per circle, point, line or text"), perItem, 100,
+                "bytes");
     ctx.info(
         QStringLiteral("bare QSvgGenerator bytes per item"),
         QString::number(double(fileSize(bare + QStringLiteral(".svg"))) / floor.items, 'f', 1));
@@ -206,7 +224,7 @@ QUADRIVEL_BENCH("plot: SVG and PDF export and printing with 1,000 overlays again
     const double pdf = bench::sideBySide(
         runs, [&] { many.output().writeChart(ours + QStringLiteral(".pdf")); },
         [&] { floor.pdf(bare + QStringLiteral(".pdf"), 96); });
-    ctx.ratio(QStringLiteral("PDF / bare QPdfWriter"), pdf, 2.0);
+    reportRatio(ctx, QStringLiteral("PDF / bare QPdfWriter"), pdf, 2.0);
 
     // The plot printout through the print command, on a PDF printer.
     const QString printed = ours + QStringLiteral("-printout.pdf");
@@ -220,7 +238,7 @@ QUADRIVEL_BENCH("plot: SVG and PDF export and printing with 1,000 overlays again
     const double print = bench::sideBySide(
         runs, [&] { many.output().printPlot(); },
         [&] { floor.pdf(bare + QStringLiteral("-printout.pdf"), dpi); });
-    ctx.ratio(QStringLiteral("printing / bare QPdfWriter"), print, 2.0);
+    reportRatio(ctx, QStringLiteral("printing / bare QPdfWriter"), print, 2.0);
 }
 
 QUADRIVEL_BENCH("plot: memory per overlay, and after a clear") {
@@ -249,9 +267,10 @@ QUADRIVEL_BENCH("plot: memory per overlay, and after a clear") {
     const long long after = bench::heapInUse();
     restart();
     const long long cleared = bench::heapInUse();
-    ctx.value(QStringLiteral("heap per overlay of 10 SBUs"), double(after - before) / overlays,
-              1024, "bytes");
-    ctx.value(QStringLiteral("heap kept after a clear"), double(cleared - before), 1024, "bytes");
+    reportValue(ctx, QStringLiteral("heap per overlay of 10 SBUs"),
+                double(after - before) / overlays, 1024, "bytes");
+    reportValue(ctx, QStringLiteral("heap kept after a clear"), double(cleared - before), 1024,
+                "bytes");
 }
 
 QUADRIVEL_BENCH("plot: new window colour or pixel ratio, 1,000 overlays against one") {
@@ -270,7 +289,7 @@ QUADRIVEL_BENCH("plot: new window colour or pixel ratio, 1,000 overlays against 
     const int runs = ctx.runs(15);
     const double change = bench::sideBySide(
         runs, [&] { recolour(many.window); }, [&] { recolour(one.window); });
-    ctx.ratio(QStringLiteral("a new window colour, 1,000 overlays / one"), change, 2.0);
+    reportRatio(ctx, QStringLiteral("a new window colour, 1,000 overlays / one"), change, 2.0);
 
     // The image is painted afresh once, at the next repaint, however many
     // changes came before it: exact pixels need every circle and text again.
