@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Portfolio.h"
+#include "output/CriteriaTableTexts.h"
 
 #include <QString>
 
@@ -41,13 +42,6 @@ class PairwiseCalculator {
 public:
     virtual ~PairwiseCalculator() = default;
     virtual QString calculate(const PairRows& rows) = 0;
-};
-
-// The twelve column texts of the criteria table, each a run of lines ended by CrLf.
-struct CriteriaTableTexts {
-    QString criteria;
-    QString weights;
-    std::array<QString, MaxSbus> sbus; // SBU 1..10
 };
 
 class AnalysisUi {

@@ -1,9 +1,19 @@
 #pragma once
 
-#include "flow/AnalysisUi.h"
 #include "model/Portfolio.h"
 
+#include <QString>
+
+#include <array>
+
 namespace qdv {
+
+// The twelve column texts of the criteria table, each a run of lines ended by CrLf.
+struct CriteriaTableTexts {
+    QString criteria;
+    QString weights;
+    std::array<QString, MaxSbus> sbus; // SBU 1..10
+};
 
 // The twelve column texts of the criteria table for criteria 1..CritCount:
 // WorkLabels, Weights and the normalised ratings in WorkValues, one line per

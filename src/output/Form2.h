@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/AnalysisUi.h"
+#include "output/CriteriaTableTexts.h"
 #include "ui/FixedDialog.h"
 
 #include <array>
