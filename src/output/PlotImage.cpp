@@ -41,10 +41,10 @@ void PlotImage::rebuild() {
     if (m_image.size() != pixels)
         m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(m_ratio);
-    m_image.fill(m_background);
-    if (!m_scene.drawing().isEmpty()) {
+    {
         QPainter painter(&m_image);
-        m_scene.drawing().paint(painter);
+        drawPlot(painter, m_scene, QRectF(QPointF(0, 0), QSizeF(m_size)),
+                 PlotPart::Background | PlotPart::Drawing);
     }
     m_painted = m_scene.drawing().end();
     m_stale = false;
