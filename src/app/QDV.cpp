@@ -111,15 +111,14 @@ void QDV::createSurface() {
 
 void QDV::showSurfaceLabel(const QString& name) {
     const PlotLabel* mark = m_surface->scene().label(name);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; mark && i < 6; ++i) {
         QLabel* label = m_labels[i];
-        if (!mark || !label || label->objectName() != name)
+        if (!label || label->objectName() != name)
             continue;
         label->setText(mark->text);
         label->adjustSize();
-        const int top = label->y();
         if (mark->alignment & Qt::AlignRight)
-            label->move(m_labelRight[i] - label->width(), top);
+            label->move(m_labelRight[i] - label->width(), label->y());
     }
 }
 
