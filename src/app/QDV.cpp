@@ -6,6 +6,7 @@
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
 #include "output/OutputCommands.h"
+#include "output/PlotScene.h"
 #include "output/PlotSurface.h"
 #include "ui/Dialogs.h"
 #include "ui/DisplayText.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 
 namespace qdv {
@@ -31,7 +33,7 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
 
     m_analysis = new AnalysisCommands(m_portfolio, this);
     m_files = new FileCommands(m_portfolio, *this, this);
-    m_output = new OutputCommands(m_portfolio, *this);
+    m_output = new OutputCommands(m_portfolio, *this, this);
 
     createSurface();
     createMenus();
@@ -49,6 +51,8 @@ void QDV::createSurface() {
     m_surface->setObjectName(QStringLiteral("Surface"));
     m_surface->setGeometry(0, 0, ui::twips(WidthTwips), ui::twips(HeightTwips));
     m_surface->setAccessibleName(tr("Portfolio plot"));
+
+    connect(m_surface, &PlotSurface::labelChanged, this, &QDV::showSurfaceLabel);
 
     struct Mark {
         const char* name;
@@ -68,14 +72,25 @@ void QDV::createSurface() {
         {"Bezeichnung6", "0.0", 5160, 6120, ui::sansFont(), Qt::AlignLeft},
     };
     for (int i = 0; i < 6; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(marks[i].text), m_client);
+        const QString text = QString::fromLatin1(marks[i].text);
+        auto* label = new QLabel(text, m_client);
         label->setObjectName(QLatin1String(marks[i].name));
         label->setFont(marks[i].font);
         label->setAlignment(marks[i].align | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
         label->adjustSize();
         label->move(ui::twips(marks[i].left), ui::twips(marks[i].top));
+        // A right-aligned label keeps the right edge its design text gives it.
+        m_labelRight[i] = label->geometry().left() + label->width();
         m_labels[i] = label;
+
+        PlotLabel mark;
+        mark.name = label->objectName();
+        mark.text = text;
+        mark.topLeft = QPointF(marks[i].left, marks[i].top);
+        mark.alignment = marks[i].align;
+        mark.font = PlotDrawing::pixelFont(label->font());
+        m_surface->addLabel(mark);
     }
 
     auto addFace = [this](const char* name, bool smile, int left, int top, const QString& what) {
@@ -84,9 +99,29 @@ void QDV::createSurface() {
         face->setPixmap(art::facePixmap(ui::twips(480), smile));
         face->setAccessibleName(what);
         face->setGeometry(ui::twipsRect(left, top, 480, 480));
+
+        PlotLabel picture;
+        picture.name = face->objectName();
+        picture.picture = face->pixmap().toImage();
+        picture.topLeft = QPointF(left, top);
+        picture.pictureSize = QSizeF(480, 480);
+        m_surface->addLabel(picture);
     };
     addFace("Bild1", true, 8880, 120, tr("Smiling face"));
     addFace("Bild2", false, 120, 5880, tr("Face with a straight mouth"));
+}
+
+void QDV::showSurfaceLabel(const QString& name) {
+    const PlotLabel* mark = m_surface->scene().label(name);
+    for (int i = 0; mark && i < 6; ++i) {
+        QLabel* label = m_labels[i];
+        if (!label || label->objectName() != name)
+            continue;
+        label->setText(mark->text);
+        label->adjustSize();
+        if (mark->alignment & Qt::AlignRight)
+            label->move(m_labelRight[i] - label->width(), label->y());
+    }
 }
 
 QWidget* QDV::plotArea() const {
@@ -102,6 +137,17 @@ int QDV::outerWidthTwips() const {
 }
 int QDV::outerHeightTwips() const {
     return height() * 15;
+}
+
+QSize QDV::outerSizeTwips() const {
+    return QSize(outerWidthTwips(), outerHeightTwips());
+}
+
+QSize QDV::shownPlotSize() const {
+    // The client area's geometry as laid out, also before the first show.
+    if (QLayout* l = layout())
+        l->activate();
+    return m_client->size();
 }
 
 void QDV::setFileCaption(const QString& name) {

@@ -2,6 +2,7 @@
 
 #include "files/FileWindow.h"
 #include "model/Portfolio.h"
+#include "output/PlotWindow.h"
 
 #include <QMainWindow>
 
@@ -12,6 +13,8 @@ class QMenu;
 // The main window: menu bar, plot surface with its marks and axis labels, and
 // the commands this window carries out itself (Plot guard, About, Help, Quit).
 // The other commands are handed to the analysis, output and file commands.
+// The marks and axis texts belong to the surface's scene; the label controls
+// show them, so screen readers and the keyboard reach them.
 
 namespace qdv {
 
@@ -20,7 +23,7 @@ class FileCommands;
 class OutputCommands;
 class PlotSurface;
 
-class QDV : public QMainWindow, public FileWindow {
+class QDV : public QMainWindow, public FileWindow, public PlotWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = 9600;
@@ -47,7 +50,14 @@ public:
     // "Quadrivel V 1.01 for Windows - [" + name in capitals + "]", the name
     // cut to a readable size (ui::forDisplay).
     void setFileCaption(const QString& name) override;
+    // FileWindow and PlotWindow: the parent of their dialogs.
     QWidget* dialogParent() override { return this; }
+
+    // PlotWindow
+    PlotSurface& plotSurface() override { return *m_surface; }
+    QSize outerSizeTwips() const override;
+    QSize shownPlotSize() const override;
+    QString caption() const override { return windowTitle(); }
 
     AnalysisCommands* analysisCommands() const { return m_analysis; }
     FileCommands* fileCommands() const { return m_files; }
@@ -80,6 +90,7 @@ protected:
 private:
     bool confirmQuit();
     void createSurface();
+    void showSurfaceLabel(const QString& name);
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),
                      const QKeySequence& shortcut = {});
@@ -88,6 +99,7 @@ private:
     PlotSurface* m_surface = nullptr;
     QWidget* m_client = nullptr;
     QLabel* m_labels[6] = {};
+    int m_labelRight[6] = {}; // right edge of a right-aligned label, pixels
     AnalysisCommands* m_analysis = nullptr;
     FileCommands* m_files = nullptr;
     OutputCommands* m_output = nullptr;

@@ -1,27 +1,23 @@
 #include "output/OutputCommands.h"
 
-#include "app/QDV.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
 #include "output/Form7.h"
 #include "output/PlotPalette.h"
 #include "output/PlotRules.h"
+#include "output/PlotScene.h"
 #include "output/PlotSurface.h"
+#include "output/PlotWindow.h"
 #include "output/Printout.h"
 #include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-#include <QSvgGenerator>
 
 namespace qdv {
 
@@ -57,10 +53,10 @@ std::unique_ptr<QPrinter> systemDefaultPrinter() {
 
 } // namespace
 
-OutputCommands::OutputCommands(Portfolio& portfolio, QDV& window)
-    : QObject(&window), m_portfolio(portfolio), m_window(window) {
+OutputCommands::OutputCommands(Portfolio& portfolio, PlotWindow& window, QObject* parent)
+    : QObject(parent), m_portfolio(portfolio), m_window(window) {
     m_chooseFile = [this](const QString& caption, const QString& filter, const QString& name) {
-        return chooseWithDialog(&m_window, caption, filter, name);
+        return chooseWithDialog(m_window.dialogParent(), caption, filter, name);
     };
     m_printer = systemDefaultPrinter;
 }
@@ -69,7 +65,7 @@ OutputCommands::~OutputCommands() = default;
 
 Form7* OutputCommands::legend() {
     if (!m_legend)
-        m_legend = new Form7(&m_window);
+        m_legend = new Form7(m_window.dialogParent());
     return m_legend;
 }
 
@@ -79,7 +75,7 @@ bool OutputCommands::hasLegend() const {
 
 void OutputCommands::plot() {
     Portfolio& p = m_portfolio;
-    PlotSurface& surface = *m_window.surface();
+    PlotSurface& surface = m_window.plotSurface();
 
     PlotCopies copies = copyForPlot(p);
 
@@ -96,8 +92,8 @@ void OutputCommands::plot() {
 
     p.OverlayCount = qint16(adjustColourIndex(p.OverlayCount));
 
-    const double w = m_window.outerWidthTwips();
-    const double h = m_window.outerHeightTwips();
+    const double w = m_window.outerSizeTwips().width();
+    const double h = m_window.outerSizeTwips().height();
     surface.drawCross(w, h);
 
     auto fail = [&surface] {
@@ -114,15 +110,12 @@ void OutputCommands::plot() {
     // The axis range is fixed at 0..1 for both scores.
     const QString pattern = QStringLiteral("##,##0.00");
     const struct {
-        int label;
+        const char* label;
         double value;
-    } axis[] = {{3, 1.0}, {6, 0.0}, {4, 1.0}, {5, 0.0}};
-    for (const auto& a : axis) {
-        if (QLabel* label = m_window.surfaceLabel(a.label)) {
-            label->setText(format(a.value, pattern));
-            label->adjustSize();
-        }
-    }
+    } axis[] = {
+        {"Bezeichnung3", 1.0}, {"Bezeichnung6", 0.0}, {"Bezeichnung4", 1.0}, {"Bezeichnung5", 0.0}};
+    for (const auto& a : axis)
+        surface.setLabelText(QLatin1String(a.label), format(a.value, pattern));
 
     for (int i = 1; i <= copies.count; ++i) {
         const std::optional<Bubble> bubble = bubbleFor(copies, i, w, h);
@@ -144,94 +137,38 @@ void OutputCommands::showLegend() {
     legend()->exec();
 }
 
-void OutputCommands::paintPlotArea(QPainter& painter) const {
-    QWidget* area = m_window.plotArea();
-    const QRect bounds(QPoint(0, 0), area->size());
-    painter.save();
-    painter.setClipRect(bounds);
-    painter.fillRect(bounds, area->palette().color(QPalette::Window));
-
-    const PlotSurface* surface = m_window.surface();
-    painter.save();
-    painter.translate(surface->pos());
-    surface->drawing().paint(painter);
-    painter.restore();
-
-    // The marks and axis labels above the drawing, as the window shows them.
-    const auto labels = area->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
-    for (const QLabel* label : labels) {
-        if (label->isHidden())
-            continue;
-        const QPixmap pixmap = label->pixmap();
-        if (!pixmap.isNull()) {
-            painter.drawPixmap(label->geometry(), pixmap);
-        } else {
-            painter.setFont(PlotDrawing::pixelFont(label->font()));
-            painter.setPen(label->palette().color(QPalette::WindowText));
-            painter.drawText(label->geometry(), int(label->alignment()), label->text());
-        }
-    }
-    painter.restore();
-}
-
 PrintImage OutputCommands::plotAreaPicture() const {
-    // The client area's geometry as laid out, also before the first show.
-    if (QLayout* layout = m_window.layout())
-        layout->activate();
-    return PrintImage{QSizeF(m_window.plotArea()->size()),
-                      [this](QPainter& painter) { paintPlotArea(painter); }};
+    const PlotScene* scene = &m_window.plotSurface().scene();
+    const QSizeF size(m_window.shownPlotSize());
+    return PrintImage{size, [scene, size](QPainter& painter) {
+                          drawPlot(painter, *scene, QRectF(QPointF(0, 0), size));
+                      }};
 }
 
-bool OutputCommands::writeChart(const QString& path) const {
-    const QString kind = QFileInfo(path).suffix().toLower();
-    const QSize size = plotAreaPicture().size.toSize();
+PlotExportResult OutputCommands::writeChart(const QString& path) const {
+    const QString name = QDir::toNativeSeparators(path);
+    const std::optional<PlotFormat> format = plotFormatOf(path);
+    if (!format)
+        return {false, QStringLiteral("%1: only PNG, SVG and PDF files can be written.").arg(name)};
+    const PlotSurface& surface = m_window.plotSurface();
+    const PlotPicture picture{&surface.scene(), m_window.shownPlotSize(), surface.image(),
+                              m_window.caption()};
     QSaveFile file(path);
-    if (kind == QLatin1String("png")) {
-        const qreal ratio = m_window.surface()->devicePixelRatioF();
-        QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            paintPlotArea(painter);
-        }
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG"))
-            return false;
-    } else if (kind == QLatin1String("svg")) {
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setResolution(96);
-        generator.setTitle(m_window.windowTitle());
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        paintPlotArea(painter);
-        if (!painter.end())
-            return false;
-    } else if (kind == QLatin1String("pdf")) {
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        QPdfWriter writer(&file);
-        writer.setResolution(96);
-        writer.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point, QString(),
-                                     QPageSize::ExactMatch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setTitle(m_window.windowTitle());
-        writer.setCreator(QStringLiteral("Quadrivel"));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        paintPlotArea(painter);
-        if (!painter.end())
-            return false;
-    } else {
-        return false;
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, name + QStringLiteral(": ") + file.errorString()};
+    PlotExportResult result = writePlot(file, *format, picture);
+    if (!result) {
+        file.cancelWriting();
+        result.reason = name + QStringLiteral(": ") + result.reason;
+        return result;
     }
-    return file.commit();
+    if (!file.commit())
+        return {false, name + QStringLiteral(": ") + file.errorString()};
+    return {true, {}};
+}
+
+QString OutputCommands::lineBreak() const {
+    return m_portfolio.CrLf.isEmpty() ? QStringLiteral("\r\n") : m_portfolio.CrLf;
 }
 
 void OutputCommands::exportPlot() {
@@ -243,17 +180,15 @@ void OutputCommands::exportPlot() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
-    const QString kind = QFileInfo(path).suffix().toLower();
-    if (kind != QLatin1String("png") && kind != QLatin1String("svg") &&
-        kind != QLatin1String("pdf")) {
+    if (!plotFormatOf(path)) {
         ui::messageBox(QStringLiteral("Please choose a file name ending in .png, .svg or .pdf."),
                        ui::Exclamation, QStringLiteral("Export Plot"));
         return;
     }
-    if (!writeChart(path)) {
+    if (const PlotExportResult written = writeChart(path); !written) {
         ui::beep();
-        ui::messageBox(QStringLiteral("Error writing the file!"), ui::Critical,
-                       QStringLiteral("Error!"));
+        ui::messageBox(QStringLiteral("Error writing the file!") + lineBreak() + written.reason,
+                       ui::Critical, QStringLiteral("Error!"));
     }
 }
 
@@ -267,7 +202,7 @@ bool OutputCommands::printOn(QPrinter& printer, const std::function<bool(PrintTa
 }
 
 void OutputCommands::print(const std::function<bool(PrintTarget&)>& document, const QString& name) {
-    const QString crlf = m_portfolio.CrLf.isEmpty() ? QStringLiteral("\r\n") : m_portfolio.CrLf;
+    const QString crlf = lineBreak();
     QString problem;
     if (std::unique_ptr<QPrinter> printer = m_printer ? m_printer() : nullptr) {
         printer->setDocName(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PlotExport.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,24 +9,24 @@
 #include <functional>
 #include <memory>
 
-class QPainter;
 class QPrinter;
 
 // The commands of the "&Plot" and "&Print" menus: the portfolio plot with
-// its legend window, the export of the chart, and the two printouts.
+// its legend window, the export of the chart, and the two printouts. They
+// know the window only as a PlotWindow.
 
 namespace qdv {
 
 struct Portfolio;
 struct PrintImage;
 class Form7;
+class PlotWindow;
 class PrintTarget;
-class QDV;
 
 class OutputCommands : public QObject {
     Q_OBJECT
 public:
-    OutputCommands(Portfolio& portfolio, QDV& window);
+    OutputCommands(Portfolio& portfolio, PlotWindow& window, QObject* parent = nullptr);
     ~OutputCommands() override;
 
     void plot(); // PlotPortfolio; called only with SbuCount not 0
@@ -39,11 +41,12 @@ public:
     bool hasLegend() const;
 
     // The client area as it stands (surface, marks and axis labels), painted
-    // in logical pixels on any device; the picture that is printed and
-    // exported.
+    // from the scene in logical pixels on any device; the picture that is
+    // printed and exported.
     PrintImage plotAreaPicture() const;
-    // Writes it as PNG, SVG or PDF by the file's extension; false on failure.
-    bool writeChart(const QString& path) const;
+    // Writes it as PNG, SVG or PDF by the file's extension; on failure the
+    // result says why, and no file is left behind.
+    PlotExportResult writeChart(const QString& path) const;
 
     // Seams. The save-file chooser gets a caption, a filter and a suggested
     // name and returns the path chosen, empty for Cancel. The printer
@@ -59,10 +62,10 @@ private:
     // fails, offers to save the same document as a PDF file.
     void print(const std::function<bool(PrintTarget&)>& document, const QString& name);
     static bool printOn(QPrinter& printer, const std::function<bool(PrintTarget&)>& document);
-    void paintPlotArea(QPainter& painter) const;
+    QString lineBreak() const;
 
     Portfolio& m_portfolio;
-    QDV& m_window;
+    PlotWindow& m_window;
     QPointer<Form7> m_legend;
     SaveFileChooser m_chooseFile;
     PrinterProvider m_printer;

@@ -2,49 +2,406 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace qdv {
 
-void PlotDrawing::paint(QPainter& painter) const {
-    for (const PlotOp& op : m_ops)
-        paintOp(painter, op);
+namespace {
+
+// Each operation is a kind byte, its position unless it shares the one of
+// the operation before (SamePlace), then what the kind needs: a line its end
+// (two doubles), a circle its radius, a text its length and UTF-16 units at
+// an even offset.
+constexpr std::uint8_t KindMask = 0x07;
+constexpr std::uint8_t SamePlace = 0x80;
+
+struct Item {
+    PlotOp::Kind kind = PlotOp::Kind::Line;
+    std::size_t offset = 0; // where it starts in its run
+    double x = 0, y = 0;
+    double x2 = 0, y2 = 0; // line end; circle radius in x2
+    const QChar* text = nullptr;
+    qsizetype length = 0;
+};
+
+class RunReader {
+public:
+    explicit RunReader(const std::vector<std::byte>& data) : m_data(data) {}
+
+    bool next(Item& item) {
+        if (m_at >= m_data.size())
+            return false;
+        item.offset = m_at;
+        const auto head = std::to_integer<std::uint8_t>(m_data[m_at++]);
+        item.kind = PlotOp::Kind(head & KindMask);
+        if (!(head & SamePlace)) {
+            m_x = number();
+            m_y = number();
+        }
+        item.x = m_x;
+        item.y = m_y;
+        switch (item.kind) {
+        case PlotOp::Kind::Line:
+            item.x2 = number();
+            item.y2 = number();
+            break;
+        case PlotOp::Kind::Circle:
+            item.x2 = number();
+            break;
+        case PlotOp::Kind::Point:
+            break;
+        case PlotOp::Kind::Text: {
+            std::uint32_t length = 0;
+            std::memcpy(&length, m_data.data() + m_at, sizeof length);
+            m_at += sizeof length;
+            m_at += m_at % 2;
+            item.text = reinterpret_cast<const QChar*>(m_data.data() + m_at);
+            item.length = qsizetype(length);
+            m_at += std::size_t(length) * sizeof(QChar);
+            break;
+        }
+        }
+        return true;
+    }
+
+private:
+    double number() {
+        double v = 0;
+        std::memcpy(&v, m_data.data() + m_at, sizeof v);
+        m_at += sizeof v;
+        return v;
+    }
+
+    const std::vector<std::byte>& m_data;
+    std::size_t m_at = 0;
+    double m_x = 0;
+    double m_y = 0;
+};
+
+void append(std::vector<std::byte>& data, const void* bytes, std::size_t size) {
+    const auto* from = static_cast<const std::byte*>(bytes);
+    data.insert(data.end(), from, from + size);
 }
 
-void PlotDrawing::paintOp(QPainter& painter, const PlotOp& op) {
+QPointF pixels(double x, double y) {
+    return QPointF(x / TwipsPerPixel, y / TwipsPerPixel);
+}
+
+} // namespace
+
+PlotDrawing::PlotDrawing() : m_colour(qRgb(0, 0, 0)) {}
+
+void PlotDrawing::setColour(const QColor& colour) {
+    m_colour = colour.rgba();
+}
+
+QColor PlotDrawing::colour() const {
+    return QColor::fromRgba(m_colour);
+}
+
+void PlotDrawing::setFont(const QFont& font) {
+    if (font == m_font)
+        return;
+    m_font = font;
+    m_fontIndex = NoFont;
+}
+
+std::uint32_t PlotDrawing::currentFont() {
+    if (m_fontIndex != NoFont)
+        return m_fontIndex;
+    for (std::size_t i = 0; i < m_fonts.size(); ++i)
+        if (m_fonts[i] == m_font)
+            return m_fontIndex = std::uint32_t(i);
+    m_fonts.push_back(m_font);
+    return m_fontIndex = std::uint32_t(m_fonts.size() - 1);
+}
+
+PlotDrawing::Run& PlotDrawing::newRun() {
+    if (!m_runs.empty())
+        m_runs.back().data.shrink_to_fit(); // it is complete
+    m_runs.emplace_back();
+    m_runs.back().colour = m_colour;
+    return m_runs.back();
+}
+
+PlotDrawing::Run& PlotDrawing::runFor(bool usesFont) {
+    if (!m_runs.empty()) {
+        Run& last = m_runs.back();
+        if (last.data.empty()) { // only the cross so far: it takes any style
+            last.colour = m_colour;
+            if (usesFont)
+                last.font = currentFont();
+            return last;
+        }
+        if (last.colour == m_colour) {
+            if (!usesFont)
+                return last;
+            const std::uint32_t font = currentFont();
+            if (last.font == NoFont || last.font == font) {
+                last.font = font;
+                return last;
+            }
+        }
+    }
+    Run& run = newRun();
+    if (usesFont)
+        run.font = currentFont();
+    return run;
+}
+
+void PlotDrawing::put(Run& run, PlotOp::Kind kind, double x, double y) {
+    const bool same = !run.data.empty() && x == m_lastX && y == m_lastY;
+    const auto head = std::uint8_t(std::uint8_t(kind) | (same ? SamePlace : 0));
+    run.data.push_back(std::byte(head));
+    if (!same) {
+        putDouble(run, x);
+        putDouble(run, y);
+        m_lastX = x;
+        m_lastY = y;
+    }
+}
+
+void PlotDrawing::putDouble(Run& run, double v) {
+    append(run.data, &v, sizeof v);
+}
+
+void PlotDrawing::line(double x1, double y1, double x2, double y2) {
+    Run& run = runFor(false);
+    put(run, PlotOp::Kind::Line, x1, y1);
+    putDouble(run, x2);
+    putDouble(run, y2);
+    run.hasLines = true;
+}
+
+void PlotDrawing::circle(double x, double y, double radius) {
+    Run& run = runFor(false);
+    put(run, PlotOp::Kind::Circle, x, y);
+    putDouble(run, radius);
+}
+
+void PlotDrawing::point(double x, double y) {
+    Run& run = runFor(false);
+    put(run, PlotOp::Kind::Point, x, y);
+    run.hasPoints = true;
+}
+
+void PlotDrawing::text(double x, double y, const QString& text) {
+    if (text.isEmpty())
+        return;
+    Run& run = runFor(true);
+    put(run, PlotOp::Kind::Text, x, y);
+    const auto length = std::uint32_t(std::min<qsizetype>(text.size(), UINT32_MAX / 2));
+    append(run.data, &length, sizeof length);
+    if (run.data.size() % 2)
+        run.data.push_back(std::byte(0));
+    append(run.data, text.constData(), std::size_t(length) * sizeof(QChar));
+}
+
+void PlotDrawing::cross(double w, double h) {
+    setColour(Qt::black);
+    if (m_hasCross && (w != m_crossW || h != m_crossH)) {
+        // Another size does not cover the kept cross: plain lines then.
+        line(w / 2, 0, w / 2, h);
+        line(0, h / 2, w, h / 2);
+        return;
+    }
+    m_hasCross = true;
+    m_crossW = w;
+    m_crossH = h;
+    Run& run = (m_runs.empty() || !m_runs.back().data.empty()) ? newRun() : m_runs.back();
+    if (run.crossesBefore < std::numeric_limits<std::uint16_t>::max())
+        ++run.crossesBefore;
+    m_lastCrossRun = m_runs.size() - 1;
+}
+
+void PlotDrawing::add(const PlotOp& op) {
+    setColour(op.colour);
+    switch (op.kind) {
+    case PlotOp::Kind::Line:
+        line(op.x1, op.y1, op.x2, op.y2);
+        break;
+    case PlotOp::Kind::Circle:
+        circle(op.x1, op.y1, op.x2);
+        break;
+    case PlotOp::Kind::Point:
+        point(op.x1, op.y1);
+        break;
+    case PlotOp::Kind::Text:
+        setFont(op.font);
+        text(op.x1, op.y1, op.text);
+        break;
+    }
+}
+
+void PlotDrawing::clear() {
+    std::vector<Run>().swap(m_runs);
+    std::vector<QFont>().swap(m_fonts);
+    m_fontIndex = NoFont;
+    m_hasCross = false;
+    m_lastCrossRun = 0;
+    ++m_clears;
+}
+
+std::size_t PlotDrawing::memoryUsed() const {
+    std::size_t bytes =
+        sizeof *this + m_runs.capacity() * sizeof(Run) + m_fonts.capacity() * sizeof(QFont);
+    for (const Run& run : m_runs)
+        bytes += run.data.capacity();
+    return bytes;
+}
+
+std::vector<PlotOp> PlotDrawing::ops() const {
+    std::vector<PlotOp> ops;
+    for (const Run& run : m_runs) {
+        for (int k = 0; k < run.crossesBefore; ++k) {
+            PlotOp op;
+            op.colour = Qt::black;
+            op.x1 = m_crossW / 2;
+            op.x2 = m_crossW / 2;
+            op.y2 = m_crossH;
+            ops.push_back(op);
+            op.x1 = 0;
+            op.y1 = m_crossH / 2;
+            op.x2 = m_crossW;
+            op.y2 = m_crossH / 2;
+            ops.push_back(op);
+        }
+        RunReader reader(run.data);
+        Item item;
+        while (reader.next(item)) {
+            PlotOp op;
+            op.kind = item.kind;
+            op.colour = QColor::fromRgba(run.colour);
+            op.x1 = item.x;
+            op.y1 = item.y;
+            op.x2 = item.x2;
+            op.y2 = item.y2;
+            if (item.kind == PlotOp::Kind::Text) {
+                op.text = QString(item.text, item.length);
+                op.font = m_fonts[run.font];
+            }
+            ops.push_back(std::move(op));
+        }
+    }
+    return ops;
+}
+
+PlotDrawing::Position PlotDrawing::end() const {
+    if (m_runs.empty())
+        return {m_clears, 0, 0, 0};
+    return {m_clears, m_runs.size() - 1, m_runs.back().data.size(), m_runs.back().crossesBefore};
+}
+
+void PlotDrawing::paint(QPainter& painter) const {
+    paintRuns(painter, nullptr);
+}
+
+void PlotDrawing::paintSince(QPainter& painter, const Position& since) const {
+    paintRuns(painter, &since);
+}
+
+void PlotDrawing::paintRuns(QPainter& painter, const Position* since) const {
+    if (m_runs.empty())
+        return;
     painter.save();
     // The classic surface draws hard-edged pixels in the exact palette colours.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QPen pen(op.colour, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    const double px = op.x1 / TwipsPerPixel;
-    const double py = op.y1 / TwipsPerPixel;
-    switch (op.kind) {
-    case PlotOp::Kind::Line:
-        painter.setPen(pen);
-        painter.drawLine(QPointF(px, py), QPointF(op.x2 / TwipsPerPixel, op.y2 / TwipsPerPixel));
-        break;
-    case PlotOp::Kind::Circle: {
-        const double r = op.x2 / TwipsPerPixel;
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(QPointF(px, py), r, r);
-        break;
-    }
-    case PlotOp::Kind::Point:
-        painter.fillRect(QRectF(std::floor(px), std::floor(py), 1.0, 1.0), op.colour);
-        break;
-    case PlotOp::Kind::Text: {
-        painter.setFont(op.font);
-        painter.setPen(op.colour);
-        const QFontMetricsF metrics(op.font, painter.device());
-        painter.drawText(QPointF(px, py + metrics.ascent()), op.text);
-        break;
-    }
+    painter.setBrush(Qt::NoBrush);
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool raster = engine && engine->type() == QPaintEngine::Raster;
+    std::vector<double> ascents(m_fonts.size(), std::numeric_limits<double>::quiet_NaN());
+
+    for (std::size_t i = since ? since->run : 0; i < m_runs.size(); ++i) {
+        const Run& run = m_runs[i];
+        std::size_t from = 0;
+        if (since) {
+            // In the order drawn: the cross wherever it was drawn since.
+            const int before = i == since->run ? since->crosses : 0;
+            if (m_hasCross && run.crossesBefore > before)
+                paintCross(painter);
+            if (i == since->run)
+                from = since->offset;
+        } else if (m_hasCross && i == m_lastCrossRun) {
+            paintCross(painter);
+        }
+        paintRun(painter, run, from, raster, ascents);
     }
     painter.restore();
+}
+
+void PlotDrawing::paintCross(QPainter& painter) const {
+    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawLine(pixels(m_crossW / 2, 0), pixels(m_crossW / 2, m_crossH));
+    painter.drawLine(pixels(0, m_crossH / 2), pixels(m_crossW, m_crossH / 2));
+}
+
+void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, bool raster,
+                           std::vector<double>& ascents) const {
+    if (run.data.size() <= from)
+        return;
+    const QColor colour = QColor::fromRgba(run.colour);
+    // A vector device gets each point as a one-pixel stroke with flat ends,
+    // gathered in one path, so the run keeps one pen and stays compact.
+    const bool flatPoints = !raster && run.hasPoints;
+    QPen pen(colour, 1.0, Qt::SolidLine, flatPoints && !run.hasLines ? Qt::FlatCap : Qt::SquareCap,
+             Qt::MiterJoin);
+    painter.setPen(pen);
+    double ascent = 0;
+    if (run.font != NoFont) {
+        const QFont& font = m_fonts[run.font];
+        painter.setFont(font);
+        double& known = ascents[run.font];
+        if (std::isnan(known))
+            known = QFontMetricsF(font, painter.device()).ascent();
+        ascent = known;
+    }
+
+    QPainterPath points;
+    RunReader reader(run.data);
+    Item item;
+    while (reader.next(item)) {
+        if (item.offset < from)
+            continue;
+        const QPointF at = pixels(item.x, item.y);
+        switch (item.kind) {
+        case PlotOp::Kind::Line:
+            painter.drawLine(at, pixels(item.x2, item.y2));
+            break;
+        case PlotOp::Kind::Circle: {
+            const double r = item.x2 / TwipsPerPixel;
+            painter.drawEllipse(at, r, r);
+            break;
+        }
+        case PlotOp::Kind::Point: {
+            const QPointF cell(std::floor(at.x()), std::floor(at.y()));
+            if (flatPoints) {
+                points.moveTo(cell.x(), cell.y() + 0.5);
+                points.lineTo(cell.x() + 1.0, cell.y() + 0.5);
+            } else {
+                painter.fillRect(QRectF(cell, QSizeF(1.0, 1.0)), colour);
+            }
+            break;
+        }
+        case PlotOp::Kind::Text:
+            painter.drawText(QPointF(at.x(), at.y() + ascent),
+                             QString::fromRawData(item.text, item.length));
+            break;
+        }
+    }
+    if (!points.isEmpty()) {
+        if (pen.capStyle() != Qt::FlatCap) {
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+        }
+        painter.drawPath(points);
+    }
 }
 
 QFont PlotDrawing::pixelFont(const QFont& font) {

@@ -8,102 +8,82 @@
 namespace qdv {
 
 PlotSurface::PlotSurface(int widthTwips, int heightTwips, QWidget* parent)
-    : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips) {
+    : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips),
+      m_image(m_scene, QSize(ui::twips(widthTwips), ui::twips(heightTwips))) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
-    rebuildImage(devicePixelRatioF());
+    takePalette();
+    m_textFont = PlotDrawing::pixelFont(font());
+    m_image.setPixelRatio(devicePixelRatioF());
 }
 
-void PlotSurface::rebuildImage(qreal ratio) {
-    const QSize size(qRound(ui::twips(m_widthTwips) * ratio),
-                     qRound(ui::twips(m_heightTwips) * ratio));
-    m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(ratio);
-    m_image.fill(palette().color(QPalette::Window));
-    if (!m_drawing.ops().empty()) {
-        QPainter painter(&m_image);
-        m_drawing.paint(painter);
-    }
+void PlotSurface::takePalette() {
+    m_scene.setBackground(palette().color(QPalette::Window));
+    m_scene.setTextColour(palette().color(QPalette::WindowText));
+    m_image.backgroundChanged();
 }
 
 void PlotSurface::clear() {
-    m_drawing.clear();
-    m_image.fill(palette().color(QPalette::Window));
-    update();
-}
-
-void PlotSurface::add(PlotOp op) {
-    {
-        QPainter painter(&m_image);
-        PlotDrawing::paintOp(painter, op);
-    }
-    m_drawing.add(std::move(op));
+    m_scene.drawing().clear();
     update();
 }
 
 void PlotSurface::line(double x1, double y1, double x2, double y2) {
-    PlotOp op;
-    op.kind = PlotOp::Kind::Line;
-    op.colour = m_foreground;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
-    add(std::move(op));
+    m_scene.drawing().line(x1, y1, x2, y2);
+    update();
 }
 
 void PlotSurface::circle(double x, double y, double radius) {
-    PlotOp op;
-    op.kind = PlotOp::Kind::Circle;
-    op.colour = m_foreground;
-    op.x1 = x;
-    op.y1 = y;
-    op.x2 = radius;
-    add(std::move(op));
+    m_scene.drawing().circle(x, y, radius);
+    update();
 }
 
 void PlotSurface::point(double x, double y) {
-    PlotOp op;
-    op.kind = PlotOp::Kind::Point;
-    op.colour = m_foreground;
-    op.x1 = x;
-    op.y1 = y;
-    add(std::move(op));
+    m_scene.drawing().point(x, y);
+    update();
 }
 
 void PlotSurface::text(double x, double y, const QString& text) {
     if (text.isEmpty())
         return;
-    PlotOp op;
-    op.kind = PlotOp::Kind::Text;
-    op.colour = m_foreground;
-    op.x1 = x;
-    op.y1 = y;
-    op.text = text;
-    op.font = PlotDrawing::pixelFont(font());
-    add(std::move(op));
+    m_scene.drawing().setFont(m_textFont);
+    m_scene.drawing().text(x, y, text);
+    update();
 }
 
 void PlotSurface::drawCross(double w, double h) {
-    setForeground(Qt::black);
-    line(w / 2, 0, w / 2, h);
-    line(0, h / 2, w, h / 2);
+    m_scene.drawing().cross(w, h);
+    update();
+}
+
+void PlotSurface::addLabel(const PlotLabel& label) {
+    m_scene.addLabel(label);
+    emit labelChanged(label.name);
+}
+
+void PlotSurface::setLabelText(const QString& name, const QString& text) {
+    if (m_scene.setLabelText(name, text))
+        emit labelChanged(name);
 }
 
 void PlotSurface::changeEvent(QEvent* event) {
-    // A new window colour shows behind the kept drawing at once.
-    if (event->type() == QEvent::PaletteChange)
-        rebuildImage(m_image.devicePixelRatio());
+    // A new window colour shows behind the kept drawing once it is next
+    // painted; the labels print in the new text colour.
+    if (event->type() == QEvent::PaletteChange) {
+        takePalette();
+        update();
+    } else if (event->type() == QEvent::FontChange) {
+        m_textFont = PlotDrawing::pixelFont(font());
+    }
     QWidget::changeEvent(event);
 }
 
 void PlotSurface::paintEvent(QPaintEvent* event) {
-    // Moved to a screen of another pixel ratio: paint the list once afresh.
-    if (!qFuzzyCompare(m_image.devicePixelRatio(), devicePixelRatioF()))
-        rebuildImage(devicePixelRatioF());
+    // On a screen of another pixel ratio the drawing is painted afresh once.
+    m_image.setPixelRatio(devicePixelRatioF());
     QPainter p(this);
     p.setClipRect(event->rect());
-    p.drawImage(QPointF(0, 0), m_image);
+    p.drawImage(QPointF(0, 0), m_image.image());
 }
 
 } // namespace qdv

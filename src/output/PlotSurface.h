@@ -1,18 +1,20 @@
 #pragma once
 
-#include "output/PlotDrawing.h"
+#include "output/PlotImage.h"
+#include "output/PlotScene.h"
 
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
-// The main window's drawing surface. Everything drawn on it is kept until
-// clear(): painted at once into an off-screen image at the screen's pixel
-// ratio, so a repaint only copies that image however many plots it holds,
-// and listed as drawing operations, so exports and printouts can paint the
-// same chart at any resolution. Coordinates are twips from the top-left
-// corner of the client area; the image covers the window's outer size, so
-// drawing past the visible part is kept but not seen.
+// The main window's drawing surface: the control that shows a PlotScene.
+// Everything drawn on it is kept in the scene until clear() and shown from
+// its retained image (PlotImage), so a repaint only copies that image
+// however many plots it holds, and print and export paint the same scene at
+// any resolution. Coordinates are twips from the top-left corner of the
+// client area; the image covers the window's outer size, so drawing past the
+// visible part is kept but not seen. The scene's labels are shown by the
+// window's own label controls, which follow labelChanged().
 
 namespace qdv {
 
@@ -25,12 +27,12 @@ public:
     int widthTwips() const { return m_widthTwips; }
     int heightTwips() const { return m_heightTwips; }
 
-    // Everything drawn vanishes; the foreground colour stays.
+    // Everything drawn vanishes; the foreground colour and the labels stay.
     void clear();
 
     // The colour of the lines, circles, points and text drawn from now on.
-    void setForeground(const QColor& colour) { m_foreground = colour; }
-    QColor foreground() const { return m_foreground; }
+    void setForeground(const QColor& colour) { m_scene.drawing().setColour(colour); }
+    QColor foreground() const { return m_scene.drawing().colour(); }
 
     void line(double x1, double y1, double x2, double y2);
     void circle(double x, double y, double radius);
@@ -42,23 +44,31 @@ public:
     // (0, H/2)-(W, H/2).
     void drawCross(double w, double h);
 
+    // A mark or axis text standing on the surface.
+    void addLabel(const PlotLabel& label);
+    // Changes a label's text; labelChanged() tells the window to show it.
+    void setLabelText(const QString& name, const QString& text);
+
     // The retained drawing, in device pixels (devicePixelRatio set).
-    const QImage& image() const { return m_image; }
-    // The operations since the last clear, to paint on any device.
-    const PlotDrawing& drawing() const { return m_drawing; }
+    const QImage& image() const { return m_image.image(); }
+    const PlotScene& scene() const { return m_scene; }
+    // The operations since the last clear.
+    const PlotDrawing& drawing() const { return m_scene.drawing(); }
+
+signals:
+    void labelChanged(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void add(PlotOp op);
-    void rebuildImage(qreal ratio);
+    void takePalette();
     int m_widthTwips;
     int m_heightTwips;
-    QColor m_foreground = Qt::black;
-    PlotDrawing m_drawing;
-    QImage m_image;
+    PlotScene m_scene;
+    QFont m_textFont;
+    mutable PlotImage m_image;
 };
 
 } // namespace qdv

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -131,7 +132,13 @@ TEST_F(Export, RefusalsAndFailuresAreReported) {
 
     exportTo(QStringLiteral("no/such/folder/chart.svg"));
     ASSERT_EQ(dialogs.messages().size(), 4);
-    EXPECT_EQ(dialogs.messages().at(3).prompt, QStringLiteral("Error writing the file!"));
+    // The text stays as it was; the reason follows on a line of its own.
+    const QStringList lines = dialogs.messages().at(3).prompt.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2) << dialogs.messages().at(3).prompt.toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("Error writing the file!"));
+    EXPECT_TRUE(lines.at(1).startsWith(QDir::toNativeSeparators(chosenPath) + QLatin1Char(':')))
+        << lines.at(1).toStdString();
+    EXPECT_GT(lines.at(1).size(), chosenPath.size() + 2) << "a reason after the name";
     EXPECT_EQ(dialogs.messages().at(3).style, 16);
     EXPECT_EQ(dialogs.beeps(), 1);
 }
