@@ -9,6 +9,7 @@ packages=(
   libgl-dev libgtest-dev googletest
   clang-14 libclang-rt-14-dev
   poppler-utils fonts-dejavu-core clang-format
+  locales
 )
 
 missing=()
