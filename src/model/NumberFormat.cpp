@@ -3,8 +3,12 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -170,6 +174,8 @@ template <typename Char> ScannedNumber scanText(const Char* s, qsizetype n, Prec
 DecimalDigits digitsOf(const char* text, const char* end) {
     // "d.ddde+XX" or "de-XX"
     DecimalDigits d;
+    if (!end)
+        end = text + std::strlen(text);
     const char* p = text;
     for (; p < end && *p != 'e'; ++p) {
         if (*p != '.' && d.count < int(sizeof d.digits))
@@ -187,16 +193,107 @@ DecimalDigits digitsOf(const char* text, const char* end) {
     return d;
 }
 
+// The exact value of a finite v > 0 as m x 2^q with m odd.
+void binaryParts(double v, std::uint64_t& m, int& q) {
+    int e = 0;
+    const double fraction = std::frexp(v, &e);
+    m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    q = e - 53;
+    while ((m & 1) == 0) {
+        m >>= 1;
+        ++q;
+    }
+}
+
+int decimalLength(std::uint64_t t) {
+    int n = 1;
+    while (t >= 10) {
+        t /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// Whether the exact decimal value of v > 0 has at most n significant digits.
+bool atMostSignificant(double v, int n) {
+    std::uint64_t m = 0;
+    int q = 0;
+    binaryParts(v, m, q);
+    std::uint64_t t = m;
+    if (q >= 0) {
+        if (q >= 64 - int(std::bit_width(m))) {
+            // An integer beyond 64 bits: its own digits tell.
+            std::string whole(320, '\0');
+            const auto r = std::to_chars(whole.data(), whole.data() + whole.size(), v,
+                                         std::chars_format::fixed, 0);
+            whole.resize(size_t(r.ptr - whole.data()));
+            while (whole.size() > 1 && whole.back() == '0')
+                whole.pop_back();
+            return int(whole.size()) <= n;
+        }
+        t = m << q;
+        while (t % 10 == 0)
+            t /= 10;
+    } else {
+        // m / 2^j is m x 5^j / 10^j, and m x 5^j ends in 5.
+        for (int k = 0; k < -q; ++k) {
+            if (t > std::numeric_limits<std::uint64_t>::max() / 5)
+                return false;
+            t *= 5;
+        }
+    }
+    return decimalLength(t) <= n;
+}
+
+// Adds one to the last digit of a decimal text ("0.0149" -> "0.0150",
+// "9.99" -> "10.00").
+void roundUp(std::string& text) {
+    for (size_t k = text.size(); k-- > 0;) {
+        if (text[k] == '.')
+            continue;
+        if (text[k] != '9') {
+            ++text[k];
+            return;
+        }
+        text[k] = '0';
+    }
+    text.insert(text.begin(), '1');
+}
+
+// |v| with `places` decimals, halves away from zero.
+std::string fixedRounded(double magnitude, int places) {
+    std::string text(340 + size_t(places), '\0');
+    auto r = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                           std::chars_format::fixed, places + 1);
+    text.resize(size_t(r.ptr - text.data()));
+    const char next = text.back();
+    text.pop_back();
+    if (places == 0)
+        text.pop_back(); // the point
+    std::uint64_t m = 0;
+    int q = 0;
+    if (magnitude > 0)
+        binaryParts(magnitude, m, q);
+    // Digits beyond the next one, where it is 5, decide; only an exact half
+    // (nothing beyond) goes up where to_chars would go to the even digit.
+    if (next > '5' || (next == '5' && magnitude > 0 && (q >= 0 || -q <= places + 1))) {
+        roundUp(text);
+    } else if (next == '5') {
+        text.assign(340 + size_t(places), '\0');
+        r = std::to_chars(text.data(), text.data() + text.size(), magnitude,
+                          std::chars_format::fixed, places);
+        text.resize(size_t(r.ptr - text.data()));
+    }
+    return text;
+}
+
 // Plain decimal of a non-negative value with 15 significant digits, no
 // exponent; beyond the magnitudes where that stays readable, 15 decimals.
 QString plainDecimal(double magnitude) {
     const DecimalDigits d = roundedDigits(magnitude, 15);
     QString s;
     if (d.exponent < -4 || d.exponent >= 15) {
-        std::string fixed(340, '\0');
-        const auto r = std::to_chars(fixed.data(), fixed.data() + fixed.size(), magnitude,
-                                     std::chars_format::fixed, 15);
-        fixed.resize(size_t(r.ptr - fixed.data()));
+        std::string fixed = fixedRounded(magnitude, 15);
         while (fixed.back() == '0')
             fixed.pop_back();
         if (fixed.back() == '.')
@@ -235,10 +332,49 @@ ScannedNumber scanNumber(std::string_view text, Precision precision) {
 }
 
 DecimalDigits roundedDigits(double v, int precision) {
-    char buffer[48];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v),
-                                 std::chars_format::scientific, std::clamp(precision, 1, 17) - 1);
-    return digitsOf(buffer, r.ptr);
+    precision = std::clamp(precision, 1, 17);
+    const double magnitude = std::fabs(v);
+    if (magnitude == 0)
+        return digitsOf("0", nullptr);
+    // One digit more than kept, correctly rounded: "d.ddd5e-07".
+    char longer[48];
+    auto r = std::to_chars(longer, longer + sizeof longer, magnitude, std::chars_format::scientific,
+                           precision);
+    const char* e = std::find(longer, r.ptr, 'e');
+    const char next = e[-1];
+    if (next == '5' && !atMostSignificant(magnitude, precision + 1)) {
+        // Not an exact half: to_chars rounds it the right way.
+        char buffer[48];
+        r = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                          precision - 1);
+        return digitsOf(buffer, r.ptr);
+    }
+    // Halves away from zero, as the format patterns round.
+    std::string kept(longer, size_t(e - 1 - longer));
+    if (precision == 1)
+        kept.pop_back(); // the point
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exponent);
+    if (next >= '5') {
+        roundUp(kept);
+        if (kept.size() > size_t(precision) + (precision > 1)) {
+            // 9.99 became 10.00
+            ++exponent;
+            kept.pop_back();
+            if (precision > 1) {
+                kept.erase(2, 1);
+                kept.insert(1, 1, '.');
+            }
+        }
+    }
+    DecimalDigits d;
+    for (const char c : kept)
+        if (c != '.')
+            d.digits[d.count++] = c;
+    d.exponent = exponent;
+    while (d.count > 1 && d.digits[d.count - 1] == '0')
+        --d.count;
+    return d;
 }
 
 DecimalDigits shortestDigits(double v) {
