@@ -165,9 +165,9 @@ public:
             throw WriteFailure{
                 {field.text(), shortened(t, 40),
                  QStringLiteral("It is %1 characters long, and a data file holds no text of "
-                                "more than %2 MiB.")
+                                "more than %2.")
                      .arg(t.size())
-                     .arg(MaxItemBytes >> 20)}};
+                     .arg(boundText(MaxItemBytes))}};
         m_out += '"';
         if (t.contains(QLatin1Char('"')) || !encodeTo(m_out, t))
             throw WriteFailure{{field.text(), t, unwritableCharacters(t)}};
@@ -339,7 +339,7 @@ EncodeResult encode(const Portfolio& p) {
         if (bytes.size() > MaxFileBytes)
             throw WriteFailure{
                 {QStringLiteral("The analysis"), QStringLiteral("%1 bytes").arg(bytes.size()),
-                 QStringLiteral("A data file holds at most %1 MiB.").arg(MaxFileBytes >> 20)}};
+                 QStringLiteral("A data file holds at most %1.").arg(boundText(MaxFileBytes))}};
         result.bytes = std::move(bytes);
     } catch (const WriteFailure& failure) {
         result.problem = failure.problem;

@@ -16,9 +16,15 @@ namespace qdv::datafile {
 
 namespace {
 
+#ifndef QUADRIVEL_SMALL_DATAFILE_BOUNDS
 constexpr qint64 ChunkSize = 16 * 1024;
 // Consumed bytes are dropped from the buffer once this much has piled up.
 constexpr qsizetype CompactAt = 64 * 1024;
+#else
+// Small enough that every fuzzed file crosses chunks and compacts.
+constexpr qint64 ChunkSize = 61;
+constexpr qsizetype CompactAt = 256;
+#endif
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -99,6 +105,12 @@ bool encodeTo(std::string& out, QStringView text) {
     return true;
 }
 
+QString boundText(qint64 bytes) {
+    if (bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
 QString shortened(QStringView text, int length) {
     qsizetype kept = std::min(text.size(), qsizetype(length));
     if (kept < text.size() && kept > 0 && text[kept - 1].isHighSurrogate())
@@ -177,8 +189,8 @@ std::optional<ItemReader::RawItem> ItemReader::fail(const QString& why) {
                       .arg(reason.isEmpty() ? QStringLiteral(".")
                                             : QStringLiteral(" (") + reason + QStringLiteral(")."));
     } else if (m_tooLarge) {
-        m_error = QStringLiteral("The file is larger than %1 MiB, more than any analysis needs.")
-                      .arg(MaxFileBytes >> 20);
+        m_error = QStringLiteral("The file is larger than %1, more than any analysis needs.")
+                      .arg(boundText(MaxFileBytes));
     } else {
         m_error = QStringLiteral("Line %1: %2").arg(m_itemLine).arg(why);
     }
@@ -225,8 +237,8 @@ std::optional<ItemReader::RawItem> ItemReader::nextRaw() {
     }
 
     const auto tooLong = [this] {
-        return fail(QStringLiteral("an item is longer than %1 MiB, more than any analysis needs.")
-                        .arg(MaxItemBytes >> 20));
+        return fail(QStringLiteral("an item is longer than %1, more than any analysis needs.")
+                        .arg(boundText(MaxItemBytes)));
     };
     Item::Kind kind = Item::Kind::Bare;
     qsizetype length = 0;

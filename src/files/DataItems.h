@@ -24,8 +24,17 @@ namespace qdv::datafile {
 // 1 MiB or a file of more than 4 MiB is no analysis: it is refused as soon
 // as the reader gets there, before it is held in memory whole, and the
 // writer refuses to write what the reader would refuse.
+#ifndef QUADRIVEL_SMALL_DATAFILE_BOUNDS
 constexpr qsizetype MaxItemBytes = qsizetype(1) << 20;
 constexpr qint64 MaxFileBytes = qint64(4) << 20;
+#else
+// The fuzz build's bounds, within reach of the fuzzer's inputs of 8 KiB.
+constexpr qsizetype MaxItemBytes = 1000;
+constexpr qint64 MaxFileBytes = 6000;
+#endif
+
+// A bound as a message gives it: "1 MiB", "1000 bytes".
+QString boundText(qint64 bytes);
 
 // The code page of data files (every byte has a character and back).
 QTextCodec* codec();
