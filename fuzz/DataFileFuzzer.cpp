@@ -14,8 +14,8 @@
 
 #include <QBuffer>
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
