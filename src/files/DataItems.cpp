@@ -184,7 +184,7 @@ void ItemReader::skipLineEnd() {
 std::optional<ItemReader::RawItem> ItemReader::fail(const QString& why) {
     if (m_deviceFailed) {
         const QString reason = shortened(m_device.errorString(), 80);
-        m_error = QStringLiteral("Line %1: the file could not be read further%2")
+        m_error = QStringLiteral("Line %1: the file could not be read%2")
                       .arg(m_line)
                       .arg(reason.isEmpty() ? QStringLiteral(".")
                                             : QStringLiteral(" (") + reason + QStringLiteral(")."));

@@ -475,7 +475,7 @@ TEST(Reasons, EveryFailedReadSaysWhyOnOneShortLine) {
     const ReadResult r = read(failing, p);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorString,
-              QStringLiteral("Line 5: the file could not be read further (Input/output error)."));
+              QStringLiteral("Line 5: the file could not be read (Input/output error)."));
 }
 
 TEST(Reasons, DamagedFixturesAndFuzzSeedsGiveOneLineEach) {
