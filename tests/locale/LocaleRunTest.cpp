@@ -83,7 +83,9 @@ public:
         m_lines << what + QStringLiteral(": ") + t;
     }
 
-    // The texts of a dialog's labels and boxes that hold a digit, by name.
+    // The numbers a dialog shows, by name: the texts of its labels and boxes
+    // made of digits and separators (captions, which hold letters, are left
+    // to the tests of their dialogs).
     void numbersOf(QDialog& d) {
         QMap<QString, QString> texts;
         for (QLabel* l : d.findChildren<QLabel*>())
@@ -91,7 +93,8 @@ public:
         for (QLineEdit* e : d.findChildren<QLineEdit*>())
             texts.insert(e->objectName(), e->text());
         for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-            if (std::any_of(it->cbegin(), it->cend(), [](QChar c) { return c.isDigit(); }))
+            if (std::any_of(it->cbegin(), it->cend(), [](QChar c) { return c.isDigit(); }) &&
+                std::none_of(it->cbegin(), it->cend(), [](QChar c) { return c.isLetter(); }))
                 add(d.objectName() + QLatin1Char('.') + it.key(), *it);
         }
     }
