@@ -1,16 +1,24 @@
 // Feeds arbitrary bytes to the data file reader. Aborts when a rejected input
 // changed the record, when an accepted one touched anything beyond the fields
 // and places the layout gives, or when what was read does not save and load
-// back to the same file.
+// back to the same file. The last bytes of the input also serve as the bits
+// of a double and a float: every finite one must save and load back too, so
+// that the fuzzer reaches the edges of the number range (the reader ignores
+// what follows the last item, so these bytes cost the text nothing).
+//
+// The fuzz build has small bounds for items and files (DataItems.h), so that
+// inputs of -max_len=8192 reach them.
 
 #include "files/DataFile.h"
 #include "model/Portfolio.h"
 
 #include <QBuffer>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace qdv;
 
@@ -97,11 +105,63 @@ void checkOnlyLayoutChanged(const Portfolio& before, Portfolio after) {
         fault("a load changed a field or place outside the layout");
 }
 
+// A record saves, when it can, to a file that reads back and saves to the
+// same bytes. Where `exact` is false (a single in a field a file reads as a
+// double) the first load may change the text, but not any load after it.
+void checkSavesAndLoadsBack(const Portfolio& p, bool exact = true) {
+    static const Portfolio before = earlierRecord();
+    const datafile::EncodeResult first = datafile::encode(p);
+    if (first.problem)
+        return;
+    Portfolio again = before;
+    const datafile::ReadResult back = readInto(first.bytes, again);
+    if (!back.ok || !back.marked)
+        fault("a saved file does not load");
+    const datafile::EncodeResult second = datafile::encode(again);
+    if (second.problem)
+        fault("a loaded file does not save");
+    if (exact) {
+        if (second.bytes != first.bytes)
+            fault("save, load and save again differ");
+        return;
+    }
+    checkSavesAndLoadsBack(again, true);
+}
+
+// A number in every kind of field: weight (single or double), rating,
+// score, and on its own (its reciprocal may be refused) pair value.
+void checkNumber(const Value& v) {
+    if (!std::isfinite(v.toDouble()))
+        return;
+    Portfolio p;
+    p.SbuCount = 1;
+    p.MACount = 2;
+    p.MAWeights(1) = v;
+    p.MAWeights(2) = Value::number(v.toDouble());
+    p.MAValues(1, 1) = v;
+    p.MAValues(1, 2) = Value::number(-v.toDouble());
+    p.MAScore(1) = v;
+    checkSavesAndLoadsBack(p, !v.isSingle());
+    Portfolio pair;
+    pair.MACount = 2;
+    pair.MAPair(1) = v;
+    checkSavesAndLoadsBack(pair, !v.isSingle());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Portfolio before = earlierRecord();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    if (size >= sizeof(double)) {
+        double d = 0;
+        std::memcpy(&d, data + size - sizeof d, sizeof d);
+        checkNumber(Value::number(d));
+        float f = 0;
+        std::memcpy(&f, data + size - sizeof f, sizeof f);
+        checkNumber(Value::single(f));
+    }
 
     Portfolio p = before;
     const datafile::ReadResult result = readInto(bytes, p);
@@ -110,23 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fault("a rejected file changed the record");
         if (result.errorString.isEmpty())
             fault("a rejected file without a reason");
+        if (result.errorString.contains(QLatin1Char('\n')) ||
+            result.errorString.contains(QLatin1Char('\r')) || result.errorString.size() > 200)
+            fault("a reason that is not one short line");
         return 0;
     }
     if (result.marked && !result.firstItemRead)
         fault("marked without a first item");
     checkOnlyLayoutChanged(before, p);
 
-    // What was read saves, when it can, to a file that reads back and saves
-    // to the same bytes.
-    const datafile::EncodeResult first = datafile::encode(p);
-    if (first.problem)
-        return 0;
-    Portfolio again = before;
-    const datafile::ReadResult back = readInto(first.bytes, again);
-    if (!back.ok || !back.marked)
-        fault("a saved file does not load");
-    const datafile::EncodeResult second = datafile::encode(again);
-    if (second.problem || second.bytes != first.bytes)
-        fault("save, load and save again differ");
+    checkSavesAndLoadsBack(p);
     return 0;
 }

@@ -42,6 +42,7 @@ cp fuzz/corpus/* "$work/corpus/"
 echo "Fuzzing the data file reader for ${fuzz_seconds}s ..."
 if ! build-fuzz/fuzz/datafile_fuzzer "$work/corpus" -max_total_time="$fuzz_seconds" \
     -rss_limit_mb=2048 -timeout=10 -max_len=8192 -artifact_prefix="$work/" \
+    -dict=fuzz/datafile.dict \
     -print_final_stats=1 >"$work/fuzz.log" 2>&1; then
   tail -n 60 "$work/fuzz.log"
   echo "Fuzzing failed; the input that failed is in $work/" >&2

@@ -32,6 +32,8 @@ struct ReadResult {
     // the mark is read with its first item as the company name.
     bool firstItemRead = false;
     bool marked = false;
+    // Why it failed, one short line for the user ("Line 3: the number of
+    // SBUs is “11”, outside 0..10.").
     QString errorString;
 };
 
@@ -40,7 +42,9 @@ struct ReadResult {
 // when the whole analysis was read; after any error it is exactly as before.
 // Errors: the end of the file before the last item, a damaged item, a text
 // where a number is expected, a count that is not whole or lies outside
-// 0..capacity, a number beyond the range of its field.
+// 0..capacity, a number beyond the range of its field, an item or a file
+// beyond the bounds of DataItems.h (read no further than those bounds), a
+// device that fails.
 // A weight written with at most 7 significant digits is read as a
 // single-precision number, every other number as a double.
 ReadResult read(QIODevice& device, Portfolio& portfolio);
@@ -59,8 +63,9 @@ struct EncodeResult {
 };
 
 // The file for the record. Refused when a written text holds a double quote
-// or a character outside Windows-1252, a written number is not finite, or a
-// count lies outside 0..capacity.
+// or a character outside Windows-1252, a written number is not finite, a
+// count lies outside 0..capacity, or a text or the file is beyond the bounds
+// the reader takes. What is written reads back.
 EncodeResult encode(const Portfolio& portfolio);
 
 struct WriteResult {

@@ -1,98 +1,70 @@
 #include "files/DataItems.h"
 
+#include "model/NumberFormat.h"
+
 #include <QIODevice>
 #include <QtCore5Compat/QTextCodec>
-#include <QtCore5Compat/QTextDecoder>
 
-#include <cfloat>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
-#include <stdlib.h>
+#include <cstring>
+#include <vector>
 
 namespace qdv::datafile {
 
 namespace {
 
-constexpr qint64 ChunkSize = 4096;
-// Consumed text is dropped from the buffer once this much has piled up.
+#ifndef QUADRIVEL_SMALL_DATAFILE_BOUNDS
+constexpr qint64 ChunkSize = 16 * 1024;
+// Consumed bytes are dropped from the buffer once this much has piled up.
 constexpr qsizetype CompactAt = 64 * 1024;
-
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-bool isLineEnd(QChar c) {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// The number syntax, checked before conversion so that the C library sees
-// plain decimal forms only (no "inf", "nan" or hexadecimal). Returns the
-// text in the C library's form, or an empty array.
-QByteArray numberSyntax(const QString& text) {
-    QByteArray out;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        out += text[i++].toLatin1();
-    bool digits = false;
-    while (i < n && isAsciiDigit(text[i])) {
-        out += text[i++].toLatin1();
-        digits = true;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        out += '.';
-        ++i;
-        while (i < n && isAsciiDigit(text[i])) {
-            out += text[i++].toLatin1();
-            digits = true;
-        }
-    }
-    if (!digits)
-        return {};
-    if (i < n && QStringLiteral("eEdD").contains(text[i])) {
-        out += 'e';
-        ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-            out += text[i++].toLatin1();
-        bool exponentDigits = false;
-        while (i < n && isAsciiDigit(text[i])) {
-            out += text[i++].toLatin1();
-            exponentDigits = true;
-        }
-        if (!exponentDigits)
-            return {};
-    }
-    return i == n ? out : QByteArray();
-}
-
-// The C library's conversions read the point only in the "C" locale, and a
-// Qt program runs in the user's locale, so they get a locale of their own.
-#if defined(_WIN32)
-_locale_t cLocale() {
-    static const _locale_t locale = _create_locale(LC_ALL, "C");
-    return locale;
-}
-double toDouble(const char* s) {
-    return _strtod_l(s, nullptr, cLocale());
-}
-float toFloat(const char* s) {
-    return _strtof_l(s, nullptr, cLocale());
-}
 #else
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return locale;
-}
-double toDouble(const char* s) {
-    return strtod_l(s, nullptr, cLocale());
-}
-float toFloat(const char* s) {
-    return strtof_l(s, nullptr, cLocale());
-}
+// Small enough that every fuzzed file crosses chunks and compacts.
+constexpr qint64 ChunkSize = 61;
+constexpr qsizetype CompactAt = 256;
 #endif
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The code page as two tables, taken once from the codec so that both agree
+// with it byte for byte.
+struct CodePage {
+    std::array<char16_t, 256> toChar{};
+    std::array<qint16, 256> latin1{};              // byte of U+0000..U+00FF, -1 for none
+    std::vector<std::pair<char16_t, char>> others; // sorted by character
+
+    CodePage() {
+        latin1.fill(-1);
+        QByteArray all(256, '\0');
+        for (int b = 0; b < 256; ++b)
+            all[b] = char(b);
+        const QString chars = codec()->toUnicode(all);
+        for (int b = 0; b < 256 && b < chars.size(); ++b) {
+            const char16_t c = chars[b].unicode();
+            toChar[size_t(b)] = c;
+            // Only characters that come back as their byte have one.
+            if (c == u'\uFFFD' || codec()->fromUnicode(QString(QChar(c))) != QByteArray(1, char(b)))
+                continue;
+            if (c < 256)
+                latin1[c] = qint16(b);
+            else
+                others.emplace_back(c, char(b));
+        }
+        std::sort(others.begin(), others.end());
+    }
+};
+
+const CodePage& codePage() {
+    static const CodePage page;
+    return page;
+}
 
 } // namespace
 
@@ -101,24 +73,97 @@ QTextCodec* codec() {
     return windows1252;
 }
 
-ItemReader::ItemReader(QIODevice& device) : m_device(device), m_decoder(codec()->makeDecoder()) {}
+QString decode(std::string_view bytes) {
+    const CodePage& page = codePage();
+    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (size_t i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(page.toChar[static_cast<unsigned char>(bytes[i])]);
+    return text;
+}
+
+bool encodeTo(std::string& out, QStringView text) {
+    const CodePage& page = codePage();
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()));
+    char* p = out.data() + start;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (c < 256 && page.latin1[c] >= 0) {
+            *p++ = char(page.latin1[c]);
+            continue;
+        }
+        const auto found =
+            std::lower_bound(page.others.begin(), page.others.end(), std::pair(c, char(0)),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (c < 256 || found == page.others.end() || found->first != c) {
+            out.resize(start);
+            return false;
+        }
+        *p++ = found->second;
+    }
+    return true;
+}
+
+QString boundText(qint64 bytes) {
+    if (bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes >> 20);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+QString shortened(QStringView text, int length) {
+    qsizetype kept = std::min(text.size(), qsizetype(length));
+    if (kept < text.size() && kept > 0 && text[kept - 1].isHighSurrogate())
+        --kept; // not half a character
+    QString s = text.left(kept).toString();
+    for (QChar& c : s)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    if (text.size() > length)
+        s += QChar(0x2026);
+    return s;
+}
+
+// ---- reading --------------------------------------------------------------
+
+ItemReader::ItemReader(QIODevice& device) : m_device(device) {}
 
 ItemReader::~ItemReader() = default;
 
 bool ItemReader::fill() {
-    if (m_deviceFailed)
+    if (m_deviceFailed || m_tooLarge)
         return false;
-    char chunk[ChunkSize];
-    const qint64 n = m_device.read(chunk, ChunkSize);
+    // Drop what was consumed, but not the item being read.
+    const qsizetype keep = m_hold >= 0 ? std::min(m_hold, m_pos) : m_pos;
+    if (keep >= CompactAt) {
+        m_buffer.remove(0, keep);
+        m_pos -= keep;
+        if (m_hold >= 0)
+            m_hold -= keep;
+    }
+    // Never further into the device than a data file may go: at the bound,
+    // one more byte tells a file that ends there from one that goes on.
+    const qint64 room = MaxFileBytes - m_read;
+    const qint64 want = room > 0 ? std::min(ChunkSize, room) : 1;
+    const qsizetype had = m_buffer.size();
+    m_buffer.resize(had + qsizetype(want));
+    const qint64 n = m_device.read(m_buffer.data() + had, want);
+    m_buffer.resize(had + qsizetype(std::max<qint64>(n, 0)));
     if (n < 0)
         m_deviceFailed = true;
     if (n <= 0)
         return false;
-    m_buffer += m_decoder->toUnicode(chunk, int(n));
+    if (room <= 0) {
+        m_tooLarge = true;
+        m_buffer.resize(had);
+        return false;
+    }
+    m_read += n;
     return true;
 }
 
-bool ItemReader::atEnd() {
+bool ItemReader::exhausted() {
     while (m_pos >= m_buffer.size())
         if (!fill())
             return true;
@@ -127,183 +172,266 @@ bool ItemReader::atEnd() {
 
 void ItemReader::skipLineEnd() {
     ++m_line;
-    if (peek() == QLatin1Char('\r')) {
+    if (peek() == '\r') {
         ++m_pos;
-        if (!atEnd() && peek() == QLatin1Char('\n'))
+        if (!atEnd() && peek() == '\n')
             ++m_pos;
     } else {
         ++m_pos;
     }
 }
 
-std::optional<Item> ItemReader::fail(const QString& why) {
-    m_error = QStringLiteral("line %1: %2").arg(m_line).arg(why);
-    if (m_deviceFailed)
-        m_error += QStringLiteral(" (") + m_device.errorString() + QStringLiteral(")");
+std::optional<ItemReader::RawItem> ItemReader::fail(const QString& why) {
+    if (m_deviceFailed) {
+        const QString reason = shortened(m_device.errorString(), 80);
+        m_error = QStringLiteral("Line %1: the file could not be read%2")
+                      .arg(m_line)
+                      .arg(reason.isEmpty() ? QStringLiteral(".")
+                                            : QStringLiteral(" (") + reason + QStringLiteral(")."));
+    } else if (m_tooLarge) {
+        m_error = QStringLiteral("The file is larger than %1, more than any analysis needs.")
+                      .arg(boundText(MaxFileBytes));
+    } else {
+        m_error = QStringLiteral("Line %1: %2").arg(m_itemLine).arg(why);
+    }
     return std::nullopt;
 }
 
-std::optional<Item> ItemReader::next() {
-    m_error.clear();
-    if (m_pos >= CompactAt) {
-        m_buffer.remove(0, m_pos);
-        m_pos = 0;
+// After an item: a comma promises another, a line end is skipped.
+void ItemReader::skipSeparator() {
+    if (atEnd())
+        return;
+    if (peek() == ',') {
+        ++m_pos;
+        m_afterComma = true;
+    } else {
+        skipLineEnd();
     }
+}
+
+std::optional<ItemReader::RawItem> ItemReader::nextRaw() {
+    m_error.clear();
+    m_hold = -1;
     const bool afterComma = m_afterComma;
     m_afterComma = false;
 
     while (!atEnd() && isBlank(peek()))
         ++m_pos;
+    m_itemLine = m_line;
     if (atEnd()) {
         // A comma at the very end still promises an (empty) item.
-        if (afterComma)
-            return Item{};
-        return fail(QStringLiteral("end of the file before all items were read"));
+        if (afterComma && !m_deviceFailed && !m_tooLarge)
+            return RawItem{};
+        return fail(QStringLiteral("the file ends before the whole analysis was read."));
     }
 
-    Item item;
-    const QChar first = peek();
-    if (first == QLatin1Char(',')) {
+    const char first = peek();
+    if (first == ',') {
         ++m_pos;
         m_afterComma = true;
-        return item;
+        return RawItem{};
     }
     if (isLineEnd(first)) {
         skipLineEnd();
-        return item;
+        return RawItem{};
     }
 
-    if (first == QLatin1Char('"')) {
-        item.kind = Item::Kind::Quoted;
-        const qsizetype start = ++m_pos;
-        qsizetype close = m_buffer.indexOf(QLatin1Char('"'), start);
-        while (close < 0) {
-            const qsizetype searched = m_buffer.size();
+    const auto tooLong = [this] {
+        return fail(QStringLiteral("an item is longer than %1, more than any analysis needs.")
+                        .arg(boundText(MaxItemBytes)));
+    };
+    Item::Kind kind = Item::Kind::Bare;
+    qsizetype length = 0;
+    if (first == '"') {
+        kind = Item::Kind::Quoted;
+        m_hold = ++m_pos;
+        qsizetype searched = 0; // from m_hold
+        qsizetype close = -1;
+        while ((close = m_buffer.indexOf('"', m_hold + searched)) < 0) {
+            searched = m_buffer.size() - m_hold;
+            if (searched > MaxItemBytes)
+                return tooLong();
             if (!fill())
-                return fail(QStringLiteral("a text whose closing quote is missing"));
-            close = m_buffer.indexOf(QLatin1Char('"'), searched);
+                return fail(QStringLiteral("a text has no closing quote."));
         }
-        item.text = m_buffer.mid(start, close - start);
-        m_line += int(item.text.count(QLatin1Char('\n')));
+        length = close - m_hold;
+        if (length > MaxItemBytes)
+            return tooLong();
+        m_line +=
+            int(std::count(m_buffer.constData() + m_hold, m_buffer.constData() + close, '\n'));
         m_pos = close + 1;
         while (!atEnd() && isBlank(peek()))
             ++m_pos;
-        if (atEnd())
-            return item;
-        if (peek() == QLatin1Char(',')) {
-            ++m_pos;
-            m_afterComma = true;
-            return item;
+        if (!atEnd() && peek() != ',' && !isLineEnd(peek()))
+            return fail(QStringLiteral("characters follow the closing quote of a text."));
+    } else {
+        m_hold = m_pos;
+        for (;;) {
+            const char* data = m_buffer.constData();
+            const qsizetype size = m_buffer.size();
+            qsizetype end = m_hold + length;
+            while (end < size && data[end] != ',' && !isLineEnd(data[end]))
+                ++end;
+            length = end - m_hold;
+            if (length > MaxItemBytes)
+                return tooLong();
+            if (end < size)
+                break;
+            m_pos = end;
+            if (!fill()) {
+                if (m_deviceFailed || m_tooLarge)
+                    return fail(QString());
+                break; // the end of the file ends the item
+            }
         }
-        if (isLineEnd(peek())) {
-            skipLineEnd();
-            return item;
-        }
-        return fail(QStringLiteral("characters after the closing quote of a text"));
+        m_pos = m_hold + length;
+        while (length > 0 && isBlank(m_buffer[m_hold + length - 1]))
+            --length;
     }
-
-    item.kind = Item::Kind::Bare;
-    while (!atEnd() && peek() != QLatin1Char(',') && !isLineEnd(peek()))
-        item.text += m_buffer.at(m_pos++);
-    while (!item.text.isEmpty() && isBlank(item.text.back()))
-        item.text.chop(1);
-    if (!atEnd()) {
-        if (peek() == QLatin1Char(',')) {
-            ++m_pos;
-            m_afterComma = true;
-        } else {
-            skipLineEnd();
-        }
-    }
-    return item;
+    if (m_deviceFailed)
+        return fail(QString());
+    skipSeparator();
+    // Made after the last fill() of this call, the view holds until the next.
+    return RawItem{kind, std::string_view(m_buffer.constData() + m_hold, size_t(length))};
 }
 
+std::optional<Item> ItemReader::next() {
+    const std::optional<RawItem> raw = nextRaw();
+    if (!raw)
+        return std::nullopt;
+    return Item{raw->kind, decode(raw->bytes)};
+}
+
+// ---- numbers --------------------------------------------------------------
+
 std::optional<double> parseNumber(const QString& text) {
-    const QByteArray plain = numberSyntax(text);
-    if (plain.isEmpty())
+    const ScannedNumber n = scanNumber(QStringView(text));
+    if (n.length == 0 || n.length != text.size() || n.overflow)
         return std::nullopt;
-    const double v = toDouble(plain.constData());
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return n.value;
 }
 
 std::optional<float> parseSingle(const QString& text) {
-    const QByteArray plain = numberSyntax(text);
-    if (plain.isEmpty())
+    const ScannedNumber n = scanNumber(QStringView(text), Precision::Single);
+    if (n.length == 0 || n.length != text.size() || n.overflow)
         return std::nullopt;
-    const float v = toFloat(plain.constData());
-    if (!std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return float(n.value);
 }
 
 int significantDigits(const QString& text) {
-    QString mantissa;
-    for (QChar c : text) {
-        if (QStringLiteral("eEdD").contains(c))
-            break;
-        if (isAsciiDigit(c) || c == QLatin1Char('.'))
-            mantissa += c;
-    }
-    if (mantissa.contains(QLatin1Char('.'))) {
-        while (mantissa.endsWith(QLatin1Char('0')))
-            mantissa.chop(1);
-    }
-    mantissa.remove(QLatin1Char('.'));
-    qsizetype lead = 0;
-    while (lead < mantissa.size() && mantissa[lead] == QLatin1Char('0'))
-        ++lead;
-    return int(mantissa.size() - lead);
+    return scanNumber(QStringView(text)).digits;
 }
 
-std::optional<QString> formatNumber(double v, int digits) {
-    if (!std::isfinite(v))
-        return std::nullopt;
-    if (v == 0.0)
-        return QStringLiteral("0");
+namespace {
 
-    // "d.ddddde-xx": the significant digits, correctly rounded, and the
-    // decimal exponent, independent of the locale.
-    const QString scientific = QString::number(std::fabs(v), 'e', digits - 1);
-    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
-    QString mantissa = scientific.left(e);
-    mantissa.remove(QLatin1Char('.'));
-    const int exponent = scientific.mid(e + 1).toInt();
-    while (mantissa.size() > 1 && mantissa.endsWith(QLatin1Char('0')))
-        mantissa.chop(1);
-    const int kept = int(mantissa.size());
+// Whole numbers below 10^digits (and 10^15) are written as they are.
+constexpr double powersOfTen[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                  1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e15, 1e15};
 
-    QString out = v < 0 ? QStringLiteral("-") : QString();
-    if (exponent < -4 || exponent >= digits) {
-        out += mantissa.front();
-        if (kept > 1)
-            out += QLatin1Char('.') + mantissa.mid(1);
-        out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
-        out += QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
+// Lays out digits as the file writes them into `out` (at most ~30 bytes).
+char* layOut(char* out, bool negative, const DecimalDigits& d, int digits) {
+    if (negative)
+        *out++ = '-';
+    const int exponent = d.exponent;
+    if (exponent < -4 || exponent >= std::max(digits, d.count)) {
+        *out++ = d.digits[0];
+        if (d.count > 1) {
+            *out++ = '.';
+            std::memcpy(out, d.digits + 1, size_t(d.count - 1));
+            out += d.count - 1;
+        }
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10)
+            *out++ = '0';
+        out = std::to_chars(out, out + 4, magnitude).ptr;
     } else if (exponent >= 0) {
         const int whole = exponent + 1;
-        out += mantissa.left(whole).leftJustified(whole, QLatin1Char('0'));
-        if (kept > whole)
-            out += QLatin1Char('.') + mantissa.mid(whole);
+        for (int k = 0; k < whole; ++k)
+            *out++ = k < d.count ? d.digits[k] : '0';
+        if (d.count > whole) {
+            *out++ = '.';
+            std::memcpy(out, d.digits + whole, size_t(d.count - whole));
+            out += d.count - whole;
+        }
     } else {
-        out += QLatin1Char('.') + QString(-exponent - 1, QLatin1Char('0')) + mantissa;
+        *out++ = '.';
+        for (int k = 0; k < -exponent - 1; ++k)
+            *out++ = '0';
+        std::memcpy(out, d.digits, size_t(d.count));
+        out += d.count;
     }
     return out;
 }
 
-std::optional<QString> formatValue(const Value& v) {
+// True when the text of `d` reads back as a finite double.
+bool readsBack(const DecimalDigits& d, int digits) {
+    char text[48];
+    const char* end = layOut(text, false, d, digits);
+    return !scanNumber(std::string_view(text, size_t(end - text))).overflow;
+}
+
+} // namespace
+
+int writeNumber(char* out, double v, int digits) {
+    if (!std::isfinite(v))
+        return -1;
+    digits = std::clamp(digits, 1, 17);
+    char* end = out;
+    const double magnitude = std::fabs(v);
+    if (v == 0.0) {
+        *end++ = '0';
+    } else if (magnitude < powersOfTen[digits] && magnitude == std::floor(magnitude)) {
+        // A whole number of no more digits than allowed: as it is.
+        end = std::to_chars(out, out + 32, static_cast<long long>(v)).ptr;
+    } else {
+        DecimalDigits d = roundedDigits(magnitude, digits);
+        // Rounding just below the largest double may round above it.
+        if (d.exponent >= 308 && !readsBack(d, digits))
+            d = shortestDigits(magnitude);
+        end = layOut(out, v < 0, d, digits);
+    }
+    return int(end - out);
+}
+
+bool appendNumber(std::string& out, double v, int digits) {
+    char text[32];
+    const int length = writeNumber(text, v, digits);
+    if (length < 0)
+        return false;
+    out.append(text, length);
+    return true;
+}
+
+std::optional<QString> formatNumber(double v, int digits) {
+    char text[32];
+    const int length = writeNumber(text, v, digits);
+    if (length < 0)
+        return std::nullopt;
+    return QString::fromLatin1(text, length);
+}
+
+bool appendValue(std::string& out, const Value& v) {
     switch (v.kind()) {
     case Value::Kind::Empty:
-        return QString();
+        return true;
     case Value::Kind::Truth:
-        return v.isTrue() ? QStringLiteral("#TRUE#") : QStringLiteral("#FALSE#");
+        out.append(v.isTrue() ? "#TRUE#" : "#FALSE#");
+        return true;
     case Value::Kind::Single:
-        return formatNumber(v.toDouble(), 7);
+        return appendNumber(out, v.toDouble(), 7);
     case Value::Kind::Double:
-        return formatNumber(v.toDouble(), 15);
+        return appendNumber(out, v.toDouble(), 15);
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<QString> formatValue(const Value& v) {
+    std::string bytes;
+    if (!appendValue(bytes, v))
+        return std::nullopt;
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
 } // namespace qdv::datafile

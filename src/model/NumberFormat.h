@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <optional>
+#include <string_view>
 
-// Number conversions shared by every window: the classic Str/Val pair,
-// rounding to a 16-bit integer and the fixed format patterns. Examples:
+// Number conversions shared by every window and the data file: the classic
+// Str/Val pair, rounding to a 16-bit integer, the fixed format patterns and
+// the scanner and digit generator under them. Every conversion here is the
+// same in every locale: "." is the decimal point and "," the thousands
+// separator, whatever the process or the user has chosen. Examples:
 //   str(3) == " 3", str(-2) == "-2", str(0.5) == " .5"
-//   val("  3 apples") == 3, val("abc") == 0
+//   val("  3 apples") == 3, val("3.5") == 3.5, val("abc") == 0
 //   round16(2.5) == 2, round16(3.5) == 4, round16(40000) == nullopt
 //   format(1234.5, "#,##0.00") == "1,234.50", format(5.5, "##,##00.00") == "05.50"
 
@@ -18,7 +23,8 @@ namespace qdv {
 // zero before the point ( .5).
 QString str(double v);
 
-// The number at the start of the text after leading blanks; 0 when none.
+// The number at the start of the text after leading blanks; 0 when none (or
+// when it lies beyond the range of a double).
 double val(const QString& text);
 
 // Round to the nearest 16-bit integer, halves to the even neighbour.
@@ -33,5 +39,45 @@ double intPart(double v);
 // thousands grouping, the places after the point are the decimals shown.
 // The value is rounded to those decimals, halves away from zero.
 QString format(double v, const QString& pattern);
+
+// ---- the scanner and the digits under them --------------------------------
+
+// The number that starts a text, in the one syntax that typed numbers and
+// data file items share: an optional sign, digits with an optional point
+// (".5", "5.", "0.5"), an optional exponent (E or D, an optional sign,
+// digits). No blanks, grouping, "inf", "nan" or hexadecimal forms.
+//   "1.5E1 m" -> length 5, value 15, 2 digits
+//   "2e"      -> length 1, value 2 (an exponent needs digits)
+//   "-1e999"  -> length 6, overflow
+//   "x"       -> length 0
+struct ScannedNumber {
+    qsizetype length = 0;  // characters of the number; 0 when none starts the text
+    double value = 0;      // the nearest number of the precision asked for
+    bool overflow = false; // beyond that precision's range; value is then 0
+    // Significant digits as written: leading zeros and zeros ending a
+    // fraction do not count ("0.750" and "7.5E-01" have 2, "100" has 3).
+    int digits = 0;
+};
+
+enum class Precision { Double, Single };
+
+// A value below the smallest number of the precision reads as a zero of its
+// sign, as the C library's conversions read it.
+ScannedNumber scanNumber(QStringView text, Precision precision = Precision::Double);
+ScannedNumber scanNumber(std::string_view text, Precision precision = Precision::Double);
+
+// The significant digits of a finite value's magnitude: |v| is
+// d[0].d[1]...d[count-1] x 10^exponent, without zeros at the end; zero is
+// "0" with exponent 0.
+struct DecimalDigits {
+    char digits[20] = {};
+    int count = 0;
+    int exponent = 0;
+};
+
+// Rounded to nearest at `precision` (1..17) significant digits.
+DecimalDigits roundedDigits(double v, int precision);
+// The fewest digits that read back as exactly v.
+DecimalDigits shortestDigits(double v);
 
 } // namespace qdv

@@ -130,3 +130,109 @@ TEST(NumberConversions, IntIsTheFloor) {
     EXPECT_EQ(intPart(3.0), 3);
     EXPECT_EQ(intPart(1.0 / (1.0f / 3.0f) + 0.5), 3);
 }
+
+// ------------------------------------------------------------ the scanner
+
+TEST(NumberScanner, ReadsTheOneSyntaxInEitherKindOfText) {
+    const struct {
+        const char* text;
+        qsizetype length;
+        double value;
+        int digits;
+        bool overflow;
+    } cases[] = {
+        {"80", 2, 80, 2, false},
+        {".75", 3, 0.75, 2, false},
+        {"0.750", 5, 0.75, 2, false},
+        {"-.5", 3, -0.5, 1, false},
+        {"+3", 2, 3, 1, false},
+        {"5.", 2, 5, 1, false},
+        {"007", 3, 7, 1, false},
+        {"100", 3, 100, 3, false},
+        {"1.5E1 m", 5, 15, 2, false},
+        {"2D2", 3, 200, 1, false},
+        {"2d-1", 4, 0.2, 1, false},
+        {"1.5e+3x", 6, 1500, 2, false},
+        {"2e", 1, 2, 1, false},
+        {"2e+", 1, 2, 1, false},
+        {"3.5,1", 3, 3.5, 2, false},
+        {"1.7976931348623157E+308", 23, 1.7976931348623157e308, 17, false},
+        {"1.79769313486232E+308", 21, 0, 15, true},
+        {"-1e999", 6, 0, 1, true},
+        {"1e-400", 6, 0, 1, false},
+        {"4.9E-324", 8, 4.9406564584124654e-324, 2, false},
+        {"123456789012345678", 18, 123456789012345678.0, 18, false},
+        {"0.000", 5, 0, 0, false},
+        {"", 0, 0, 0, false},
+        {".", 0, 0, 0, false},
+        {"-", 0, 0, 0, false},
+        {"e5", 0, 0, 0, false},
+        {" 1", 0, 0, 0, false},
+        {"inf", 0, 0, 0, false},
+        {"0x10", 1, 0, 0, false},
+        {"\u0661", 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const ScannedNumber wide = scanNumber(QStringView(text));
+        EXPECT_EQ(wide.length, c.length);
+        EXPECT_EQ(wide.overflow, c.overflow);
+        if (c.length > 0) {
+            EXPECT_EQ(wide.value, c.value);
+            EXPECT_EQ(wide.digits, c.digits);
+        }
+        const QByteArray bytes = text.toLatin1();
+        const ScannedNumber narrow =
+            scanNumber(std::string_view(bytes.constData(), size_t(bytes.size())));
+        EXPECT_EQ(narrow.length, wide.length);
+        EXPECT_EQ(narrow.value, wide.value);
+        EXPECT_EQ(narrow.overflow, wide.overflow);
+        EXPECT_EQ(narrow.digits, wide.digits);
+    }
+    EXPECT_TRUE(std::signbit(scanNumber(u"-1e-400").value)) << "a zero keeps its sign";
+    EXPECT_EQ(scanNumber(u".1", Precision::Single).value, double(0.1f));
+    EXPECT_TRUE(scanNumber(u"3.5e38", Precision::Single).overflow);
+    EXPECT_FALSE(scanNumber(u"3.4e38", Precision::Single).overflow);
+    EXPECT_EQ(scanNumber(u"1e-46", Precision::Single).value, 0.0);
+}
+
+TEST(NumberConversions, ValReadsWhatTheScannerReads) {
+    EXPECT_EQ(val("3.5"), 3.5);
+    EXPECT_EQ(val("\t 2.5x"), 2.5);
+    EXPECT_EQ(val("+.5"), 0.5);
+    EXPECT_EQ(val("1D2"), 100);
+    EXPECT_EQ(val("1,5"), 1) << "a comma ends the number";
+    EXPECT_EQ(val("1e999"), 0) << "beyond every double";
+    EXPECT_EQ(val("1e-400"), 0);
+    EXPECT_EQ(val(QString::fromUtf8("\u0663")), 0) << "digits of other scripts are no digits";
+}
+
+TEST(NumberConversions, DigitsRoundHalvesAwayFromZero) {
+    const struct {
+        double v;
+        int precision;
+        const char* digits;
+        int exponent;
+    } cases[] = {
+        {0.125, 2, "13", -1},           // an exact half
+        {2.5, 1, "3", 0},               // an exact half
+        {0.98828125, 7, "9882813", -1}, // 253/256, an exact half
+        {1e15 + 5, 15, "100000000000001", 15},
+        {0.1 + 0.2, 15, "3", -1},
+        {9.96, 2, "1", 1},
+        {0.0, 15, "0", 0},
+        {-1234.5678, 6, "123457", 3},
+        {1.7976931348623157e308, 15, "179769313486232", 308},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        const DecimalDigits d = roundedDigits(c.v, c.precision);
+        EXPECT_EQ(std::string(d.digits, size_t(d.count)), c.digits);
+        EXPECT_EQ(d.exponent, c.exponent);
+    }
+    const DecimalDigits largest = shortestDigits(1.7976931348623157e308);
+    EXPECT_EQ(std::string(largest.digits, size_t(largest.count)), "17976931348623157");
+    EXPECT_EQ(largest.exponent, 308);
+    EXPECT_EQ(str(std::ldexp(1.0, -16)), " .000015258789063") << "15 decimals, an exact half";
+}
