@@ -243,7 +243,7 @@ TEST_F(FileCommandsTest, FailuresBeepReportTheirReasonAndNameNoFile) {
     };
     const Case cases[] = {
         {"load of a cut-off file", false, fixtures::path("cut_off.qdv"), "Error reading data!",
-         QStringLiteral("end of the file")},
+         QStringLiteral("the file ends before")},
         {"load of a missing file", false, inDir(QStringLiteral("missing.qdv")),
          "Error reading data!",
          QStringLiteral("does not exist: ") + inDir(QStringLiteral("missing.qdv"))},
