@@ -1,8 +1,9 @@
 #include "app/AnzDat.h"
 #include "app/HelpText.h"
-#include "app/ModalHandler.h"
 #include "app/WorkingFolder.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 
 #include <QAction>
 #include <QDir>
@@ -201,7 +202,8 @@ TEST_F(AnzDatTest, QuitByKeyboardEndsTheModalWindow) {
     AnzDat window;
     window.load();
     bool menuOpened = false;
-    test::ModalHandler<AnzDat> handler([&](AnzDat* w) {
+    test::ModalDriver handler;
+    handler.expect<AnzDat>([&](AnzDat* w) {
         w->activateWindow();
         (void)QTest::qWaitForWindowActive(w);
         // Alt+H opens the menu, Q chooses "&Quit".
@@ -213,8 +215,9 @@ TEST_F(AnzDatTest, QuitByKeyboardEndsTheModalWindow) {
             QTest::keyClick(menu, Qt::Key_Q);
         QTest::qWait(20);
     });
+    handler.arm();
     window.exec();
-    EXPECT_TRUE(handler.seen());
+    EXPECT_TRUE(handler.done());
     EXPECT_TRUE(menuOpened);
     EXPECT_FALSE(handler.leftOpen());
     EXPECT_EQ(window.result(), QDialog::Accepted);
