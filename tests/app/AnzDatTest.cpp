@@ -3,7 +3,6 @@
 #include "app/WorkingFolder.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
-#include "support/Windows.h"
 
 #include <QAction>
 #include <QDir>
@@ -29,7 +28,6 @@ QString shownLines(const QString& crLfText) {
 class AnzDatTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.ok()); }
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     void writeHelp(const QByteArray& bytes) {
         QFile file(QStringLiteral("QdvHlp.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

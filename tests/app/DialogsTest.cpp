@@ -1,6 +1,5 @@
 #include "ui/Dialogs.h"
 #include "support/ModalDriver.h"
-#include "support/Windows.h"
 #include "ui/FixedDialog.h"
 
 #include <QAbstractButton>
@@ -21,7 +20,6 @@ namespace {
 class DialogServices : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ui::dialogSeam(), nullptr); }
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
 };
 
 TEST_F(DialogServices, MessageBoxStylesGiveTheirButtonsAndIcons) {

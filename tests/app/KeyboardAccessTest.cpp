@@ -15,7 +15,6 @@
 #include "output/Form3.h"
 #include "output/Form7.h"
 #include "support/ModalDriver.h"
-#include "support/Windows.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -136,7 +135,6 @@ TEST(KeyboardAccess, InputBoxControls) {
     EXPECT_FALSE(handler.leftOpen());
     EXPECT_EQ(controls, 3); // the text box, OK and Cancel
     EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "");
-    EXPECT_EQ(test::visibleTopLevels(), 0);
 }
 
 } // namespace

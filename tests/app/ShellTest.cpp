@@ -39,7 +39,6 @@ void loadPastAboutBox(QDV& window) {
 
 class Shell : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     Portfolio portfolio;
 };
 

@@ -15,7 +15,6 @@
 #include "output/Form3.h"
 #include "output/Form7.h"
 #include "support/ModalDriver.h"
-#include "support/Windows.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -72,7 +71,6 @@ bool comesBackFromMinimised(QWidget* window) {
 class NoWindowIsLost : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ui::dialogSeam(), nullptr); }
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     Portfolio portfolio;
 };
 

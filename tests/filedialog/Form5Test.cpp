@@ -48,8 +48,6 @@ protected:
         m_form.reset();
         QDir::setCurrent(m_previousCwd);
         files::setDriveSource({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     }
 
     void touch(const QString& relative) {

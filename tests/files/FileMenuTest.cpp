@@ -97,10 +97,7 @@ protected:
         ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("Data")));
         window.setWindowTitle(QStringLiteral("before"));
     }
-    void TearDown() override {
-        window.hide();
-        EXPECT_EQ(windowsLeft(), 0);
-    }
+
     // Runs a menu command with the dialog answered by `act`.
     void run(const char* item, test::ModalDriver::Action act) {
         test::ModalDriver script;

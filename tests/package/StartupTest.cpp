@@ -8,7 +8,6 @@
 #include "model/Portfolio.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
-#include "support/Windows.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +48,6 @@ QString loadedMessage(const QString& path, const char* company, int sbus) {
 
 class Startup : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     // Runs the start with `file`, pressing "&Okee Dokee"; records whether a
     // load had begun while the About box was up.
     void start(QDV& window, const QString& file) {

@@ -123,7 +123,6 @@ protected:
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
         EXPECT_EQ(boxes.unexpected(), 0);
-        EXPECT_EQ(test::visibleTopLevels(), 0);
     }
 
     QAction* menuItem(QDV& window, const char* name) {

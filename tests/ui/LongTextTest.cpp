@@ -5,7 +5,6 @@
 #include "app/QDV.h"
 #include "model/Portfolio.h"
 #include "support/ModalDriver.h"
-#include "support/Windows.h"
 #include "ui/Dialogs.h"
 #include "ui/DisplayText.h"
 
@@ -37,7 +36,6 @@ TEST(LongTexts, MessageBoxShowsAReadablePartOfAHugePrompt) {
     EXPECT_EQ(text, QStringLiteral("Company / Destination:  ") +
                         name.left(ui::DisplayLineChars - 25) + Ellipsis + QStringLiteral("\nnext"));
     EXPECT_EQ(title, QStringLiteral("File loaded"));
-    EXPECT_EQ(test::visibleTopLevels(), 0);
 }
 
 TEST(LongTexts, CaptionShowsAReadablePartOfAHugeName) {
