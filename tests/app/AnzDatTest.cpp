@@ -1,7 +1,7 @@
 #include "app/AnzDat.h"
 #include "app/HelpText.h"
-#include "app/ModalHandler.h"
 #include "app/WorkingFolder.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -28,7 +28,6 @@ QString shownLines(const QString& crLfText) {
 class AnzDatTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.ok()); }
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     void writeHelp(const QByteArray& bytes) {
         QFile file(QStringLiteral("QdvHlp.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -201,7 +200,8 @@ TEST_F(AnzDatTest, QuitByKeyboardEndsTheModalWindow) {
     AnzDat window;
     window.load();
     bool menuOpened = false;
-    test::ModalHandler<AnzDat> handler([&](AnzDat* w) {
+    test::ModalDriver handler;
+    handler.expect<AnzDat>([&](AnzDat* w) {
         w->activateWindow();
         (void)QTest::qWaitForWindowActive(w);
         // Alt+H opens the menu, Q chooses "&Quit".
@@ -213,8 +213,9 @@ TEST_F(AnzDatTest, QuitByKeyboardEndsTheModalWindow) {
             QTest::keyClick(menu, Qt::Key_Q);
         QTest::qWait(20);
     });
+    handler.arm();
     window.exec();
-    EXPECT_TRUE(handler.seen());
+    EXPECT_TRUE(handler.done());
     EXPECT_TRUE(menuOpened);
     EXPECT_FALSE(handler.leftOpen());
     EXPECT_EQ(window.result(), QDialog::Accepted);

@@ -4,11 +4,11 @@
 // manager minimises comes back on its own.
 
 #include "app/Form8.h"
-#include "app/ModalHandler.h"
 #include "app/QDV.h"
 #include "entry/SliderRows.h"
 #include "model/Portfolio.h"
 #include "output/Form3.h"
+#include "support/ModalDriver.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form11.h"
 
@@ -191,15 +191,15 @@ TEST_F(RealDesktop, ModalBoxesComeBackWhenMinimised) {
         SCOPED_TRACE(c.name);
         Seen seen;
         bool stillModal = false;
-        test::ModalHandler<QDialog> handler(
-            [&](QDialog* box) {
-                seen = check(*box);
-                stillModal = QApplication::activeModalWidget() == box;
-                box->done(QDialog::Rejected);
-            },
-            20000);
+        test::ModalDriver handler;
+        handler.expect<QDialog>([&](QDialog* box) {
+            seen = check(*box);
+            stillModal = QApplication::activeModalWidget() == box;
+            box->done(QDialog::Rejected);
+        });
+        handler.arm();
         c.run();
-        EXPECT_TRUE(handler.seen());
+        EXPECT_TRUE(handler.done());
         expectNoBoxes(seen, c.closeBox);
         EXPECT_TRUE(stillModal);
     }

@@ -4,7 +4,6 @@
 
 #include "app/AnzDat.h"
 #include "app/Form8.h"
-#include "app/ModalHandler.h"
 #include "app/QDV.h"
 #include "entry/Form4.h"
 #include "entry/Form9.h"
@@ -15,6 +14,7 @@
 #include "output/Form2.h"
 #include "output/Form3.h"
 #include "output/Form7.h"
+#include "support/ModalDriver.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -124,16 +124,17 @@ TEST(KeyboardAccess, InputBoxControls) {
     ASSERT_EQ(ui::dialogSeam(), nullptr);
     QStringList faults;
     int controls = 0;
-    test::ModalHandler<QDialog> handler([&](QDialog* box) {
+    test::ModalDriver handler;
+    handler.expect<QDialog>([&](QDialog* box) {
         faults = accessFaults(*box, &controls);
         box->reject();
     });
+    handler.arm();
     ui::inputBox(QStringLiteral("Name?"), QStringLiteral("Title"), QString());
-    EXPECT_TRUE(handler.seen());
+    EXPECT_TRUE(handler.done());
     EXPECT_FALSE(handler.leftOpen());
     EXPECT_EQ(controls, 3); // the text box, OK and Cancel
     EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "");
-    EXPECT_EQ(test::visibleTopLevels(), 0);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "app/AnzDat.h"
 #include "app/Form8.h"
-#include "app/ModalHandler.h"
 #include "app/QDV.h"
 #include "app/WorkingFolder.h"
 #include "model/Portfolio.h"
 #include "output/PlotSurface.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,16 +28,17 @@ namespace {
 
 // Presses "&Okee Dokee" of the About box shown by load().
 void loadPastAboutBox(QDV& window) {
-    test::ModalHandler<Form8> handler([](Form8* box) {
+    test::ModalDriver handler;
+    handler.expect<Form8>([](Form8* box) {
         if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("Befehl1")))
             ok->click();
     });
+    handler.arm();
     window.load();
 }
 
 class Shell : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     Portfolio portfolio;
 };
 
@@ -51,7 +53,8 @@ TEST_F(Shell, StartUpShowsTheAboutBoxFirstThenTheCentredWindowWithTheCross) {
     bool mainVisible = true, aboutAlone = false, okDefault = false, escClosed = true,
          closeClosed = true;
     QString caption, product, version;
-    test::ModalHandler<Form8> handler([&](Form8* box) {
+    test::ModalDriver handler;
+    handler.expect<Form8>([&](Form8* box) {
         mainVisible = window.isVisible();
         aboutAlone = test::visibleTopLevels() == 1 && box->isVisible();
         caption = box->windowTitle();
@@ -68,9 +71,10 @@ TEST_F(Shell, StartUpShowsTheAboutBoxFirstThenTheCentredWindowWithTheCross) {
         // Enter presses the default button.
         QTest::keyClick(box, Qt::Key_Return);
     });
+    handler.arm();
     window.load();
 
-    EXPECT_TRUE(handler.seen());
+    EXPECT_TRUE(handler.done());
     EXPECT_FALSE(handler.leftOpen()) << "Enter did not press \"&Okee Dokee\"";
     EXPECT_FALSE(mainVisible);
     EXPECT_TRUE(aboutAlone);
@@ -404,13 +408,15 @@ TEST_F(Shell, HelpMenuShowsHelpWindowAndAboutBoxModally) {
         file.write("Quadrivel help\r\n");
         file.close();
         portfolio.Cancelled = true;
-        test::ModalHandler<AnzDat> handler([&](AnzDat* w) {
+        test::ModalDriver handler;
+        handler.expect<AnzDat>([&](AnzDat* w) {
             helpCaption = w->windowTitle();
             helpText = w->text()->toPlainText();
             w->findChild<QAction*>(QStringLiteral("Ende"))->trigger();
         });
+        handler.arm();
         window.findChild<QAction*>(QStringLiteral("Hilfe"))->trigger();
-        EXPECT_TRUE(handler.seen());
+        EXPECT_TRUE(handler.done());
         EXPECT_FALSE(handler.leftOpen());
     }
     EXPECT_FALSE(portfolio.Cancelled);
@@ -419,10 +425,12 @@ TEST_F(Shell, HelpMenuShowsHelpWindowAndAboutBoxModally) {
 
     portfolio.Cancelled = true;
     {
-        test::ModalHandler<Form8> handler(
+        test::ModalDriver handler;
+        handler.expect<Form8>(
             [](Form8* box) { box->findChild<QPushButton*>(QStringLiteral("Befehl1"))->click(); });
+        handler.arm();
         window.findChild<QAction*>(QStringLiteral("Info"))->trigger();
-        EXPECT_TRUE(handler.seen());
+        EXPECT_TRUE(handler.done());
         EXPECT_FALSE(handler.leftOpen());
     }
     EXPECT_FALSE(portfolio.Cancelled);

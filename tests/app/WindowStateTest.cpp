@@ -4,7 +4,6 @@
 
 #include "app/AnzDat.h"
 #include "app/Form8.h"
-#include "app/ModalHandler.h"
 #include "app/QDV.h"
 #include "entry/Form4.h"
 #include "entry/Form9.h"
@@ -15,6 +14,7 @@
 #include "output/Form2.h"
 #include "output/Form3.h"
 #include "output/Form7.h"
+#include "support/ModalDriver.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -71,7 +71,6 @@ bool comesBackFromMinimised(QWidget* window) {
 class NoWindowIsLost : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ui::dialogSeam(), nullptr); }
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
     Portfolio portfolio;
 };
 
@@ -90,22 +89,26 @@ TEST_F(NoWindowIsLost, FixedWindowsAskForATitleBarWithoutBoxes) {
 TEST_F(NoWindowIsLost, MessageAndInputBoxesAskForNoMinimiseOrMaximiseBox) {
     Qt::WindowFlags message, input;
     {
-        test::ModalHandler<QMessageBox> handler([&](QMessageBox* box) {
+        test::ModalDriver handler;
+        handler.expect<QMessageBox>([&](QMessageBox* box) {
             message = box->windowFlags();
             box->accept();
         });
+        handler.arm();
         ui::messageBox(QStringLiteral("Error reading data!"), ui::Critical,
                        QStringLiteral("Error"));
-        EXPECT_TRUE(handler.seen());
+        EXPECT_TRUE(handler.done());
     }
     {
-        test::ModalHandler<QDialog> handler([&](QDialog* box) {
+        test::ModalDriver handler;
+        handler.expect<QDialog>([&](QDialog* box) {
             input = box->windowFlags();
             box->reject();
         });
+        handler.arm();
         ui::inputBox(QStringLiteral("Company/\r\nReceiving Country"), QStringLiteral("Input Name"),
                      QString());
-        EXPECT_TRUE(handler.seen());
+        EXPECT_TRUE(handler.done());
     }
     EXPECT_FALSE(message & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(input & Qt::CustomizeWindowHint);
@@ -156,13 +159,15 @@ TEST_F(NoWindowIsLost, AMinimisedModalBoxComesBackAndStillAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool back = false, stillModal = false;
-        test::ModalHandler<QDialog> handler([&](QDialog* box) {
+        test::ModalDriver handler;
+        handler.expect<QDialog>([&](QDialog* box) {
             back = comesBackFromMinimised(box);
             stillModal = QApplication::activeModalWidget() == box;
             box->done(QDialog::Rejected);
         });
+        handler.arm();
         c.run();
-        EXPECT_TRUE(handler.seen());
+        EXPECT_TRUE(handler.done());
         EXPECT_FALSE(handler.leftOpen());
         EXPECT_TRUE(back);
         EXPECT_TRUE(stillModal);

@@ -4,7 +4,6 @@
 
 #include "app/QDV.h"
 #include "app/WorkingFolder.h"
-#include "dialogs/ModalScript.h"
 #include "files/DataFile.h"
 #include "files/FileFixtures.h"
 #include "files/FileSelection.h"
@@ -15,7 +14,9 @@
 #include "output/Form7.h"
 #include "output/OutputCommands.h"
 #include "output/PlotSurface.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 #include "weighting/Form1.h"
 
 #include <QAction>
@@ -78,11 +79,11 @@ void clickEntry(QListWidget* list, const QString& text, bool twice = false) {
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// Windows up beside the main window.
 int windowsLeft() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !qobject_cast<QDV*>(w))
+    for (QWidget* w : test::visibleTopLevelWindows())
+        if (!qobject_cast<QDV*>(w))
             ++n;
     return n;
 }
@@ -96,14 +97,10 @@ protected:
         ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("Data")));
         window.setWindowTitle(QStringLiteral("before"));
     }
-    void TearDown() override {
-        window.hide();
-        EXPECT_EQ(windowsLeft(), 0);
-    }
 
     // Runs a menu command with the dialog answered by `act`.
-    void run(const char* item, test::ModalScript::Action act) {
-        test::ModalScript script;
+    void run(const char* item, test::ModalDriver::Action act) {
+        test::ModalDriver script;
         script.expect(QStringLiteral("Form5"), std::move(act));
         script.arm();
         menuItem(window, item)->trigger();
@@ -127,7 +124,7 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
 
     QString focusAtStart, captionAfterFirstOk, nameAfterFirstOk, folderAfterFirstOk;
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         script.expect(QStringLiteral("Form5"), [&](QDialog& d) {
             focusAtStart = focusName();
             typeAndOk(d, path); // the path moves the lists; the name stays
@@ -162,7 +159,7 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
     ASSERT_TRUE(test::showActive(window));
     QStringList shownInData;
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         script.expect(QStringLiteral("Form5"), [&](QDialog& d) {
             clickEntry(child<files::FolderListBox>(d, QStringLiteral("Dir1")), "Data", true);
             auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
@@ -293,7 +290,7 @@ void typeRows(QDialog& d, const QStringList& texts) {
 
 // One criteria group of two criteria rated per SBU and weighted by a
 // single pairwise judgement in favour of the first criterion.
-void group(test::ModalScript& script, const QStringList& labels,
+void group(test::ModalDriver& script, const QStringList& labels,
            const std::array<std::array<int, 2>, 2>& ratings, int judgement) {
     script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); });
     script.expect("Form4", [labels](QDialog& d) {
@@ -318,7 +315,7 @@ void group(test::ModalScript& script, const QStringList& labels,
 }
 
 void startUp(QDV& window) {
-    test::ModalScript about;
+    test::ModalDriver about;
     about.expect("Form8", [](QDialog& d) { test::click(d, "Befehl1"); });
     about.arm();
     window.load();
@@ -371,7 +368,7 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
         test::ScriptedDialogs boxes;
         boxes.answerInput(QStringLiteral("Example Ltd"));
         boxes.answerInput(QStringLiteral("2"));
-        test::ModalScript script;
+        test::ModalDriver script;
         script.expect("SBUs", [](QDialog& d) {
             typeRows(d, {QStringLiteral("North"), QStringLiteral("South")});
             test::click(d, "Befehl1");
@@ -417,7 +414,7 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
     startUp(window);
     test::ScriptedDialogs boxes;
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         script.expect("Form5", [](QDialog& d) {
             clickEntry(child<files::FileListBox>(d, QStringLiteral("Datei1")),
                        QStringLiteral("example.qdv"), true);
@@ -441,7 +438,7 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
     int starts[2] = {};
     QStringList reanalysed;
     {
-        test::ModalScript iv;
+        test::ModalDriver iv;
         iv.expect("Form10", [&](QDialog& d) {
             for (int row = 0; row < 2; ++row)
                 starts[row] = child<QScrollBar>(d, QStringLiteral("HScroll1_%1").arg(row))->value();

@@ -8,7 +8,6 @@
 
 #include "app/QDV.h"
 #include "app/WorkingFolder.h"
-#include "dialogs/ModalScript.h"
 #include "files/FileFixtures.h"
 #include "files/FileSelection.h"
 #include "files/FileSelectionLists.h"
@@ -16,6 +15,7 @@
 #include "flow/QtAnalysisUi.h"
 #include "output/Form3.h"
 #include "output/Printout.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "weighting/Form1.h"
 
@@ -171,7 +171,7 @@ void typeAndOk(QDialog& d, const QString& text) {
 
 // A criteria group of two criteria weighted by one pairwise judgement for
 // the first; the count is typed with a decimal point.
-void pairwiseGroup(test::ModalScript& script, Transcript& seen, const QStringList& labels,
+void pairwiseGroup(test::ModalDriver& script, Transcript& seen, const QStringList& labels,
                    const std::array<std::array<int, 2>, 2>& ratings, int judgement) {
     script.expect("Form9", [&seen](QDialog& d) {
         auto* box = child<QLineEdit>(d, QStringLiteral("Text1"));
@@ -207,14 +207,14 @@ void pairwiseGroup(test::ModalScript& script, Transcript& seen, const QStringLis
     });
 }
 
-void results(test::ModalScript& script, Transcript& seen) {
+void results(test::ModalDriver& script, Transcript& seen) {
     script.expect("Form3", [&seen](QDialog& d) {
         seen.numbersOf(d);
         test::click(d, "Command1");
     });
 }
 
-void saveAs(test::ModalScript& script, const QString& name) {
+void saveAs(test::ModalDriver& script, const QString& name) {
     script.expect("Form5", [name](QDialog& d) { typeAndOk(d, name); });
 }
 
@@ -230,7 +230,7 @@ QStringList fixtureLines() {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-void runScript(test::ModalScript& script, QDV& window, const char* item) {
+void runScript(test::ModalDriver& script, QDV& window, const char* item) {
     script.arm();
     menuItem(window, item)->trigger();
     EXPECT_TRUE(script.done()) << item << ": " << script.seen().join(", ").toStdString();
@@ -247,7 +247,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
     Portfolio p;
     QDV window(p);
     {
-        test::ModalScript about;
+        test::ModalDriver about;
         about.expect("Form8", [](QDialog& d) { test::click(d, "Befehl1"); });
         about.arm();
         window.load();
@@ -260,7 +260,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
     boxes.answerInput(QStringLiteral("10.5"));
     boxes.answerInput(QStringLiteral("1.6"));
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         script.expect("SBUs", [](QDialog& d) {
             typeRows(d, {QStringLiteral("North"), QStringLiteral("South")});
             test::click(d, "Befehl1");
@@ -282,7 +282,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
     ASSERT_EQ(p.IVDone, 1);
 
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         saveAs(script, QStringLiteral("example.qdv"));
         runScript(script, window, "SavePortf");
     }
@@ -309,7 +309,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
     // The competitive position again, weighted directly half and half: the
     // file it saves is the example's again.
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); });
         script.expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
         for (int k = 0; k < 2; ++k)
@@ -340,7 +340,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
     }
     seen.boxes(boxes);
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         saveAs(script, QStringLiteral("direct.qdv"));
         runScript(script, window, "SavePortf");
     }
@@ -350,7 +350,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
     // Loaded back, over a record that has forgotten it.
     p.SbuCount = 0;
     {
-        test::ModalScript script;
+        test::ModalDriver script;
         script.expect("Form5", [](QDialog& d) {
             auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
             const QList<QListWidgetItem*> found =

@@ -154,7 +154,8 @@ TEST(ExportDialog, TheChosenFileTypeNamesTheFile) {
         bool found = false, nonNative = false;
         QStringList filters;
     } seen;
-    whenModal<QFileDialog>([&seen, &dir](QFileDialog* dialog) {
+    ModalDriver modal;
+    modal.expect<QFileDialog>([&seen, &dir](QFileDialog* dialog) {
         seen.found = true;
         seen.nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
         seen.filters = dialog->nameFilters();
@@ -169,6 +170,7 @@ TEST(ExportDialog, TheChosenFileTypeNamesTheFile) {
             name->setText(QStringLiteral("chart"));
         static_cast<QDialog*>(dialog)->accept(); // the dialog checks the name as on Save
     });
+    modal.arm();
     window.exportPlot();
     EXPECT_TRUE(seen.found);
     EXPECT_TRUE(seen.nonNative);

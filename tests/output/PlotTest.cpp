@@ -254,7 +254,8 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
     };
     for (int round = 0; round < 2; ++round) {
         Seen seen;
-        whenModal<Form7>([&seen, round](Form7* form) {
+        ModalDriver modal;
+        modal.expect<Form7>([&seen, round](Form7* form) {
             seen.shown = form->isVisible();
             seen.modal = form->isModal();
             seen.caption = form->windowTitle();
@@ -279,6 +280,7 @@ TEST_F(PlotPortfolio, LegendWindowShowsModallyAndOnlyHides) {
                     form->okButton()->click();
             }
         });
+        modal.arm();
         window.showLegend();
         EXPECT_TRUE(seen.shown);
         EXPECT_TRUE(seen.modal);
@@ -319,16 +321,18 @@ TEST_F(PlotPortfolio, LegendNotesShowTheirWholeText) {
 
 TEST_F(PlotPortfolio, LegendIsCentredOnceAndKeepsAPlaceItWasMovedTo) {
     QPoint first, second;
-    whenModal<Form7>([&first](Form7* form) {
+    ModalDriver modal;
+    modal.expect<Form7>([&first](Form7* form) {
         first = form->pos();
         form->move(first + QPoint(40, 30)); // the user drags it aside
         form->okButton()->click();
     });
-    window.showLegend();
-    whenModal<Form7>([&second](Form7* form) {
+    modal.expect<Form7>([&second](Form7* form) {
         second = form->pos();
         form->okButton()->click();
     });
+    modal.arm();
+    window.showLegend();
     window.showLegend();
 
     Form7* legend = output().legend();

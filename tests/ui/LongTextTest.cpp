@@ -2,9 +2,9 @@
 // user's screen cut to a readable size, so that no window freezes while it
 // lays them out.
 
-#include "app/ModalHandler.h"
 #include "app/QDV.h"
 #include "model/Portfolio.h"
+#include "support/ModalDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/DisplayText.h"
 
@@ -22,19 +22,20 @@ TEST(LongTexts, MessageBoxShowsAReadablePartOfAHugePrompt) {
     const QString name(4 * 1024 * 1024, QLatin1Char('N'));
     QString text;
     QString title;
-    test::ModalHandler<QMessageBox> handler([&](QMessageBox* box) {
+    test::ModalDriver handler;
+    handler.expect<QMessageBox>([&](QMessageBox* box) {
         text = box->text();
         title = box->windowTitle();
         box->button(QMessageBox::Ok)->click();
     });
+    handler.arm();
     ui::messageBox(QStringLiteral("Company / Destination:  ") + name + QStringLiteral("\r\nnext"),
                    ui::Information, QStringLiteral("File loaded"));
-    ASSERT_TRUE(handler.seen());
+    ASSERT_TRUE(handler.done());
     EXPECT_FALSE(handler.leftOpen());
     EXPECT_EQ(text, QStringLiteral("Company / Destination:  ") +
                         name.left(ui::DisplayLineChars - 25) + Ellipsis + QStringLiteral("\nnext"));
     EXPECT_EQ(title, QStringLiteral("File loaded"));
-    EXPECT_EQ(test::visibleTopLevels(), 0);
 }
 
 TEST(LongTexts, CaptionShowsAReadablePartOfAHugeName) {

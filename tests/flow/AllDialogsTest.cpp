@@ -1,7 +1,6 @@
 // What every dialog of the analysis chain shares: its names, caption and
 // buttons, and what Esc does.
 
-#include "dialogs/ModalScript.h"
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
@@ -9,6 +8,7 @@
 #include "output/Form2.h"
 #include "output/Form3.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
 #include "weighting/Form12.h"

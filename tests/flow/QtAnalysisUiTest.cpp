@@ -2,9 +2,9 @@
 // the user left in it.
 
 #include "flow/QtAnalysisUi.h"
-#include "dialogs/ModalScript.h"
 #include "entry/Form9.h"
 #include "entry/SliderRows.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "weighting/Form1.h"
 #include "weighting/Form12.h"
@@ -45,7 +45,7 @@ struct FakeCalculator : PairwiseCalculator {
 
 TEST(QtAnalysisUiTest, EntryStepsReturnWhatTheDialogsHold) {
     QtAnalysisUi ui;
-    test::ModalScript script;
+    test::ModalDriver script;
     QString selected, cpCaption, countText, criterion, row1;
     script
         .expect("SBUs",
@@ -123,7 +123,7 @@ TEST(QtAnalysisUiTest, EntryStepsReturnWhatTheDialogsHold) {
 TEST(QtAnalysisUiTest, WeightingStepsReturnWhatTheDialogsHold) {
     QtAnalysisUi ui;
     FakeCalculator calc;
-    test::ModalScript script;
+    test::ModalDriver script;
     bool okBeforeCalc = true, okAfterCalc = false;
     QString coefficient;
     script.expect("Form11", [](QDialog& d) { test::click(d, "Command2"); })

@@ -3,7 +3,6 @@
 
 #include "app/AnzDat.h"
 #include "app/Form8.h"
-#include "dialogs/ModalScript.h"
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"

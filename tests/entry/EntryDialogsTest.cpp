@@ -1,10 +1,10 @@
-#include "dialogs/ModalScript.h"
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
 #include "entry/SliderRows.h"
 #include "model/NumberFormat.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QImage>

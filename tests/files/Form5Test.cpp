@@ -3,6 +3,7 @@
 #include "files/FileSelection.h"
 #include "files/FileSelectionLists.h"
 #include "model/Portfolio.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,6 @@ protected:
         m_form.reset();
         QDir::setCurrent(m_previousCwd);
         files::setDriveSource({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     }
 
     void touch(const QString& relative) {
@@ -69,16 +67,16 @@ protected:
 
     // Runs `act` inside exec(); a dialog `act` leaves open is cancelled.
     int runModal(const std::function<void()>& act) {
-        bool ran = false;
-        QTimer::singleShot(0, &form(), [&] {
-            ran = QTest::qWaitForWindowExposed(&form());
-            if (ran)
-                act();
+        test::ModalDriver modal;
+        modal.expect("Form5", [&](QDialog&) {
+            act();
             if (form().isVisible())
                 command2()->click();
         });
+        modal.arm();
         const int result = form().exec();
-        EXPECT_TRUE(ran) << "the dialog was never shown";
+        EXPECT_TRUE(modal.done()) << "the dialog was never shown";
+        EXPECT_TRUE(modal.failures().isEmpty()) << modal.report();
         return result;
     }
 

@@ -1,4 +1,4 @@
-#include "dialogs/ModalScript.h"
+#include "support/Windows.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
 #include "weighting/Form12.h"

@@ -2,10 +2,11 @@
 // button that takes the focus to it: first with a scripted calculation, then
 // through the analysis chain with the real calculation behind Calc.
 
-#include "dialogs/ModalScript.h"
 #include "flow/AnalysisFlow.h"
 #include "flow/QtAnalysisUi.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 #include "weighting/Form1.h"
 
 #include <QApplication>
@@ -170,7 +171,7 @@ TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
     };
     Seen inconsistent, mended;
     PairRows shownAfterGoing;
-    test::ModalScript script;
+    test::ModalDriver script;
     script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
         .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
     for (int k = 0; k < 4; ++k)

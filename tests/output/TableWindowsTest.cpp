@@ -3,14 +3,15 @@
 // the results to a file, all from the worked example of the data file.
 
 #include "app/QDV.h"
-#include "dialogs/ModalScript.h"
 #include "files/DataFile.h"
 #include "files/FileFixtures.h"
 #include "flow/AnalysisCommands.h"
 #include "output/Form2.h"
 #include "output/Form3.h"
 #include "output/ResultsTexts.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 #include "ui/FixedDialog.h"
 
 #include <QAction>
@@ -111,15 +112,6 @@ private:
     qint64 m_written = 0;
 };
 
-int windowsLeft() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            ++n;
-    return n;
-}
-
 class TableWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,7 +123,6 @@ protected:
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
         EXPECT_EQ(boxes.unexpected(), 0);
-        EXPECT_EQ(windowsLeft(), 0);
     }
 
     QAction* menuItem(QDV& window, const char* name) {
@@ -142,7 +133,7 @@ protected:
 
     // The steps of one criteria group, each dialog accepted as the stored
     // analysis fills it: its count, labels, ratings and direct weights.
-    void acceptGroupAsStored(test::ModalScript& script) {
+    void acceptGroupAsStored(test::ModalDriver& script) {
         script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
             .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); })
             .expect("Form6", [](QDialog& d) { test::click(d, "Command2"); })
@@ -151,7 +142,7 @@ protected:
             .expect("Form12", [](QDialog& d) { test::click(d, "Command2"); });
     }
 
-    void play(test::ModalScript& script, QAction* command) {
+    void play(test::ModalDriver& script, QAction* command) {
         script.arm();
         command->trigger();
         EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
@@ -166,7 +157,7 @@ protected:
 TEST_F(TableWindows, CriteriaTableOfTheMaStepIsCopiedAsTheFixture) {
     QDV window(p);
     Copies copies;
-    test::ModalScript script;
+    test::ModalDriver script;
     acceptGroupAsStored(script);
     script.expect("Form2", [&](QDialog& d) {
         copies = copyBothWays(d);
@@ -183,7 +174,7 @@ TEST_F(TableWindows, TablesOfTheCpStepAndItsResultsAreCopiedAndSavedAsTheFixture
     Chooser chooser;
     chooser.path = dir.filePath(QStringLiteral("example")); // no extension typed
     bool saved = false;
-    test::ModalScript script;
+    test::ModalDriver script;
     acceptGroupAsStored(script);
     script.expect("Form2", [&](QDialog& d) {
         criteria = copyBothWays(d);

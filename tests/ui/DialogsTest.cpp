@@ -1,5 +1,5 @@
 #include "ui/Dialogs.h"
-#include "app/ModalHandler.h"
+#include "support/ModalDriver.h"
 #include "ui/FixedDialog.h"
 
 #include <QAbstractButton>
@@ -20,7 +20,6 @@ namespace {
 class DialogServices : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ui::dialogSeam(), nullptr); }
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
 };
 
 TEST_F(DialogServices, MessageBoxStylesGiveTheirButtonsAndIcons) {
@@ -46,7 +45,8 @@ TEST_F(DialogServices, MessageBoxStylesGiveTheirButtonsAndIcons) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         QString text, title;
-        test::ModalHandler<QMessageBox> handler([&](QMessageBox* box) {
+        test::ModalDriver handler;
+        handler.expect<QMessageBox>([&](QMessageBox* box) {
             icon = box->icon();
             buttons = box->standardButtons();
             text = box->text();
@@ -54,9 +54,10 @@ TEST_F(DialogServices, MessageBoxStylesGiveTheirButtonsAndIcons) {
             if (QAbstractButton* b = box->button(c.press))
                 b->click();
         });
+        handler.arm();
         const ui::Answer answer = ui::messageBox(QStringLiteral("First line\r\nsecond <b>line</b>"),
                                                  c.style, QStringLiteral("Title"));
-        EXPECT_TRUE(handler.seen()) << c.style;
+        EXPECT_TRUE(handler.done()) << c.style;
         EXPECT_FALSE(handler.leftOpen()) << c.style;
         EXPECT_EQ(icon, c.icon) << c.style;
         EXPECT_EQ(buttons, c.buttons) << c.style;
@@ -67,8 +68,9 @@ TEST_F(DialogServices, MessageBoxStylesGiveTheirButtonsAndIcons) {
 }
 
 TEST_F(DialogServices, EscapeInAYesNoBoxAnswersNo) {
-    test::ModalHandler<QMessageBox> handler(
-        [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    test::ModalDriver handler;
+    handler.expect<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    handler.arm();
     EXPECT_EQ(ui::messageBox(QStringLiteral("Sure?"), 36, QStringLiteral("Q")), ui::Answer::No);
     EXPECT_FALSE(handler.leftOpen());
 }
@@ -89,7 +91,8 @@ TEST_F(DialogServices, InputBoxShowsPromptTitleDefaultAndCancelGivesEmptyText) {
     for (const Case& c : cases) {
         QString prompt, title, shownDefault;
         Qt::TextFormat format = Qt::AutoText;
-        test::ModalHandler<QDialog> handler([&](QDialog* d) {
+        test::ModalDriver handler;
+        handler.expect<QDialog>([&](QDialog* d) {
             title = d->windowTitle();
             if (auto* label = d->findChild<QLabel*>()) {
                 prompt = label->text();
@@ -118,9 +121,10 @@ TEST_F(DialogServices, InputBoxShowsPromptTitleDefaultAndCancelGivesEmptyText) {
                 break;
             }
         });
+        handler.arm();
         const QString result = ui::inputBox(QStringLiteral("How many?\r\n(1 to 10)"),
                                             QStringLiteral("Count"), QStringLiteral("7"));
-        EXPECT_TRUE(handler.seen()) << c.name;
+        EXPECT_TRUE(handler.done()) << c.name;
         EXPECT_FALSE(handler.leftOpen()) << c.name;
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(prompt, QStringLiteral("How many?\n(1 to 10)")) << c.name;
@@ -132,12 +136,14 @@ TEST_F(DialogServices, InputBoxShowsPromptTitleDefaultAndCancelGivesEmptyText) {
 
 TEST_F(DialogServices, InputBoxGivesBackALongDefaultWhole) {
     const QString name(40000, QLatin1Char('n'));
-    test::ModalHandler<QDialog> handler([](QDialog* d) {
+    test::ModalDriver handler;
+    handler.expect<QDialog>([](QDialog* d) {
         if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("InputText")))
             QTest::keyClick(edit, Qt::Key_Enter);
     });
+    handler.arm();
     EXPECT_EQ(ui::inputBox(QStringLiteral("Name?"), QStringLiteral("Name"), name), name);
-    EXPECT_TRUE(handler.seen());
+    EXPECT_TRUE(handler.done());
 }
 
 TEST_F(DialogServices, FixedDialogClosesOnlyByItsOwnButtons) {

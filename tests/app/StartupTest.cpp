@@ -1,12 +1,12 @@
 #include "app/Startup.h"
 #include "app/CommandLine.h"
 #include "app/Form8.h"
-#include "app/ModalHandler.h"
 #include "app/QDV.h"
 #include "app/WorkingFolder.h"
 #include "files/FileCommands.h"
 #include "files/FileFixtures.h"
 #include "model/Portfolio.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -48,19 +48,19 @@ QString loadedMessage(const QString& path, const char* company, int sbus) {
 
 class Startup : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(test::visibleTopLevels(), 0); }
-
     // Runs the start with `file`, pressing "&Okee Dokee"; records whether a
     // load had begun while the About box was up.
     void start(QDV& window, const QString& file) {
-        test::ModalHandler<Form8> handler([&](Form8* box) {
+        test::ModalDriver handler;
+        handler.expect<Form8>([&](Form8* box) {
             messagesDuringAbout = dialogs.messages().size();
             mainVisibleDuringAbout = window.isVisible();
             if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("Befehl1")))
                 ok->click();
         });
+        handler.arm();
         startUp(window, file);
-        aboutSeen = handler.seen();
+        aboutSeen = handler.done();
         messagesRightAfterStart = dialogs.messages().size();
         // The load waits for the event loop.
         QTest::qWait(50);

@@ -1,10 +1,11 @@
 // Whole analyses played through the main window's menu and the real dialogs.
 
 #include "app/QDV.h"
-#include "dialogs/ModalScript.h"
 #include "flow/AnalysisCommands.h"
 #include "output/Form3.h"
+#include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 #include "weighting/Form1.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ void slide(QDialog& d, int row, int value) {
         QTest::keyClick(s, Qt::Key_Right);
 }
 
-void ratings(test::ModalScript& script, std::initializer_list<std::array<int, 3>> columns,
+void ratings(test::ModalDriver& script, std::initializer_list<std::array<int, 3>> columns,
              QStringList* criteria) {
     for (const std::array<int, 3>& column : columns) {
         script.expect("Form6", [column, criteria](QDialog& d) {
@@ -51,7 +52,7 @@ void ratings(test::ModalScript& script, std::initializer_list<std::array<int, 3>
     }
 }
 
-void labels(test::ModalScript& script, const QStringList& texts) {
+void labels(test::ModalDriver& script, const QStringList& texts) {
     script.expect("Form4", [texts](QDialog& d) {
         for (int k = 0; k < texts.size(); ++k) {
             QLineEdit* box = child<QLineEdit>(d, QStringLiteral("Text%1").arg(k + 1));
@@ -65,10 +66,9 @@ void labels(test::ModalScript& script, const QStringList& texts) {
 }
 
 int dialogsLeft() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w) && w->isVisible())
+    for (QWidget* w : test::visibleTopLevelWindows())
+        if (qobject_cast<QDialog*>(w))
             ++n;
     return n;
 }
@@ -89,7 +89,7 @@ TEST(EndToEndTest, NewAnalysisWithDirectMaAndPairwiseCpWeights) {
     QStringList maCriteria, cpCriteria;
     QString maTable[3], cpWeights, cpCaption, coefficient, results[4];
     bool okBeforeCalc = true;
-    test::ModalScript script;
+    test::ModalDriver script;
     script.expect("SBUs", [](QDialog& d) {
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Alpha"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -190,7 +190,7 @@ TEST(EndToEndTest, EscInTheRatingsEndsTheRunWithNothingFurther) {
     test::ScriptedDialogs boxes;
     boxes.answerInput(QStringLiteral("ACME"));
     boxes.answerInput(QStringLiteral("2"));
-    test::ModalScript script;
+    test::ModalDriver script;
     script.expect("SBUs", [](QDialog& d) { test::click(d, "Befehl1"); })
         .expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
         .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); })
@@ -231,7 +231,7 @@ TEST(EndToEndTest, MenuTableGivesWayToTheTableOfAReanalysis) {
 
     int start = 0, tables = 0;
     QString iv;
-    test::ModalScript script;
+    test::ModalDriver script;
     script
         .expect("Form10",
                 [&](QDialog& d) {

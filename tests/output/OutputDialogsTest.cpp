@@ -1,7 +1,8 @@
-#include "dialogs/ModalScript.h"
 #include "flow/QtAnalysisUi.h"
 #include "output/Form2.h"
 #include "output/Form3.h"
+#include "support/ModalDriver.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -116,7 +117,7 @@ TEST(ResultsTableTest, RunsModalTableReplacesAnOpenMenuTable) {
     bool modal = false;
     int tables = 0;
     QString labels;
-    test::ModalScript script;
+    test::ModalDriver script;
     script.expect(QStringLiteral("Form3"), [&](QDialog& d) {
         modal = d.isModal();
         tables = visibleResultTables();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QWidget;
+
+// Helpers for tests that show real windows: showing one as a user gets it,
+// walking its Tab chain, and the windows a test leaves open.
+
+namespace qdv::test {
+
+// Shows a window without modality and waits until it is the active window.
+bool showActive(QWidget& window);
+
+// Object names of the widgets Tab reaches from `start`, `steps` presses.
+QStringList tabChain(QWidget& window, QWidget* start, int steps);
+
+// Object names of all named children, for presence checks.
+QStringList childNames(const QObject& parent);
+
+// Visible top-level windows, once the deletions already asked for are done.
+QList<QWidget*> visibleTopLevelWindows();
+int visibleTopLevels();
+
+// How a window is named in a failure: its class, object name and caption.
+QString describeWindow(const QWidget& window);
+
+// Hides every visible top-level window (a dialog is rejected, a window
+// meant to go on close is deleted) and says which they were, so that the
+// next test starts with none.
+QStringList endLeftOpenWindows();
+
+} // namespace qdv::test
