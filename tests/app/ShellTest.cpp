@@ -226,6 +226,7 @@ TEST_F(Shell, MenuTable) {
          "&Plot",
          {{"OldAnalysis", "&Plot", {}},
           {"Legend", "&Show Legend", {}},
+          {"Sensitivity", "&Sensitivity...", {}},
           {"ExportPlot", "&Export Plot...", {}}}},
         {"Drucke",
          "&Print",
