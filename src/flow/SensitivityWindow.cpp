@@ -8,6 +8,7 @@
 #include "ui/FittedText.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +17,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace qdv {
 
@@ -121,10 +124,20 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     const QStringList headings = m_whatIf.list().headings;
     m_list->setColumnCount(int(headings.size()));
     m_list->setHeaderLabels(headings);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Columns as wide as their headings, or as the widest quadrant's name,
+    // fixed once: sized to their contents they would be measured again at
+    // every slider move.
+    QHeaderView* header = m_list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QFontMetrics metrics(m_list->font());
+    int quadrants = 0;
+    for (Quadrant q :
+         {Quadrant::TopLeft, Quadrant::TopRight, Quadrant::BottomLeft, Quadrant::BottomRight})
+        quadrants = std::max(quadrants, metrics.horizontalAdvance(quadrantName(q)) + 16);
     for (int c = 1; c < headings.size(); ++c)
-        m_list->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        header->resizeSection(c, std::max(header->sectionSizeHint(c), c >= 3 ? quadrants : 0));
     place(m_list, Margin, ListTop, Width - 2 * Margin, ListHeight);
 
     m_note = ui::label(this, QStringLiteral("Note"), QString());
@@ -304,7 +317,9 @@ void SensitivityWindow::showWhatIf() {
                 const QSignalBlocker blocker(r.slider);
                 r.slider->setValue(weightPosition(w));
             }
-            r.weight->setText(format(w, QStringLiteral("0.00")));
+            const QString shown = format(w, QStringLiteral("0.00"));
+            if (r.weight->text() != shown)
+                r.weight->setText(shown);
         }
     }
     fillList();
@@ -325,7 +340,9 @@ void SensitivityWindow::showWhatIf() {
         lines << QStringLiteral("Choose a criterion to see each unit's path as its weight runs "
                                 "from 0 to 1.");
     }
-    m_note->setText(lines.join(QLatin1Char('\n')));
+    const QString note = lines.join(QLatin1Char('\n'));
+    if (m_note->text() != note)
+        m_note->setText(note);
     m_chartView->update();
 }
 
