@@ -51,15 +51,15 @@ class WeightSensitivity {
 public:
     // The sweep takes the swept weight from 0 to 1 in this many steps.
     static constexpr int SweepSteps = 100;
-    // The chart in twips: the plot's geometry on a W x H of three fifths of
-    // the main window's, inside a margin where a bubble at an edge shows
+    // The chart in twips: the plot's geometry on a W x H of three quarters
+    // of the main window's, inside a margin where a bubble at an edge shows
     // whole and the axis texts stand beside the ends of the cross.
-    static constexpr double PlotWidth = 5760;
-    static constexpr double PlotHeight = 3978;
+    static constexpr double PlotWidth = 7200;
+    static constexpr double PlotHeight = 4980;
     static constexpr double PlotLeft = 720;
-    static constexpr double PlotTop = 651;
+    static constexpr double PlotTop = 720;
     static constexpr double ChartWidth = PlotLeft + PlotWidth + 720;
-    static constexpr double ChartHeight = PlotTop + PlotHeight + 651;
+    static constexpr double ChartHeight = PlotTop + PlotHeight + 720;
     // Where the scores (CP, MA) stand on the chart: x = CP x W, y = H - MA x
     // H as in the plot, from the top-left corner of the W x H.
     static QPointF onChart(const QPointF& scores);

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 void PrintTo(const QString& s, std::ostream* os) {
@@ -334,59 +335,66 @@ TEST_F(SensitivityWindowTest, TheChartShowsTheWhatIfBesideTheAnalysis) {
     const QColor background = s->palette().color(QPalette::Window);
     const QColor black(Qt::black);
     const QColor grey = paletteColour(8);
+    // The plot's rules on the chart's W x H, in pixels: x = CP x W and
+    // y = H - MA x H from its top-left corner, the largest bubble's radius
+    // sqrt(1 / 3.1416) x H / 4.
+    using W = WeightSensitivity;
+    const auto px = [](double cp) { return int((W::PlotLeft + cp * W::PlotWidth) / 15); };
+    const auto py = [](double ma) {
+        return (W::PlotTop + W::PlotHeight - ma * W::PlotHeight) / 15;
+    };
+    const double radius = std::sqrt(1 / 3.1416) * W::PlotHeight / 4 / 15;
+    const int ax = px(0.625); // A
+    const int bx = px(0.75);  // B
+    const int crossX = px(0.5);
 
-    // At the analysis's weights: A's centre point at (288, 142), its bubble
-    // filled translucently, 37 pixels in radius; no outline of its own yet
-    // to be seen beside it.
+    // At the analysis's weights: A's centre point, its bubble filled
+    // translucently, its outline where the plot's radius puts it.
     QImage chart = chartImage(*s);
-    ASSERT_EQ(chart.size(), QSize(480, 352));
-    EXPECT_EQ(chart.pixelColor(288, 142), black);
-    EXPECT_EQ(chart.pixelColor(336, 142), black); // B
-    const QColor fill = chart.pixelColor(288 - 15, 142 + 15);
+    ASSERT_EQ(chart.size(), QSize(576, 428));
+    EXPECT_EQ(chart.pixelColor(ax, int(py(0.625))), black);
+    EXPECT_EQ(chart.pixelColor(bx, int(py(0.625))), black);
+    const QColor fill = chart.pixelColor(ax - 15, int(py(0.625)) + 15);
     EXPECT_NEAR(fill.red(), background.red() * 191 / 255, 2);
     EXPECT_NEAR(fill.blue(), background.blue() * 191 / 255, 2);
-    int left = -1;
-    for (int x = 245; x < 288 && left < 0; ++x) // right of the cross
-        if (chart.pixelColor(x, 142) == black)
-            left = x;
-    EXPECT_NEAR(left, 288 - 37.4, 1.5);
+    const auto firstFrom = [&chart](int x, int y, int dx, int dy, const QColor& colour) {
+        for (; x >= 0 && y >= 0 && x < chart.width() && y < chart.height(); x += dx, y += dy)
+            if (chart.pixelColor(x, y) == colour)
+                return QPoint(x, y);
+        return QPoint(-1, -1);
+    };
+    EXPECT_NEAR(firstFrom(crossX + 5, int(py(0.625)), 1, 0, black).x(), ax - radius, 1.5);
 
-    // Growth down to 0.2: A falls to MA 0.4 (centre y 202), B rises to 0.85.
+    // Growth down to 0.2: A falls to MA 0.4, B rises to 0.85.
     press(s->slider(Group::MA, 1), Qt::Key_PageUp, 3);
     ASSERT_EQ(s->slider(Group::MA, 1)->value(), 20);
     chart = chartImage(*s);
-    EXPECT_EQ(chart.pixelColor(288, 202), black);
-    EXPECT_EQ(chart.pixelColor(336, 83), black);
-    EXPECT_NE(chart.pixelColor(288, 142), black);
+    EXPECT_EQ(chart.pixelColor(ax, int(py(0.4))), black);
+    EXPECT_EQ(chart.pixelColor(bx, int(py(0.85))), black);
+    EXPECT_NE(chart.pixelColor(ax, int(py(0.625))), black);
     // A thin grey outline where A stood, and a grey line from there.
-    int outlineLeft = -1;
-    int outlineTop = -1;
-    for (int x = 245; x < 288 && outlineLeft < 0; ++x)
-        if (chart.pixelColor(x, 142) == grey)
-            outlineLeft = x;
-    for (int y = 90; y < 142 && outlineTop < 0; ++y)
-        if (chart.pixelColor(288 - 3, y) == grey)
-            outlineTop = y;
-    EXPECT_NEAR(outlineLeft, 288 - 37.4, 1.5);
-    EXPECT_NEAR(outlineTop, 142.85 - 37.4, 1.5);
-    EXPECT_EQ(chart.pixelColor(288, 155), grey);
-    EXPECT_EQ(chart.pixelColor(287, 155), background);
-    EXPECT_EQ(chart.pixelColor(289, 155), background);
+    EXPECT_NEAR(firstFrom(crossX + 5, int(py(0.625)), 1, 0, grey).x(), ax - radius, 1.5);
+    EXPECT_NEAR(firstFrom(ax - 3, int(py(0.625) - radius) - 15, 0, 1, grey).y(), py(0.625) - radius,
+                1.5);
+    const int between = int(py(0.625)) + 12;
+    EXPECT_EQ(chart.pixelColor(ax, between), grey);
+    EXPECT_EQ(chart.pixelColor(ax - 1, between), background);
+    EXPECT_EQ(chart.pixelColor(ax + 1, between), background);
 
-    // The sweep of Growth: A's path runs up x = 288 from MA 0.25 to 1, and
-    // both units cross MA 0.5 at y 176, where a red dot marks it.
+    // The sweep of Growth: A's path runs up its x from MA 0.25 to 1, and
+    // both units cross MA 0.5, where a red dot marks it.
     QTest::mouseClick(s->sweepOption(Group::MA, 1), Qt::LeftButton);
     ASSERT_TRUE(s->whatIf().sweep());
     chart = chartImage(*s);
     const QColor path = paletteColour(9);
     const QColor dot = paletteColour(12);
-    for (int y : {50, 70, 95})
-        EXPECT_EQ(chart.pixelColor(288, y), path) << y;
-    EXPECT_EQ(chart.pixelColor(289, 70), background);
-    EXPECT_EQ(chart.pixelColor(288, 176), dot);
-    EXPECT_EQ(chart.pixelColor(290, 177), dot);
-    EXPECT_EQ(chart.pixelColor(336, 176), dot);
-    EXPECT_NE(chart.pixelColor(288, 30), path); // above MA 1
+    for (double ma : {0.98, 0.93, 0.87})
+        EXPECT_EQ(chart.pixelColor(ax, int(py(ma))), path) << ma;
+    EXPECT_EQ(chart.pixelColor(ax + 1, int(py(0.93))), background);
+    EXPECT_NE(chart.pixelColor(ax, int(py(1)) - 8), path); // not beyond MA 1
+    EXPECT_EQ(chart.pixelColor(ax, int(py(0.5))), dot);
+    EXPECT_EQ(chart.pixelColor(ax + 2, int(py(0.5)) + 1), dot);
+    EXPECT_EQ(chart.pixelColor(bx, int(py(0.5))), dot);
     EXPECT_EQ(s->whatIf().paths().size(), 2u);
 
     // Export and screen are the same picture.
@@ -461,7 +469,7 @@ TEST_F(SensitivityWindowTest, ExportWritesPngSvgAndPdfThroughThePlotsRoutine) {
     EXPECT_EQ(asked, (QStringList{"Export Sensitivity Chart",
                                   "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)",
                                   "sensitivity.png"}));
-    EXPECT_EQ(png.size(), QSize(480, 352));
+    EXPECT_EQ(png.size(), QSize(576, 428));
     const QByteArray svg = exportAs(QStringLiteral("what-if.svg"));
     EXPECT_TRUE(svg.contains("<svg"));
     EXPECT_TRUE(svg.contains("North"));
