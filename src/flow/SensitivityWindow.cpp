@@ -5,6 +5,7 @@
 #include "output/PlotImage.h"
 #include "output/TableCommands.h"
 #include "ui/Controls.h"
+#include "ui/DisplayText.h"
 #include "ui/FittedText.h"
 
 #include <QEvent>
@@ -97,7 +98,7 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     m_chartView->setObjectName(QStringLiteral("Chart"));
     m_chartView->setAccessibleName(QStringLiteral("Weight sensitivity chart"));
     m_chartView->setAccessibleDescription(
-        QStringLiteral("The units at the what-if weights; the list below gives their scores."));
+        QStringLiteral("Each SBU at the what-if weights; the list below gives their scores."));
     place(m_chartView, ChartLeft, ChartTop, ChartW, ChartH);
     takePalette();
 
@@ -331,13 +332,13 @@ void SensitivityWindow::showWhatIf() {
         lines << QStringLiteral("The stored scores are not what the ratings and weights give; "
                                 "the chart and the list show what the weights give.");
     if (!m_whatIf.hasImportance())
-        lines << QStringLiteral("No importance values: each unit is drawn as a dot.");
+        lines << QStringLiteral("No importance values: each SBU is drawn as a dot.");
     if (const std::optional<Criterion> sweep = m_whatIf.sweep()) {
         lines << QStringLiteral("Sweep of %1: each blue line runs from its weight 0 to 1; a red "
                                 "dot marks a change of quadrant.")
-                     .arg(m_whatIf.criterionLabel(sweep->group, sweep->index));
+                     .arg(ui::forDisplay(m_whatIf.criterionLabel(sweep->group, sweep->index)));
     } else {
-        lines << QStringLiteral("Choose a criterion to see each unit's path as its weight runs "
+        lines << QStringLiteral("Choose a criterion to see each SBU's path as its weight runs "
                                 "from 0 to 1.");
     }
     const QString note = lines.join(QLatin1Char('\n'));
