@@ -5,6 +5,7 @@
 #include "app/Form8.h"
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
+#include "flow/SensitivityWindow.h"
 #include "output/OutputCommands.h"
 #include "output/PlotScene.h"
 #include "output/PlotSurface.h"
@@ -197,6 +198,7 @@ void QDV::createMenus() {
     plotMenu->setObjectName(QStringLiteral("MP"));
     addItem(plotMenu, "OldAnalysis", QStringLiteral("&Plot"), &QDV::plot);
     addItem(plotMenu, "Legend", QStringLiteral("&Show Legend"), &QDV::showLegend);
+    addItem(plotMenu, "Sensitivity", QStringLiteral("&Sensitivity..."), &QDV::sensitivity);
     addItem(plotMenu, "ExportPlot", QStringLiteral("&Export Plot..."), &QDV::exportPlot);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Print"));
@@ -227,21 +229,26 @@ void QDV::load() {
 
 void QDV::loadData() {
     m_files->loadData();
+    analysisMayHaveChanged();
 }
 void QDV::saveData() {
     m_files->saveData();
 }
 void QDV::newAnalysis() {
     m_analysis->newAnalysis();
+    analysisMayHaveChanged();
 }
 void QDV::reanalyzeMA() {
     m_analysis->reanalyzeMA();
+    analysisMayHaveChanged();
 }
 void QDV::reanalyzeCP() {
     m_analysis->reanalyzeCP();
+    analysisMayHaveChanged();
 }
 void QDV::reanalyzeIV() {
     m_analysis->reanalyzeIV();
+    analysisMayHaveChanged();
 }
 void QDV::resultsTable() {
     m_analysis->resultsTable();
@@ -264,6 +271,32 @@ void QDV::plot() {
     }
     m_portfolio.Cancelled = false;
     m_output->plot();
+}
+
+void QDV::sensitivity() {
+    if (m_portfolio.SbuCount == 0) {
+        ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
+                       QStringLiteral("Error"));
+        return;
+    }
+    if (m_sensitivity) {
+        m_sensitivity->followRecord();
+    } else {
+        m_sensitivity = new SensitivityWindow(m_portfolio, *m_output, this);
+    }
+    m_sensitivity->show();
+    m_sensitivity->raise();
+    m_sensitivity->activateWindow();
+}
+
+SensitivityWindow* QDV::sensitivityWindow() const {
+    return m_sensitivity;
+}
+
+void QDV::analysisMayHaveChanged() {
+    // An open what-if never shows an analysis that is gone.
+    if (m_sensitivity)
+        m_sensitivity->followRecord();
 }
 
 void QDV::showLegend() {

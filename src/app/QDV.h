@@ -5,6 +5,7 @@
 #include "output/PlotWindow.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -22,6 +23,7 @@ class AnalysisCommands;
 class FileCommands;
 class OutputCommands;
 class PlotSurface;
+class SensitivityWindow;
 
 class QDV : public QMainWindow, public FileWindow, public PlotWindow {
     Q_OBJECT
@@ -62,6 +64,8 @@ public:
     AnalysisCommands* analysisCommands() const { return m_analysis; }
     FileCommands* fileCommands() const { return m_files; }
     OutputCommands* outputCommands() const { return m_output; }
+    // The open "Weight sensitivity" window, if any.
+    SensitivityWindow* sensitivityWindow() const;
 
 public slots:
     void loadData();
@@ -74,6 +78,9 @@ public slots:
     void resultsTable();
     void plot();
     void showLegend();
+    // The Plot guard, then the one "Weight sensitivity" window, opened or
+    // brought to the front.
+    void sensitivity();
     void exportPlot();
     void printResults();
     void printPlot();
@@ -91,6 +98,8 @@ private:
     bool confirmQuit();
     void createSurface();
     void showSurfaceLabel(const QString& name);
+    // After a command that may have changed the analysis.
+    void analysisMayHaveChanged();
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),
                      const QKeySequence& shortcut = {});
@@ -103,6 +112,7 @@ private:
     AnalysisCommands* m_analysis = nullptr;
     FileCommands* m_files = nullptr;
     OutputCommands* m_output = nullptr;
+    QPointer<SensitivityWindow> m_sensitivity;
     bool m_quitting = false;
 };
 

@@ -145,14 +145,21 @@ PrintImage OutputCommands::plotAreaPicture() const {
                       }};
 }
 
+PlotPicture OutputCommands::windowPicture() const {
+    const PlotSurface& surface = m_window.plotSurface();
+    return PlotPicture{&surface.scene(), m_window.shownPlotSize(), surface.image(),
+                       m_window.caption()};
+}
+
 PlotExportResult OutputCommands::writeChart(const QString& path) const {
+    return writePicture(path, windowPicture());
+}
+
+PlotExportResult OutputCommands::writePicture(const QString& path, const PlotPicture& picture) {
     const QString name = QDir::toNativeSeparators(path);
     const std::optional<PlotFormat> format = plotFormatOf(path);
     if (!format)
         return {false, QStringLiteral("%1: only PNG, SVG and PDF files can be written.").arg(name)};
-    const PlotSurface& surface = m_window.plotSurface();
-    const PlotPicture picture{&surface.scene(), m_window.shownPlotSize(), surface.image(),
-                              m_window.caption()};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, name + QStringLiteral(": ") + file.errorString()};
@@ -172,20 +179,25 @@ QString OutputCommands::lineBreak() const {
 }
 
 void OutputCommands::exportPlot() {
-    QString path =
-        m_chooseFile(QStringLiteral("Export Plot"),
-                     QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"),
-                     QStringLiteral("plot.png"));
+    exportPicture([this] { return windowPicture(); }, QStringLiteral("Export Plot"),
+                  QStringLiteral("plot.png"));
+}
+
+void OutputCommands::exportPicture(const std::function<PlotPicture()>& picture,
+                                   const QString& caption, const QString& suggestedName) {
+    QString path = m_chooseFile(
+        caption, QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"),
+        suggestedName);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".png");
     if (!plotFormatOf(path)) {
         ui::messageBox(QStringLiteral("Please choose a file name ending in .png, .svg or .pdf."),
-                       ui::Exclamation, QStringLiteral("Export Plot"));
+                       ui::Exclamation, caption);
         return;
     }
-    if (const PlotExportResult written = writeChart(path); !written) {
+    if (const PlotExportResult written = writePicture(path, picture()); !written) {
         ui::beep();
         ui::messageBox(QStringLiteral("Error writing the file!") + lineBreak() + written.reason,
                        ui::Critical, QStringLiteral("Error!"));

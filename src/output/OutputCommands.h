@@ -47,6 +47,13 @@ public:
     // Writes it as PNG, SVG or PDF by the file's extension; on failure the
     // result says why, and no file is left behind.
     PlotExportResult writeChart(const QString& path) const;
+    // The same for any chart painted through drawPlot().
+    static PlotExportResult writePicture(const QString& path, const PlotPicture& picture);
+    // What "&Export Plot..." does, for any chart: asks for a file name under
+    // `caption` with `suggestedName` offered, and writes the picture made
+    // then, saying why when it cannot.
+    void exportPicture(const std::function<PlotPicture()>& picture, const QString& caption,
+                       const QString& suggestedName);
 
     // Seams. The save-file chooser gets a caption, a filter and a suggested
     // name and returns the path chosen, empty for Cancel. The printer
@@ -63,6 +70,7 @@ private:
     void print(const std::function<bool(PrintTarget&)>& document, const QString& name);
     static bool printOn(QPrinter& printer, const std::function<bool(PrintTarget&)>& document);
     QString lineBreak() const;
+    PlotPicture windowPicture() const;
 
     Portfolio& m_portfolio;
     PlotWindow& m_window;

@@ -17,8 +17,11 @@ namespace {
 // Each operation is a kind byte, its position unless it shares the one of
 // the operation before (SamePlace), then what the kind needs: a line its end
 // (two doubles), a circle its radius, a text its length and UTF-16 units at
-// an even offset.
+// an even offset. Variant marks a circle as a filled disc, and a line that
+// starts where the line before it in the run ended: a polyline's segment,
+// which keeps no position of its own.
 constexpr std::uint8_t KindMask = 0x07;
+constexpr std::uint8_t Variant = 0x40;
 constexpr std::uint8_t SamePlace = 0x80;
 
 struct Item {
@@ -28,6 +31,7 @@ struct Item {
     double x2 = 0, y2 = 0; // line end; circle radius in x2
     const QChar* text = nullptr;
     qsizetype length = 0;
+    bool filled = false;
 };
 
 class RunReader {
@@ -40,19 +44,25 @@ public:
         item.offset = m_at;
         const auto head = std::to_integer<std::uint8_t>(m_data[m_at++]);
         item.kind = PlotOp::Kind(head & KindMask);
-        if (!(head & SamePlace)) {
+        const bool variant = head & Variant;
+        if (item.kind == PlotOp::Kind::Line && variant) {
+            m_x = m_lineEndX;
+            m_y = m_lineEndY;
+        } else if (!(head & SamePlace)) {
             m_x = number();
             m_y = number();
         }
         item.x = m_x;
         item.y = m_y;
+        item.filled = false;
         switch (item.kind) {
         case PlotOp::Kind::Line:
-            item.x2 = number();
-            item.y2 = number();
+            item.x2 = m_lineEndX = number();
+            item.y2 = m_lineEndY = number();
             break;
         case PlotOp::Kind::Circle:
             item.x2 = number();
+            item.filled = variant;
             break;
         case PlotOp::Kind::Point:
             break;
@@ -82,6 +92,8 @@ private:
     std::size_t m_at = 0;
     double m_x = 0;
     double m_y = 0;
+    double m_lineEndX = 0;
+    double m_lineEndY = 0;
 };
 
 void append(std::vector<std::byte>& data, const void* bytes, std::size_t size) {
@@ -155,9 +167,10 @@ PlotDrawing::Run& PlotDrawing::runFor(bool usesFont) {
     return run;
 }
 
-void PlotDrawing::put(Run& run, PlotOp::Kind kind, double x, double y) {
+void PlotDrawing::put(Run& run, PlotOp::Kind kind, double x, double y, bool variant) {
     const bool same = !run.data.empty() && x == m_lastX && y == m_lastY;
-    const auto head = std::uint8_t(std::uint8_t(kind) | (same ? SamePlace : 0));
+    const auto head =
+        std::uint8_t(std::uint8_t(kind) | (same ? SamePlace : 0) | (variant ? Variant : 0));
     run.data.push_back(std::byte(head));
     if (!same) {
         putDouble(run, x);
@@ -183,6 +196,31 @@ void PlotDrawing::circle(double x, double y, double radius) {
     Run& run = runFor(false);
     put(run, PlotOp::Kind::Circle, x, y);
     putDouble(run, radius);
+}
+
+void PlotDrawing::disc(double x, double y, double radius) {
+    Run& run = runFor(false);
+    put(run, PlotOp::Kind::Circle, x, y, true);
+    putDouble(run, radius);
+}
+
+void PlotDrawing::polyline(const std::vector<QPointF>& points) {
+    if (points.size() < 2)
+        return;
+    // One run holds the whole polyline, so each segment follows the one it
+    // joins.
+    Run& run = runFor(false);
+    put(run, PlotOp::Kind::Line, points[0].x(), points[0].y());
+    putDouble(run, points[1].x());
+    putDouble(run, points[1].y());
+    for (std::size_t i = 2; i < points.size(); ++i) {
+        run.data.push_back(std::byte(std::uint8_t(PlotOp::Kind::Line) | Variant));
+        putDouble(run, points[i].x());
+        putDouble(run, points[i].y());
+    }
+    m_lastX = points[points.size() - 2].x();
+    m_lastY = points[points.size() - 2].y();
+    run.hasLines = true;
 }
 
 void PlotDrawing::point(double x, double y) {
@@ -227,7 +265,10 @@ void PlotDrawing::add(const PlotOp& op) {
         line(op.x1, op.y1, op.x2, op.y2);
         break;
     case PlotOp::Kind::Circle:
-        circle(op.x1, op.y1, op.x2);
+        if (op.filled)
+            disc(op.x1, op.y1, op.x2);
+        else
+            circle(op.x1, op.y1, op.x2);
         break;
     case PlotOp::Kind::Point:
         point(op.x1, op.y1);
@@ -282,6 +323,7 @@ std::vector<PlotOp> PlotDrawing::ops() const {
             op.y1 = item.y;
             op.x2 = item.x2;
             op.y2 = item.y2;
+            op.filled = item.filled;
             if (item.kind == PlotOp::Kind::Text) {
                 op.text = QString(item.text, item.length);
                 op.font = m_fonts[run.font];
@@ -366,10 +408,17 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
     QPainterPath points;
     RunReader reader(run.data);
     Item item;
+    bool filling = false; // discs are drawn by the brush alone
     while (reader.next(item)) {
         if (item.offset < from)
             continue;
         const QPointF at = pixels(item.x, item.y);
+        const bool fill = item.kind == PlotOp::Kind::Circle && item.filled;
+        if (fill != filling) {
+            filling = fill;
+            painter.setPen(fill ? QPen(Qt::NoPen) : pen);
+            painter.setBrush(fill ? QBrush(colour) : QBrush(Qt::NoBrush));
+        }
         switch (item.kind) {
         case PlotOp::Kind::Line:
             painter.drawLine(at, pixels(item.x2, item.y2));
@@ -394,6 +443,10 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
                              QString::fromRawData(item.text, item.length));
             break;
         }
+    }
+    if (filling) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(pen);
     }
     if (!points.isEmpty()) {
         if (pen.capStyle() != Qt::FlatCap) {

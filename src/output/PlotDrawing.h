@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QString>
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 class QPainter;
 
 // What has been drawn on the plot surface since it was last cleared: lines,
-// circle outlines, points and texts, in twips from the top-left corner, each
+// circle outlines and discs, points and texts, in twips from the top-left corner, each
 // in the colour (and, for a text, the font) current when it was drawn, and
 // the quadrant cross. Lines and outlines are one logical pixel wide, points
 // one logical pixel, texts are drawn transparently with their top-left
@@ -42,6 +43,8 @@ struct PlotOp {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     QString text;
     QFont font;
+    // Circle: a disc filled in the colour, without an outline.
+    bool filled = false;
 };
 
 class PlotDrawing {
@@ -58,6 +61,13 @@ public:
 
     void line(double x1, double y1, double x2, double y2);
     void circle(double x, double y, double radius);
+    // A disc filled in the current colour, without an outline; draw a circle
+    // over it for one. A translucent colour lets what lies below show.
+    void disc(double x, double y, double radius);
+    // Lines through the points in order, kept as compactly as one point per
+    // corner; ops() reads it back as one line per segment. Fewer than two
+    // points draw nothing.
+    void polyline(const std::vector<QPointF>& points);
     void point(double x, double y);
     // Nothing is drawn for an empty text.
     void text(double x, double y, const QString& text);
@@ -113,7 +123,7 @@ private:
     Run& newRun();
     Run& runFor(bool usesFont);
     std::uint32_t currentFont();
-    void put(Run& run, PlotOp::Kind kind, double x, double y);
+    void put(Run& run, PlotOp::Kind kind, double x, double y, bool variant = false);
     static void putDouble(Run& run, double v);
     void paintRuns(QPainter& painter, const Position* since) const;
     void paintCross(QPainter& painter) const;

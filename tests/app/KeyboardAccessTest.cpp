@@ -10,6 +10,7 @@
 #include "entry/SBUs.h"
 #include "entry/SliderRows.h"
 #include "files/Form5.h"
+#include "flow/SensitivityWindow.h"
 #include "model/Portfolio.h"
 #include "output/Form2.h"
 #include "output/Form3.h"
@@ -90,6 +91,7 @@ struct Window {
 
 TEST(KeyboardAccess, EveryControlIsNamedAndReachedByTab) {
     Portfolio portfolio;
+    QDV host(portfolio);
     const Window windows[] = {
         {"QDV", [&] { return new QDV(portfolio); }},
         {"Form1", [] { return new Form1({}); }},
@@ -106,6 +108,7 @@ TEST(KeyboardAccess, EveryControlIsNamedAndReachedByTab) {
         {"Form12", [] { return new Form12; }},
         {"SBUs", [] { return new SBUs; }},
         {"AnzDat", [] { return new AnzDat; }},
+        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);

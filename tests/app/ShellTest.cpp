@@ -230,6 +230,7 @@ TEST_F(Shell, MenuTable) {
          "&Plot",
          {{"OldAnalysis", "&Plot", {}},
           {"Legend", "&Show Legend", {}},
+          {"Sensitivity", "&Sensitivity...", {}},
           {"ExportPlot", "&Export Plot...", {}}}},
         {"Drucke",
          "&Print",

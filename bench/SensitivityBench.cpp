@@ -1,0 +1,110 @@
+#include "Bench.h"
+
+#include "app/QDV.h"
+#include "entry/Scoring.h"
+#include "flow/SensitivityWindow.h"
+#include "model/Portfolio.h"
+#include "output/PlotSurface.h"
+#include "ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <random>
+
+// A slider move in the weight sensitivity window, with a sweep shown: the
+// what-if recomputed, the chart redrawn and repainted, against one frame
+// and against the plain repaint of the main window's plot.
+
+namespace {
+
+using namespace qdv;
+
+class AnswerYes : public ui::DialogSeam {
+public:
+    AnswerYes() { ui::setDialogSeam(this); }
+    ~AnswerYes() override { ui::setDialogSeam(nullptr); }
+    ui::Answer message(const QString&, int, const QString&) override { return ui::Answer::Yes; }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
+// Ten SBUs rated on five criteria per group, scored as the analysis does.
+void fillAnalysis(Portfolio& p) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> rating(1, 5);
+    p.CompanyDest = QStringLiteral("Bench Ltd");
+    p.SbuCount = MaxSbus;
+    for (int i = 1; i <= MaxSbus; ++i) {
+        p.SbuLabels(i) = QStringLiteral("SBU %1").arg(i);
+        p.ImpValue(i) = Value::number(10.0 * i);
+    }
+    for (Group g : {Group::MA, Group::CP}) {
+        GroupFields f = p.group(g);
+        f.Count = MaxCriteria;
+        for (int k = 1; k <= MaxCriteria; ++k) {
+            f.Labels(k) = QStringLiteral("Criterion %1").arg(k);
+            f.Weights(k) = Value::single(0.2f);
+            for (int i = 1; i <= MaxSbus; ++i)
+                p.WorkValues(i, k) = rating(rng);
+            normaliseColumn(p, f, k, MaxSbus);
+        }
+        computeScores(f, MaxSbus, MaxCriteria);
+    }
+}
+
+double ms(double ns) {
+    return ns / 1e6;
+}
+
+} // namespace
+
+QUADRIVEL_BENCH("sensitivity: a slider move, 10 SBUs, 5 + 5 criteria, sweep shown") {
+    AnswerYes answers;
+    Portfolio portfolio;
+    fillAnalysis(portfolio);
+    QDV window(portfolio);
+    window.show();
+    window.plot();
+    window.sensitivity();
+    SensitivityWindow* s = window.sensitivityWindow();
+    s->sweepOption(Group::MA, 1)->setChecked(true);
+    QCoreApplication::processEvents();
+
+    QScrollBar* slider = s->slider(Group::MA, 2);
+    int position = 0;
+    // Each move lands on another position, so that each one recomputes. The
+    // repaint paints whatever the move left to paint in the window (the
+    // chart, the other sliders, the weights, the list), as the next frame
+    // would.
+    const auto move = [&] {
+        position = position % 90 + 5;
+        slider->setValue(position);
+        s->chart()->repaint();
+    };
+    const auto plain = [&] { window.surface()->repaint(); };
+    const int runs = ctx.runs(200);
+    move();
+    const double moveNs = bench::medianNs(runs, move);
+    const double plainNs = bench::medianNs(runs, plain);
+    const double ratio = bench::sideBySide(runs, move, plain);
+    const double wholeNs = bench::medianNs(runs, [&] {
+        position = position % 90 + 5;
+        slider->setValue(position);
+        s->repaint();
+    });
+
+    const QString what = QStringLiteral("slider move, recompute and chart repaint");
+    if (ctx.smoke())
+        ctx.info(what, QString::number(ms(moveNs), 'f', 2) + QStringLiteral(" ms"));
+    else
+        ctx.value(what, ms(moveNs), 16.0, QStringLiteral("ms"));
+    ctx.info(QStringLiteral("plain repaint of the plot"),
+             QString::number(ms(plainNs), 'f', 2) + QStringLiteral(" ms"));
+    ctx.info(QStringLiteral("slider move / plain repaint of the plot"),
+             QString::number(ratio, 'f', 1) + QStringLiteral("x"));
+    ctx.info(QStringLiteral("slider move with the whole window repainted"),
+             QString::number(ms(wholeNs), 'f', 2) + QStringLiteral(" ms"));
+    delete s;
+}

@@ -1,0 +1,485 @@
+#include "flow/Sensitivity.h"
+
+#include "entry/Scoring.h"
+#include "model/NumberFormat.h"
+#include "output/PlotPalette.h"
+#include "output/PlotRules.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qdv {
+
+namespace {
+
+constexpr int index(Group g) {
+    return g == Group::MA ? 0 : 1;
+}
+
+constexpr Group other(Group g) {
+    return g == Group::MA ? Group::CP : Group::MA;
+}
+
+// The chart's colours, from the plot's palette; the what-if units are black
+// as the first plot is, filled translucently so that paths, outlines and
+// other units beneath stay visible.
+const QColor PathColour = paletteColour(9);
+const QColor CrossingColour = paletteColour(12);
+const QColor AnalysisColour = paletteColour(8);
+const QColor FillColour = QColor(0, 0, 0, 64);
+const QColor UnitColour = paletteColour(0);
+const QColor FrameColour = paletteColour(7);
+
+// Radius of a crossing's dot, and of a unit whose importance gives it no
+// size, in twips (three pixels).
+constexpr double DotRadius = 45;
+
+bool drawable(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::fabs(p.x()) <= MaxPlotExtent &&
+           std::fabs(p.y()) <= MaxPlotExtent;
+}
+
+bool upperHalf(double score) {
+    return score >= 0.5;
+}
+
+} // namespace
+
+QPointF WeightSensitivity::onChart(const QPointF& scores) {
+    return QPointF(PlotLeft + scores.x() * PlotWidth,
+                   PlotTop + PlotHeight - scores.y() * PlotHeight);
+}
+
+Quadrant quadrantOf(double ma, double cp) {
+    if (upperHalf(ma))
+        return upperHalf(cp) ? Quadrant::TopRight : Quadrant::TopLeft;
+    return upperHalf(cp) ? Quadrant::BottomRight : Quadrant::BottomLeft;
+}
+
+QString quadrantName(Quadrant q) {
+    switch (q) {
+    case Quadrant::TopLeft:
+        return QStringLiteral("top left");
+    case Quadrant::TopRight:
+        return QStringLiteral("top right");
+    case Quadrant::BottomLeft:
+        return QStringLiteral("bottom left");
+    case Quadrant::BottomRight:
+        return QStringLiteral("bottom right");
+    }
+    return QString();
+}
+
+GroupWeights rescaledWeights(const GroupWeights& weights, int k, double w) {
+    GroupWeights out = weights;
+    const int n = int(weights.size());
+    if (k < 1 || k > n)
+        return out;
+    w = std::isnan(w) ? 0.0 : std::clamp(w, 0.0, 1.0);
+    double others = 0;
+    for (int j = 0; j < n; ++j)
+        if (j != k - 1)
+            others += weights[std::size_t(j)];
+    const double rest = 1.0 - w;
+    const bool proportional = others > 0 && std::isfinite(others);
+    for (int j = 0; j < n; ++j)
+        if (j != k - 1)
+            out[std::size_t(j)] =
+                proportional ? weights[std::size_t(j)] * rest / others : rest / (n - 1);
+    out[std::size_t(k - 1)] = w;
+    return out;
+}
+
+int weightPosition(double weight) {
+    if (std::isnan(weight))
+        return 0;
+    const std::optional<qint16> position = round16(100.0 * weight);
+    if (!position)
+        return weight > 0 ? 100 : 0;
+    return std::clamp<int>(*position, 0, 100);
+}
+
+WeightSensitivity::WeightSensitivity(const Portfolio& record) : m_record(record) {
+    reload();
+}
+
+WeightSensitivity::Inputs WeightSensitivity::inputsOf(const Portfolio& p) {
+    Inputs in;
+    const auto number = [&in](double v) {
+        in.numbers.append(reinterpret_cast<const char*>(&v), sizeof v);
+    };
+    const int units = rowsWithin(p.SbuCount, MaxSbus);
+    number(units);
+    in.texts << p.CompanyDest;
+    for (int i = 1; i <= units; ++i) {
+        in.texts << p.SbuLabels(i);
+        number(p.ImpValue(i).toDouble());
+        number(p.MAScore(i).toDouble());
+        number(p.CPScore(i).toDouble());
+    }
+    const auto group = [&](qint16 count, const CriteriaTexts& labels, const CriteriaValues& weights,
+                           const Ratings& ratings) {
+        const int n = rowsWithin(count, MaxCriteria);
+        number(n);
+        for (int k = 1; k <= n; ++k) {
+            in.texts << labels(k);
+            number(weights(k).toDouble());
+            for (int i = 1; i <= units; ++i)
+                number(ratings(i, k).toDouble());
+        }
+    };
+    group(p.MACount, p.MALabels, p.MAWeights, p.MAValues);
+    group(p.CPCount, p.CPLabels, p.CPWeights, p.CPValues);
+    return in;
+}
+
+bool WeightSensitivity::recordChanged() const {
+    return !(inputsOf(m_record) == m_read);
+}
+
+void WeightSensitivity::reload() {
+    m_read = inputsOf(m_record);
+    m_work = m_record;
+    m_units = rowsWithin(m_work.SbuCount, MaxSbus);
+    for (Group g : {Group::MA, Group::CP}) {
+        const GroupFields f = m_work.group(g);
+        const int n = rowsWithin(f.Count, MaxCriteria);
+        GroupWeights& analysis = m_analysisWeights[std::size_t(index(g))];
+        analysis.assign(std::size_t(n), 0.0);
+        for (int k = 1; k <= n; ++k) {
+            analysis[std::size_t(k - 1)] = f.Weights(k).toDouble();
+            // As the values step normalises a column, in the copy.
+            for (int i = 1; i <= m_units; ++i)
+                m_work.WorkValues(i, k) = f.Values(i, k).toDouble();
+            normaliseColumn(m_work, f, k, m_units);
+        }
+    }
+    m_weights = m_analysisWeights;
+    m_base = m_analysisWeights;
+    m_moving = {0, 0};
+    if (m_sweep && m_sweep->index > criteria(m_sweep->group))
+        m_sweep.reset();
+
+    PlotCopies copies = copyForPlot(m_record);
+    m_hasImportance = normaliseImportance(copies);
+
+    // A file keeps single-precision weights to 7 digits, so the scores it
+    // holds and those its weights give agree to about 1e-7, not exactly.
+    for (Group g : {Group::MA, Group::CP}) {
+        const std::array<double, MaxSbus> given =
+            scoresFor(g, m_analysisWeights[std::size_t(index(g))]);
+        bool differ = false;
+        for (int i = 1; i <= m_units; ++i)
+            if (!(std::fabs(given[std::size_t(i - 1)] - analysisScore(g, i)) <= 1e-6))
+                differ = true;
+        m_differ[std::size_t(index(g))] = differ;
+    }
+    recompute();
+}
+
+const QString& WeightSensitivity::unitLabel(int i) const {
+    return m_work.SbuLabels(i);
+}
+
+int WeightSensitivity::criteria(Group g) const {
+    return int(m_analysisWeights[std::size_t(index(g))].size());
+}
+
+const QString& WeightSensitivity::criterionLabel(Group g, int k) const {
+    return g == Group::MA ? m_work.MALabels(k) : m_work.CPLabels(k);
+}
+
+double WeightSensitivity::weight(Group g, int k) const {
+    return weightsOf(g).at(std::size_t(k - 1));
+}
+
+double WeightSensitivity::analysisWeight(Group g, int k) const {
+    return m_analysisWeights[std::size_t(index(g))].at(std::size_t(k - 1));
+}
+
+const GroupWeights& WeightSensitivity::baseFor(Group g, int k) const {
+    const std::size_t at = std::size_t(index(g));
+    return m_moving[at] == k ? m_base[at] : m_weights[at];
+}
+
+void WeightSensitivity::setWeight(Group g, int k, double w) {
+    if (k < 1 || k > criteria(g))
+        return;
+    const std::size_t at = std::size_t(index(g));
+    if (m_moving[at] != k) {
+        m_base[at] = m_weights[at];
+        m_moving[at] = k;
+    }
+    m_weights[at] = rescaledWeights(m_base[at], k, w);
+    recompute();
+}
+
+void WeightSensitivity::reset() {
+    m_weights = m_analysisWeights;
+    m_base = m_analysisWeights;
+    m_moving = {0, 0};
+    recompute();
+}
+
+bool WeightSensitivity::atAnalysisWeights() const {
+    return m_weights == m_analysisWeights;
+}
+
+double WeightSensitivity::score(Group g, int i) const {
+    return m_scores[std::size_t(index(g))].at(std::size_t(i - 1));
+}
+
+double WeightSensitivity::analysisScore(Group g, int i) const {
+    return (g == Group::MA ? m_record.MAScore(i) : m_record.CPScore(i)).toDouble();
+}
+
+void WeightSensitivity::setSweep(std::optional<Criterion> criterion) {
+    if (criterion && (criterion->index < 1 || criterion->index > criteria(criterion->group)))
+        criterion.reset();
+    m_sweep = criterion;
+    computePaths();
+    drawChart();
+}
+
+void WeightSensitivity::scoresAt(Group g, const GroupWeights& weights,
+                                 std::array<double, MaxSbus>& out) {
+    const int n = int(weights.size());
+    if (n == 0) {
+        for (int i = 1; i <= m_units; ++i)
+            out[std::size_t(i - 1)] = analysisScore(g, i);
+        return;
+    }
+    // The analysis's own sums, on the copy's normalised ratings.
+    const GroupFields f = m_work.group(g);
+    for (int k = 1; k <= n; ++k)
+        f.Weights(k) = Value::number(weights[std::size_t(k - 1)]);
+    computeScores(f, m_units, n);
+    for (int i = 1; i <= m_units; ++i)
+        out[std::size_t(i - 1)] = f.Score(i).toDouble();
+}
+
+std::array<double, MaxSbus> WeightSensitivity::scoresFor(Group g, const GroupWeights& weights) {
+    std::array<double, MaxSbus> scores{};
+    scoresAt(g, weights, scores);
+    return scores;
+}
+
+void WeightSensitivity::recompute() {
+    for (Group g : {Group::MA, Group::CP}) {
+        std::array<double, MaxSbus>& scores = m_scores[std::size_t(index(g))];
+        // At the analysis's weights the what-if is the analysis, to the last
+        // digit, wherever its scores are what its weights give.
+        if (!m_differ[std::size_t(index(g))] &&
+            weightsOf(g) == m_analysisWeights[std::size_t(index(g))]) {
+            for (int i = 1; i <= m_units; ++i)
+                scores[std::size_t(i - 1)] = analysisScore(g, i);
+        } else {
+            scoresAt(g, weightsOf(g), scores);
+        }
+    }
+    computePaths();
+    drawChart();
+}
+
+void WeightSensitivity::computePaths() {
+    m_paths.clear();
+    if (!m_sweep)
+        return;
+    const Group g = m_sweep->group;
+    const int k = m_sweep->index;
+    const GroupWeights base = baseFor(g, k);
+    m_paths.resize(std::size_t(m_units));
+    for (Path& path : m_paths)
+        path.points.reserve(SweepSteps + 1);
+    std::array<double, MaxSbus> swept{};
+    for (int step = 0; step <= SweepSteps; ++step) {
+        scoresAt(g, rescaledWeights(base, k, double(step) / SweepSteps), swept);
+        for (int i = 1; i <= m_units; ++i) {
+            const double moving = swept[std::size_t(i - 1)];
+            const double fixed = score(other(g), i);
+            m_paths[std::size_t(i - 1)].points.push_back(g == Group::MA ? QPointF(fixed, moving)
+                                                                        : QPointF(moving, fixed));
+        }
+    }
+    // Where a step passes 0.5 on either axis, at the point where it does.
+    for (Path& path : m_paths) {
+        for (std::size_t s = 1; s < path.points.size(); ++s) {
+            const QPointF a = path.points[s - 1];
+            const QPointF b = path.points[s];
+            if (upperHalf(a.x()) != upperHalf(b.x()) && std::isfinite(b.x() - a.x())) {
+                const double f = (0.5 - a.x()) / (b.x() - a.x());
+                path.crossings.emplace_back(0.5, a.y() + f * (b.y() - a.y()));
+            }
+            if (upperHalf(a.y()) != upperHalf(b.y()) && std::isfinite(b.y() - a.y())) {
+                const double f = (0.5 - a.y()) / (b.y() - a.y());
+                path.crossings.emplace_back(a.x() + f * (b.x() - a.x()), 0.5);
+            }
+        }
+    }
+}
+
+TextTable WeightSensitivity::list() const {
+    const QString pattern = QStringLiteral("#,##0.00");
+    TextTable table;
+    table.headings = {QStringLiteral("Brand/SBU/Market"),
+                      QStringLiteral("Market Attractiveness Score"),
+                      QStringLiteral("Competitive Position Score"), QStringLiteral("Quadrant"),
+                      QStringLiteral("Quadrant in the analysis")};
+    for (int i = 1; i <= m_units; ++i) {
+        const double ma = score(Group::MA, i);
+        const double cp = score(Group::CP, i);
+        table.rows.append(
+            {unitLabel(i), format(ma, pattern), format(cp, pattern),
+             quadrantName(quadrantOf(ma, cp)),
+             quadrantName(quadrantOf(analysisScore(Group::MA, i), analysisScore(Group::CP, i)))});
+    }
+    return table;
+}
+
+void WeightSensitivity::setChartStyle(const QColor& background, const QColor& text,
+                                      const QFont& font) {
+    m_chart.setBackground(background);
+    m_chart.setTextColour(text);
+    if (!m_chart.labels().empty()) {
+        drawChart();
+        return;
+    }
+    m_font = font;
+    // The axis range as the plot writes it, and the axes' names, beside the
+    // ends of the cross.
+    const QString pattern = QStringLiteral("##,##0.00");
+    const QString one = format(1.0, pattern);
+    const QString zero = format(0.0, pattern);
+    const auto width = [&font](const QString& text) {
+        return QFontMetrics(font)
+                   .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text)
+                   .width() *
+               TwipsPerPixel;
+    };
+    const double line = QFontMetrics(font).height() * TwipsPerPixel;
+    const double midX = PlotLeft + PlotWidth / 2;
+    const double midY = PlotTop + PlotHeight / 2;
+    const QString ma = QStringLiteral("MA");
+    const QString cp = QStringLiteral("CP");
+    const struct {
+        const char* name;
+        QString text;
+        QPointF at;
+    } axis[] = {
+        {"Top", one, {midX + 60, PlotTop - line - 30}},
+        {"Bottom", zero, {midX + 60, PlotTop + PlotHeight + 30}},
+        {"Left", zero, {PlotLeft - 60 - width(zero), midY - line / 2}},
+        {"Right", one, {PlotLeft + PlotWidth + 60, midY - line / 2}},
+        {"MA", ma, {midX - 60 - width(ma), PlotTop - line - 30}},
+        {"CP", cp, {PlotLeft + PlotWidth - width(cp), midY + 30}},
+    };
+    for (const auto& a : axis) {
+        PlotLabel label;
+        label.name = QLatin1String(a.name);
+        label.text = a.text;
+        label.topLeft = a.at;
+        label.font = font;
+        m_chart.addLabel(label);
+    }
+    drawChart();
+}
+
+void WeightSensitivity::drawChart() {
+    PlotDrawing& d = m_chart.drawing();
+    d.clear();
+    d.setColour(FrameColour);
+    const double right = PlotLeft + PlotWidth;
+    const double bottom = PlotTop + PlotHeight;
+    d.line(PlotLeft, PlotTop, right, PlotTop);
+    d.line(right, PlotTop, right, bottom);
+    d.line(right, bottom, PlotLeft, bottom);
+    d.line(PlotLeft, bottom, PlotLeft, PlotTop);
+    // The plot's cross, on the W x H.
+    d.setColour(Qt::black);
+    d.line(PlotLeft + PlotWidth / 2, PlotTop, PlotLeft + PlotWidth / 2, bottom);
+    d.line(PlotLeft, PlotTop + PlotHeight / 2, right, PlotTop + PlotHeight / 2);
+
+    PlotCopies now;
+    now.count = m_units;
+    for (int i = 1; i <= m_units; ++i) {
+        now.labels(i) = unitLabel(i);
+        now.importance(i) = m_record.ImpValue(i).toDouble();
+    }
+    PlotCopies analysis = now;
+    for (int i = 1; i <= m_units; ++i) {
+        now.cp(i) = score(Group::CP, i);
+        now.ma(i) = score(Group::MA, i);
+        analysis.cp(i) = analysisScore(Group::CP, i);
+        analysis.ma(i) = analysisScore(Group::MA, i);
+    }
+    const bool sized = normaliseImportance(now) && normaliseImportance(analysis);
+    const auto place = [&](PlotCopies& copies, int i) {
+        if (!sized || !(copies.importance(i) >= 0))
+            copies.importance(i) = 0;
+        std::optional<Bubble> b = bubbleFor(copies, i, PlotWidth, PlotHeight);
+        if (b) {
+            b->x += PlotLeft;
+            b->y += PlotTop;
+            b->radius = std::max(b->radius, DotRadius);
+        }
+        return b;
+    };
+    std::vector<std::optional<Bubble>> at;
+    std::vector<std::optional<Bubble>> was;
+    for (int i = 1; i <= m_units; ++i) {
+        at.push_back(place(now, i));
+        was.push_back(place(analysis, i));
+    }
+
+    d.setColour(PathColour);
+    std::vector<QPointF> line;
+    for (const Path& path : m_paths) {
+        line.clear();
+        for (const QPointF& p : path.points)
+            line.push_back(onChart(p));
+        if (std::all_of(line.begin(), line.end(), drawable))
+            d.polyline(line);
+    }
+
+    d.setColour(AnalysisColour);
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        if (!was[i])
+            continue;
+        d.circle(was[i]->x, was[i]->y, was[i]->radius);
+        if (at[i] && (at[i]->x != was[i]->x || at[i]->y != was[i]->y))
+            d.line(was[i]->x, was[i]->y, at[i]->x, at[i]->y);
+    }
+
+    d.setColour(FillColour);
+    for (const std::optional<Bubble>& b : at)
+        if (b)
+            d.disc(b->x, b->y, b->radius);
+    d.setColour(UnitColour);
+    for (const std::optional<Bubble>& b : at) {
+        if (b) {
+            d.circle(b->x, b->y, b->radius);
+            d.point(b->x, b->y);
+        }
+    }
+
+    d.setColour(CrossingColour);
+    for (const Path& path : m_paths) {
+        for (const QPointF& c : path.crossings) {
+            const QPointF p = onChart(c);
+            if (drawable(p)) {
+                d.disc(p.x(), p.y(), DotRadius);
+                d.circle(p.x(), p.y(), DotRadius);
+            }
+        }
+    }
+
+    d.setColour(UnitColour);
+    d.setFont(m_font);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (at[i])
+            d.text(at[i]->x, at[i]->y, now.labels(int(i) + 1));
+}
+
+} // namespace qdv

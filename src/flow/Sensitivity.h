@@ -1,0 +1,170 @@
+#pragma once
+
+#include "model/Portfolio.h"
+#include "output/PlotScene.h"
+#include "output/TableText.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// "What if we weighted this differently": the units of the analysis at
+// criteria weights of the planner's choosing, scored by the analysis's own
+// scoring, and the chart that shows them beside their places in the
+// analysis. It reads the record and never writes it: the normalised ratings
+// are made afresh from the ratings in a copy, as the values step makes them,
+// because after a load the record holds only the ratings and the scores.
+
+namespace qdv {
+
+// Where a unit stands in the plot. The cross divides the plot at 0.5: a
+// score of 0.5 or more lies in the upper (MA) or right (CP) half.
+enum class Quadrant { TopLeft, TopRight, BottomLeft, BottomRight };
+Quadrant quadrantOf(double ma, double cp);
+// "top left", "top right", "bottom left", "bottom right".
+QString quadrantName(Quadrant q);
+
+struct Criterion {
+    Group group = Group::MA;
+    int index = 1; // 1..count of the group
+    bool operator==(const Criterion&) const = default;
+};
+
+// The weights of one group, criterion k at [k - 1].
+using GroupWeights = std::vector<double>;
+
+// The weights after criterion k (1-based) is given the weight w (kept within
+// 0..1): the others keep their proportions to each other and share 1 - w,
+// so that the group adds up to 1. When the others add up to 0 (or less,
+// which only a damaged file can hold) they share it equally.
+GroupWeights rescaledWeights(const GroupWeights& weights, int k, double w);
+
+// The position 0..100 of a weight's slider: 100 x weight, halves to even.
+int weightPosition(double weight);
+
+class WeightSensitivity {
+public:
+    // The sweep takes the swept weight from 0 to 1 in this many steps.
+    static constexpr int SweepSteps = 100;
+    // The chart in twips: the plot's geometry on a W x H of three quarters
+    // of the main window's, inside a margin where a bubble at an edge shows
+    // whole and the axis texts stand beside the ends of the cross.
+    static constexpr double PlotWidth = 7200;
+    static constexpr double PlotHeight = 4980;
+    static constexpr double PlotLeft = 720;
+    static constexpr double PlotTop = 720;
+    static constexpr double ChartWidth = PlotLeft + PlotWidth + 720;
+    static constexpr double ChartHeight = PlotTop + PlotHeight + 720;
+    // Where the scores (CP, MA) stand on the chart: x = CP x W, y = H - MA x
+    // H as in the plot, from the top-left corner of the W x H.
+    static QPointF onChart(const QPointF& scores);
+
+    // Reads `record`, which must outlive this.
+    explicit WeightSensitivity(const Portfolio& record);
+
+    // Reads the record afresh: the what-if weights become the analysis's and
+    // a sweep of a criterion that is no longer there ends.
+    void reload();
+    // Whether anything the what-if is made of has changed in the record
+    // since it was last read.
+    bool recordChanged() const;
+
+    int units() const { return m_units; }
+    const QString& unitLabel(int i) const;
+    int criteria(Group g) const;
+    const QString& criterionLabel(Group g, int k) const;
+
+    double weight(Group g, int k) const;
+    double analysisWeight(Group g, int k) const;
+    // Gives criterion k the weight w and rescales the others of its group
+    // (rescaledWeights) from the weights they had when k began to move, so
+    // that moving k away and back brings the others back as they were.
+    void setWeight(Group g, int k, double w);
+    // Back to the analysis's weights.
+    void reset();
+    bool atAnalysisWeights() const;
+
+    // Unit i's score at the what-if weights. At the analysis's weights these
+    // are the record's scores, where those are what its ratings and weights
+    // give (within 1e-6: a file keeps weights to 7 digits); a group without
+    // criteria keeps the record's scores.
+    double score(Group g, int i) const;
+    // The scores the record holds, which the plot shows.
+    double analysisScore(Group g, int i) const;
+    // The group's scores (unit i at [i - 1]) at any weights of its criteria,
+    // by the analysis's own scoring of the ratings.
+    std::array<double, MaxSbus> scoresFor(Group g, const GroupWeights& weights);
+    // The record's scores are not what its ratings and weights give (a
+    // hand-edited file, an analysis cut short): the what-if shows the latter.
+    bool storedScoresDiffer() const { return m_differ[0] || m_differ[1]; }
+    // Whether the importance values give the bubbles a size (as in the plot,
+    // some value must be above 0); without, the units are drawn as dots.
+    bool hasImportance() const { return m_hasImportance; }
+
+    const std::optional<Criterion>& sweep() const { return m_sweep; }
+    void setSweep(std::optional<Criterion> criterion);
+
+    // A unit's path as the swept weight runs from 0 to 1, the others of its
+    // group rescaled as a move of that weight rescales them: positions
+    // (CP score, MA score), and where the path crosses into another quadrant.
+    struct Path {
+        std::vector<QPointF> points; // SweepSteps + 1
+        std::vector<QPointF> crossings;
+    };
+    // One per unit; empty without a sweep.
+    const std::vector<Path>& paths() const { return m_paths; }
+
+    // The list beside the chart: per unit its label, what-if scores in
+    // "#,##0.00", its quadrant and its quadrant in the analysis.
+    TextTable list() const;
+
+    // The chart, redrawn at every change: a light frame round the W x H, the
+    // cross, the sweep's paths with a dot at each change of quadrant, a thin
+    // outline at each unit's place in the analysis with a line to its
+    // what-if place, and the unit there drawn full with its label; the axis
+    // range as the plot writes it and the axes' names, beside the cross.
+    const PlotScene& chart() const { return m_chart; }
+    // The chart's colours and the font of its texts (PlotDrawing::pixelFont),
+    // which the first call sets for good.
+    void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
+
+private:
+    // What the what-if is made of, numbers by their bits.
+    struct Inputs {
+        QStringList texts;
+        QByteArray numbers;
+        bool operator==(const Inputs&) const = default;
+    };
+    static Inputs inputsOf(const Portfolio& p);
+    void recompute();
+    void scoresAt(Group g, const GroupWeights& weights, std::array<double, MaxSbus>& out);
+    GroupWeights& weightsOf(Group g) { return m_weights[g == Group::MA ? 0 : 1]; }
+    const GroupWeights& weightsOf(Group g) const { return m_weights[g == Group::MA ? 0 : 1]; }
+    // What a move of criterion k rescales from.
+    const GroupWeights& baseFor(Group g, int k) const;
+    void computePaths();
+    void drawChart();
+
+    const Portfolio& m_record;
+    Portfolio m_work; // a copy to score in
+    int m_units = 0;
+    std::array<GroupWeights, 2> m_analysisWeights;
+    std::array<GroupWeights, 2> m_weights;
+    std::array<GroupWeights, 2> m_base;
+    std::array<int, 2> m_moving{0, 0}; // criterion last moved, 0 for none
+    std::array<std::array<double, MaxSbus>, 2> m_scores{};
+    std::array<bool, 2> m_differ{false, false};
+    bool m_hasImportance = false;
+    std::optional<Criterion> m_sweep;
+    std::vector<Path> m_paths;
+    PlotScene m_chart;
+    QFont m_font;
+    Inputs m_read;
+};
+
+} // namespace qdv

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "flow/Sensitivity.h"
+#include "output/PlotExport.h"
+#include "ui/FixedDialog.h"
+
+#include <QList>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTreeWidget;
+
+// "Weight sensitivity": a modeless window beside the main window. On the
+// left the chart of the what-if (WeightSensitivity), on the right one slider
+// per criterion of each group, 0..100 at 100 x its weight, with the
+// criterion's label as the option that sweeps it; under them the list of
+// every unit's what-if scores and quadrant. Moving a slider rescales the
+// other weights of its group, and the chart, the list and the other sliders
+// follow. "&Reset" goes back to the analysis's weights, "&Export..." writes
+// the chart as "&Export Plot..." writes the plot, "&Copy" (and Ctrl+C) puts
+// the list on the clipboard. It only reads the record; closing it discards
+// the what-if. When the record's analysis changes (a load, a new analysis),
+// it starts again from the new one and says so.
+
+namespace qdv {
+
+class OutputCommands;
+
+class SensitivityWindow : public ui::FixedDialog {
+    Q_OBJECT
+public:
+    SensitivityWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
+    ~SensitivityWindow() override;
+
+    // Reads the record afresh when its analysis has changed since it was
+    // read; otherwise the what-if stays as it is.
+    void followRecord();
+
+    const WeightSensitivity& whatIf() const { return m_whatIf; }
+    // Criterion k (1-based) of a group: its slider, weight display and the
+    // option that sweeps it.
+    QScrollBar* slider(Group g, int k) const;
+    QLabel* weightDisplay(Group g, int k) const;
+    QRadioButton* sweepOption(Group g, int k) const;
+    QRadioButton* noSweepOption() const { return m_noSweep; }
+    QTreeWidget* list() const { return m_list; }
+    QWidget* chart() const;
+    QLabel* note() const { return m_note; }
+
+    // The list as tab-separated text on the clipboard.
+    void copy();
+    // Asks for a file and writes the chart there.
+    void exportChart();
+    // The chart as it is exported.
+    PlotPicture picture() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Row {
+        QRadioButton* sweep = nullptr;
+        QScrollBar* slider = nullptr;
+        QLabel* weight = nullptr;
+    };
+    void createRows(Group g);
+    void fillRows();
+    void moved(Group g, int k, int position);
+    QList<QRadioButton*> options() const;
+    void optionToggled(QRadioButton* option, bool on);
+    void showWhatIf();
+    void fillList();
+    void takePalette();
+    Row& row(Group g, int k);
+    const Row& row(Group g, int k) const;
+
+    WeightSensitivity m_whatIf;
+    OutputCommands& m_output;
+    class ChartView;
+    ChartView* m_chartView = nullptr;
+    std::array<std::array<Row, MaxCriteria>, 2> m_rows{};
+    std::array<QLabel*, 2> m_headings{};
+    QRadioButton* m_noSweep = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QLabel* m_note = nullptr;
+    QPushButton* m_reset = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_close = nullptr;
+    bool m_recordChanged = false; // said until the planner moves on
+};
+
+} // namespace qdv

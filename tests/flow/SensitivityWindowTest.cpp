@@ -1,0 +1,532 @@
+// The "Weight sensitivity" window as the "&Plot" menu opens it: its guard,
+// one window at a time, sliders that rescale their group by mouse and
+// keyboard, the chart's pixels, the list's Copy, the export through the
+// plot's own routine, a record that changes while it is open, and a record,
+// surface and overlay count that it never touches.
+
+#include "flow/SensitivityWindow.h"
+#include "app/QDV.h"
+#include "files/DataFile.h"
+#include "files/FileCommands.h"
+#include "files/FileFixtures.h"
+#include "output/OutputCommands.h"
+#include "output/PlotPalette.h"
+#include "output/PlotSurface.h"
+#include "support/ModalDriver.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace qdv {
+namespace {
+
+QByteArray fixture(const char* name) {
+    QFile file(QStringLiteral(QUADRIVEL_SENSITIVITY_FIXTURES "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing fixture");
+}
+
+QByteArray clipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")))
+        return QByteArray("nothing on the clipboard");
+    return data->data(QStringLiteral("text/plain"));
+}
+
+// Two units inside the plot, three MA criteria (.5, .3, .2) and two CP
+// criteria (.5, .5): A at (CP .625, MA .625) with importance 100, B at
+// (.75, .625) with 50. Growth rates A high and B low, Size and Margin the
+// other way round.
+void fillTwoUnits(Portfolio& p) {
+    p.CompanyDest = QStringLiteral("Pixel Ltd");
+    p.SbuCount = 2;
+    p.SbuLabels(1) = QStringLiteral("A");
+    p.SbuLabels(2) = QStringLiteral("B");
+    p.ImpValue(1) = Value::number(100);
+    p.ImpValue(2) = Value::number(50);
+    p.MACount = 3;
+    p.CPCount = 2;
+    const QString ma[3] = {"Growth", "Size", "Margin"};
+    const float maWeights[3] = {0.5f, 0.3f, 0.2f};
+    const double maRatings[2][3] = {{4, 1, 1}, {1, 4, 4}};
+    for (int k = 1; k <= 3; ++k) {
+        p.MALabels(k) = ma[k - 1];
+        p.MAWeights(k) = Value::single(maWeights[k - 1]);
+        for (int i = 1; i <= 2; ++i)
+            p.MAValues(i, k) = Value::number(maRatings[i - 1][k - 1]);
+    }
+    p.CPLabels(1) = QStringLiteral("Share");
+    p.CPLabels(2) = QStringLiteral("Quality");
+    p.CPWeights(1) = Value::single(0.5f);
+    p.CPWeights(2) = Value::single(0.5f);
+    const double cpRatings[2][2] = {{1, 4}, {4, 2}};
+    for (int k = 1; k <= 2; ++k)
+        for (int i = 1; i <= 2; ++i)
+            p.CPValues(i, k) = Value::number(cpRatings[i - 1][k - 1]);
+    // As the score step leaves them; every column's largest rating is 4.
+    for (int i = 1; i <= 2; ++i) {
+        double score = 0;
+        for (int k = 1; k <= 3; ++k)
+            score += double(maWeights[k - 1]) * (maRatings[i - 1][k - 1] / 4);
+        p.MAScore(i) = Value::number(score);
+        p.CPScore(i) = Value::number(0.5 * cpRatings[i - 1][0] / 4 + 0.5 * cpRatings[i - 1][1] / 4);
+    }
+}
+
+class SensitivityWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        window.hide();
+        QGuiApplication::clipboard()->clear();
+        EXPECT_EQ(dialogs.unexpected(), 0);
+        delete window.sensitivityWindow();
+    }
+
+    void loadExample() {
+        QFile file(fixtures::path("example.qdv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+    }
+
+    QAction* menuItem(const char* name) {
+        auto* action = window.findChild<QAction*>(QLatin1String(name));
+        EXPECT_TRUE(action) << name;
+        return action;
+    }
+
+    SensitivityWindow* open() {
+        menuItem("Sensitivity")->trigger();
+        SensitivityWindow* s = window.sensitivityWindow();
+        EXPECT_TRUE(s);
+        if (s) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+        }
+        return s;
+    }
+
+    // Presses a key on a slider as a keyboard user does.
+    static void press(QScrollBar* slider, Qt::Key key, int times = 1) {
+        for (int n = 0; n < times; ++n)
+            QTest::keyClick(slider, key);
+    }
+
+    static QImage chartImage(SensitivityWindow& s) { return s.chart()->grab().toImage(); }
+
+    test::ScriptedDialogs dialogs;
+    Portfolio portfolio;
+    QDV window{portfolio};
+};
+
+TEST_F(SensitivityWindowTest, HasThePlotsGuardAndIsOneModelessWindow) {
+    menuItem("Sensitivity")->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Data not yet loaded/entered."));
+    EXPECT_EQ(dialogs.messages()[0].style, 16);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(window.sensitivityWindow(), nullptr);
+    EXPECT_EQ(test::visibleTopLevels(), 0);
+
+    loadExample();
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Weight sensitivity"));
+    EXPECT_FALSE(s->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(s->parentWidget(), &window);
+    // The main window stays usable beside it.
+    EXPECT_TRUE(window.isEnabled());
+
+    // A second command brings the same window back.
+    s->showMinimized();
+    s->lower();
+    EXPECT_EQ(open(), s);
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        shown += qobject_cast<SensitivityWindow*>(w) && w->isVisible();
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(SensitivityWindowTest, NothingItDoesChangesTheRecordTheSurfaceOrTheOverlayCount) {
+    loadExample();
+    window.show();
+    dialogs.answerMessage(ui::Answer::Yes);
+    window.plot();
+    ASSERT_EQ(portfolio.OverlayCount, 1);
+    const Portfolio before = portfolio;
+    const std::vector<PlotOp> drawn = window.surface()->drawing().ops();
+    const QImage surface = window.surface()->image().copy();
+    QTemporaryDir dir;
+    window.outputCommands()->setSaveFileChooser(
+        [&dir](const QString&, const QString&, const QString&) {
+            return dir.filePath(QStringLiteral("what-if.png"));
+        });
+
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    QPointer<SensitivityWindow> guard(s);
+    press(s->slider(Group::MA, 1), Qt::Key_End);
+    press(s->slider(Group::CP, 2), Qt::Key_PageUp, 3);
+    QTest::mouseClick(s->sweepOption(Group::CP, 1), Qt::LeftButton);
+    press(s->slider(Group::CP, 1), Qt::Key_Home);
+    test::click(*s, "Copy");
+    test::click(*s, "Export");
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("what-if.png"))));
+    test::click(*s, "Reset");
+    press(s->slider(Group::MA, 2), Qt::Key_Right, 4);
+    // Esc closes it, and the what-if goes with it.
+    QTest::keyClick(s->slider(Group::MA, 2), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(window.sensitivityWindow(), nullptr);
+
+    EXPECT_TRUE(portfolio == before);
+    EXPECT_EQ(portfolio.OverlayCount, 1);
+    const std::vector<PlotOp> after = window.surface()->drawing().ops();
+    ASSERT_EQ(after.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(after[i].kind, drawn[i].kind) << i;
+        EXPECT_EQ(after[i].colour, drawn[i].colour) << i;
+        EXPECT_EQ(QLineF(after[i].x1, after[i].y1, after[i].x2, after[i].y2),
+                  QLineF(drawn[i].x1, drawn[i].y1, drawn[i].x2, drawn[i].y2))
+            << i;
+    }
+    EXPECT_EQ(window.surface()->image(), surface);
+    EXPECT_EQ(window.surfaceLabel(3)->text(), QStringLiteral("1.00"));
+
+    // Opened again, it starts from the analysis's weights.
+    s = open();
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->whatIf().atAnalysisWeights());
+    EXPECT_EQ(s->slider(Group::MA, 1)->value(), 75);
+}
+
+TEST_F(SensitivityWindowTest, SlidersRescaleTheirGroupAndFollowWithoutRescalingAgain) {
+    fillTwoUnits(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    const int start[3] = {50, 30, 20};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(s->slider(Group::MA, k)->value(), start[k - 1]);
+        EXPECT_EQ(s->slider(Group::MA, k)->minimum(), 0);
+        EXPECT_EQ(s->slider(Group::MA, k)->maximum(), 100);
+    }
+    EXPECT_FALSE(s->slider(Group::MA, 4)->isVisible());
+    EXPECT_FALSE(s->slider(Group::CP, 3)->isVisible());
+
+    // Right moves by 0.01; the others keep their 3 : 2 and follow.
+    press(s->slider(Group::MA, 1), Qt::Key_Right);
+    GroupWeights analysis{s->whatIf().analysisWeight(Group::MA, 1),
+                          s->whatIf().analysisWeight(Group::MA, 2),
+                          s->whatIf().analysisWeight(Group::MA, 3)};
+    const GroupWeights expected = rescaledWeights(analysis, 1, 0.51);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(s->whatIf().weight(Group::MA, k), expected[std::size_t(k - 1)]) << k;
+    EXPECT_EQ(s->slider(Group::MA, 2)->value(), 29);
+    EXPECT_EQ(s->slider(Group::MA, 3)->value(), 20);
+    EXPECT_EQ(s->weightDisplay(Group::MA, 1)->text(), QStringLiteral("0.51"));
+    EXPECT_EQ(s->weightDisplay(Group::MA, 2)->text(), QStringLiteral("0.29"));
+    // The other group is left alone.
+    EXPECT_TRUE(s->whatIf().weight(Group::CP, 1) == 0.5);
+
+    press(s->slider(Group::MA, 1), Qt::Key_End);
+    EXPECT_EQ(s->slider(Group::MA, 2)->value(), 0);
+    EXPECT_EQ(s->slider(Group::MA, 3)->value(), 0);
+    press(s->slider(Group::MA, 1), Qt::Key_Home);
+    EXPECT_EQ(s->slider(Group::MA, 2)->value(), 60);
+    EXPECT_EQ(s->slider(Group::MA, 3)->value(), 40);
+    QTreeWidgetItem* a = s->list()->topLevelItem(0);
+    ASSERT_TRUE(a);
+    // A's MA score: Size 0.6 x 0.25 + Margin 0.4 x 0.25.
+    EXPECT_EQ(a->text(1), QStringLiteral("0.25"));
+
+    test::click(*s, "Reset");
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(s->slider(Group::MA, k)->value(), start[k - 1]);
+    EXPECT_TRUE(s->whatIf().atAnalysisWeights());
+    EXPECT_EQ(a->text(1), QStringLiteral("0.63"));
+}
+
+TEST_F(SensitivityWindowTest, EveryControlIsNamedByWhatItDoesAndReachedByTab) {
+    fillTwoUnits(portfolio);
+    portfolio.CPLabels(2) = QStringLiteral("  ");
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(test::showActive(*s));
+    const char* names[] = {"Growth", "Size", "Margin"};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(s->slider(Group::MA, k)->accessibleName(), QLatin1String(names[k - 1]));
+        EXPECT_EQ(s->slider(Group::MA, k)->objectName(), QStringLiteral("MASlider_%1").arg(k - 1));
+        EXPECT_EQ(s->sweepOption(Group::MA, k)->text(), QLatin1String(names[k - 1]));
+    }
+    EXPECT_EQ(s->slider(Group::CP, 2)->accessibleName(), QStringLiteral("Criterion 2"));
+    EXPECT_TRUE(s->slider(Group::CP, 1)->accessibleDescription().contains("Competitive Position"));
+    EXPECT_FALSE(s->list()->accessibleName().isEmpty());
+
+    for (QWidget* c : s->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) ||
+                             qobject_cast<QAbstractSlider*>(c) || qobject_cast<QTreeWidget*>(c);
+        if (!control || c->parentWidget() != s)
+            continue;
+        EXPECT_FALSE(c->objectName().isEmpty()) << c->metaObject()->className();
+        auto* b = qobject_cast<QAbstractButton*>(c);
+        EXPECT_TRUE(!c->accessibleName().isEmpty() || (b && !b->text().isEmpty()))
+            << c->objectName().toStdString();
+        EXPECT_TRUE(c->focusPolicy() & Qt::TabFocus) << c->objectName().toStdString();
+    }
+
+    // Each criterion's option, then its slider, group by group; the list;
+    // the buttons; and round again.
+    const QStringList chain = test::tabChain(*s, s->sweepOption(Group::MA, 1), 15);
+    EXPECT_EQ(chain,
+              (QStringList{"MASlider_0", "MASweep_1", "MASlider_1", "MASweep_2", "MASlider_2",
+                           "CPSweep_0", "CPSlider_0", "CPSweep_1", "CPSlider_1", "NoSweep", "List",
+                           "Reset", "Export", "Copy", "Close"}));
+
+    // The sweep is chosen from the keyboard too.
+    s->sweepOption(Group::CP, 1)->setFocus();
+    QTest::keyClick(s->sweepOption(Group::CP, 1), Qt::Key_Space);
+    ASSERT_TRUE(s->whatIf().sweep());
+    EXPECT_EQ(*s->whatIf().sweep(), (Criterion{Group::CP, 1}));
+    EXPECT_TRUE(s->note()->text().contains(QStringLiteral("Sweep of Share")));
+    s->noSweepOption()->setFocus();
+    QTest::keyClick(s->noSweepOption(), Qt::Key_Space);
+    EXPECT_FALSE(s->whatIf().sweep());
+}
+
+TEST_F(SensitivityWindowTest, TheChartShowsTheWhatIfBesideTheAnalysis) {
+    fillTwoUnits(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    const QColor background = s->palette().color(QPalette::Window);
+    const QColor black(Qt::black);
+    const QColor grey = paletteColour(8);
+    // The plot's rules on the chart's W x H, in pixels: x = CP x W and
+    // y = H - MA x H from its top-left corner, the largest bubble's radius
+    // sqrt(1 / 3.1416) x H / 4.
+    using W = WeightSensitivity;
+    const auto px = [](double cp) { return int((W::PlotLeft + cp * W::PlotWidth) / 15); };
+    const auto py = [](double ma) {
+        return (W::PlotTop + W::PlotHeight - ma * W::PlotHeight) / 15;
+    };
+    const double radius = std::sqrt(1 / 3.1416) * W::PlotHeight / 4 / 15;
+    const int ax = px(0.625); // A
+    const int bx = px(0.75);  // B
+    const int crossX = px(0.5);
+
+    // At the analysis's weights: A's centre point, its bubble filled
+    // translucently, its outline where the plot's radius puts it.
+    QImage chart = chartImage(*s);
+    ASSERT_EQ(chart.size(), QSize(576, 428));
+    EXPECT_EQ(chart.pixelColor(ax, int(py(0.625))), black);
+    EXPECT_EQ(chart.pixelColor(bx, int(py(0.625))), black);
+    const QColor fill = chart.pixelColor(ax - 15, int(py(0.625)) + 15);
+    EXPECT_NEAR(fill.red(), background.red() * 191 / 255, 2);
+    EXPECT_NEAR(fill.blue(), background.blue() * 191 / 255, 2);
+    const auto firstFrom = [&chart](int x, int y, int dx, int dy, const QColor& colour) {
+        for (; x >= 0 && y >= 0 && x < chart.width() && y < chart.height(); x += dx, y += dy)
+            if (chart.pixelColor(x, y) == colour)
+                return QPoint(x, y);
+        return QPoint(-1, -1);
+    };
+    EXPECT_NEAR(firstFrom(crossX + 5, int(py(0.625)), 1, 0, black).x(), ax - radius, 1.5);
+
+    // Growth down to 0.2: A falls to MA 0.4, B rises to 0.85.
+    press(s->slider(Group::MA, 1), Qt::Key_PageUp, 3);
+    ASSERT_EQ(s->slider(Group::MA, 1)->value(), 20);
+    chart = chartImage(*s);
+    EXPECT_EQ(chart.pixelColor(ax, int(py(0.4))), black);
+    EXPECT_EQ(chart.pixelColor(bx, int(py(0.85))), black);
+    EXPECT_NE(chart.pixelColor(ax, int(py(0.625))), black);
+    // A thin grey outline where A stood, and a grey line from there.
+    EXPECT_NEAR(firstFrom(crossX + 5, int(py(0.625)), 1, 0, grey).x(), ax - radius, 1.5);
+    EXPECT_NEAR(firstFrom(ax - 3, int(py(0.625) - radius) - 15, 0, 1, grey).y(), py(0.625) - radius,
+                1.5);
+    const int between = int(py(0.625)) + 12;
+    EXPECT_EQ(chart.pixelColor(ax, between), grey);
+    EXPECT_EQ(chart.pixelColor(ax - 1, between), background);
+    EXPECT_EQ(chart.pixelColor(ax + 1, between), background);
+
+    // The sweep of Growth: A's path runs up its x from MA 0.25 to 1, and
+    // both units cross MA 0.5, where a red dot marks it.
+    QTest::mouseClick(s->sweepOption(Group::MA, 1), Qt::LeftButton);
+    ASSERT_TRUE(s->whatIf().sweep());
+    chart = chartImage(*s);
+    const QColor path = paletteColour(9);
+    const QColor dot = paletteColour(12);
+    for (double ma : {0.98, 0.93, 0.87})
+        EXPECT_EQ(chart.pixelColor(ax, int(py(ma))), path) << ma;
+    EXPECT_EQ(chart.pixelColor(ax + 1, int(py(0.93))), background);
+    EXPECT_NE(chart.pixelColor(ax, int(py(1)) - 8), path); // not beyond MA 1
+    EXPECT_EQ(chart.pixelColor(ax, int(py(0.5))), dot);
+    EXPECT_EQ(chart.pixelColor(ax + 2, int(py(0.5)) + 1), dot);
+    EXPECT_EQ(chart.pixelColor(bx, int(py(0.5))), dot);
+    EXPECT_EQ(s->whatIf().paths().size(), 2u);
+
+    // Export and screen are the same picture.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("chart.png"));
+    window.outputCommands()->setSaveFileChooser(
+        [&file](const QString&, const QString&, const QString&) { return file; });
+    test::click(*s, "Export");
+    const QImage png(file);
+    ASSERT_EQ(png.size(), chart.size());
+    int differing = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            differing += png.pixel(x, y) != chart.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SensitivityWindowTest, CopyOfTheExampleIsTheFixture) {
+    loadExample();
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(test::showActive(*s));
+    QGuiApplication::clipboard()->clear();
+    test::click(*s, "Copy");
+    EXPECT_EQ(clipboardText(), fixture("example_sensitivity.tsv"));
+    // Ctrl+C wherever the focus is in the window.
+    QGuiApplication::clipboard()->clear();
+    s->slider(Group::CP, 1)->setFocus();
+    QTest::keyClick(s->slider(Group::CP, 1), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardText(), fixture("example_sensitivity.tsv"));
+
+    // The list shows what is copied.
+    ASSERT_EQ(s->list()->topLevelItemCount(), 2);
+    const QStringList lines = QString::fromUtf8(clipboardText()).split('\n');
+    for (int i = 0; i < 2; ++i) {
+        QStringList shown;
+        for (int c = 0; c < s->list()->columnCount(); ++c)
+            shown << s->list()->topLevelItem(i)->text(c);
+        EXPECT_EQ(shown.join('\t'), lines.at(i + 1));
+    }
+
+    // After a move: South to MA 1 when Growth has nothing.
+    press(s->slider(Group::MA, 1), Qt::Key_Home);
+    test::click(*s, "Copy");
+    EXPECT_TRUE(clipboardText().contains("South\t1.00\t1.00\ttop right\ttop right\n"));
+}
+
+TEST_F(SensitivityWindowTest, ExportWritesPngSvgAndPdfThroughThePlotsRoutine) {
+    loadExample();
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    QTemporaryDir dir;
+    QString chosen;
+    QStringList asked;
+    window.outputCommands()->setSaveFileChooser(
+        [&](const QString& caption, const QString& filter, const QString& name) {
+            asked << caption << filter << name;
+            return chosen;
+        });
+    const auto exportAs = [&](const QString& name) {
+        chosen = name.isEmpty() ? QString() : dir.filePath(name);
+        test::click(*s, "Export");
+        if (chosen.isEmpty())
+            return QByteArray();
+        QFile file(chosen);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    const QImage png = QImage::fromData(exportAs(QStringLiteral("what-if.png")));
+    EXPECT_EQ(asked, (QStringList{"Export Sensitivity Chart",
+                                  "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)",
+                                  "sensitivity.png"}));
+    EXPECT_EQ(png.size(), QSize(576, 428));
+    const QByteArray svg = exportAs(QStringLiteral("what-if.svg"));
+    EXPECT_TRUE(svg.contains("<svg"));
+    EXPECT_TRUE(svg.contains("North"));
+    EXPECT_TRUE(svg.contains("1.00"));
+    EXPECT_TRUE(svg.contains("Weight sensitivity"));
+    EXPECT_TRUE(exportAs(QStringLiteral("what-if.pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(exportAs(QStringLiteral("plain")).isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("plain.png"))));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // As for the plot: a name of another kind is refused, Cancel writes nothing.
+    exportAs(QStringLiteral("what-if.txt"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt,
+              QStringLiteral("Please choose a file name ending in .png, .svg or .pdf."));
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Export Sensitivity Chart"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("what-if.txt"))));
+    exportAs(QString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(SensitivityWindowTest, ANewAnalysisInTheRecordIsShownAndSaidSo) {
+    loadExample();
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    press(s->slider(Group::MA, 1), Qt::Key_Home);
+    QTest::mouseClick(s->sweepOption(Group::CP, 2), Qt::LeftButton);
+    ASSERT_FALSE(s->whatIf().atAnalysisWeights());
+    EXPECT_FALSE(s->note()->text().contains(QStringLiteral("changed")));
+
+    // A load through the menu: the window follows at once.
+    window.fileCommands()->setFileChooser([](Portfolio& p) {
+        p.Cancelled = false;
+        p.FilePath = fixtures::path("five_criteria.qdv");
+    });
+    dialogs.answerMessage(ui::Answer::Ok);
+    menuItem("LoadPortf")->trigger();
+    ASSERT_EQ(portfolio.MACount, 5);
+    EXPECT_EQ(window.sensitivityWindow(), s);
+    EXPECT_TRUE(s->whatIf().atAnalysisWeights());
+    EXPECT_EQ(s->whatIf().criteria(Group::MA), 5);
+    EXPECT_TRUE(s->slider(Group::MA, 5)->isVisibleTo(s));
+    EXPECT_EQ(s->slider(Group::MA, 5)->accessibleName(), QStringLiteral("M5"));
+    EXPECT_EQ(s->sweepOption(Group::CP, 2)->text(), QStringLiteral("C2"));
+    EXPECT_TRUE(s->sweepOption(Group::CP, 2)->isChecked()); // still there, still swept
+    EXPECT_EQ(s->list()->topLevelItem(0)->text(0), QStringLiteral("X"));
+    EXPECT_TRUE(s->note()->text().contains(QStringLiteral("The analysis has changed")));
+    // Its scores are not what its weights give, and the window says so.
+    EXPECT_TRUE(s->note()->text().contains(QStringLiteral("stored scores")));
+
+    // A change the window did not hear of is seen when it is next active.
+    portfolio.CPLabels(1) = QStringLiteral("Brand");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(s, &activate);
+    EXPECT_EQ(s->sweepOption(Group::CP, 1)->text(), QStringLiteral("Brand"));
+    // Moving on clears the note; coming back without a change keeps the what-if.
+    press(s->slider(Group::MA, 2), Qt::Key_Right);
+    EXPECT_FALSE(s->note()->text().contains(QStringLiteral("The analysis has changed")));
+    QApplication::sendEvent(s, &activate);
+    EXPECT_FALSE(s->whatIf().atAnalysisWeights());
+    // The command itself looks again too.
+    portfolio.SbuLabels(1) = QStringLiteral("Xavier");
+    EXPECT_EQ(open(), s);
+    EXPECT_EQ(s->list()->topLevelItem(0)->text(0), QStringLiteral("Xavier"));
+}
+
+} // namespace
+} // namespace qdv
