@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace qdv::ui {
 
@@ -30,15 +32,78 @@ QFont sansFont(double pointSize, bool bold) {
     return font;
 }
 
-void centerOnScreen(QWidget* window) {
+namespace {
+
+// The decorations the window manager drew around the last window it framed.
+// A window's own frame is known only once it is on the screen; until then
+// the next window most likely gets the same one. None offscreen.
+QMargins g_lastFrame;
+
+// The window's frame, once the window manager has drawn one.
+std::optional<QMargins> frameOf(const QWidget* window) {
+    if (!window->isVisible())
+        return std::nullopt;
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (frame == inner || !frame.contains(inner))
+        return std::nullopt;
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+QPoint centredFrame(const QWidget* window, const QMargins& frame) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize size = window->isVisible() ? window->frameGeometry().size() : window->size();
-    const int top = (area.height() - size.height()) / 2;
-    const int left = (area.width() - size.width()) / 2;
-    window->move(area.left() + left, area.top() + top);
+    const QRect area = screen ? screen->geometry() : QRect();
+    const QSize size = window->size().grownBy(frame);
+    return QPoint(area.left() + (area.width() - size.width()) / 2,
+                  area.top() + (area.height() - size.height()) / 2);
+}
+
+// A window centred before it had a frame is centred again once it has one,
+// when its frame is not the one that was assumed.
+class FrameWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit FrameWatcher(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+        // With no window manager there is never a frame.
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_window ||
+            (event->type() != QEvent::Move && event->type() != QEvent::Resize &&
+             event->type() != QEvent::Show))
+            return false;
+        const std::optional<QMargins> frame = frameOf(m_window);
+        if (!frame)
+            return false;
+        m_window->removeEventFilter(this);
+        g_lastFrame = *frame;
+        const QPoint place = centredFrame(m_window, *frame);
+        if (m_window->pos() != place)
+            m_window->move(place);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
+void centerOnScreen(QWidget* window) {
+    const std::optional<QMargins> own = frameOf(window);
+    const QPoint place = centredFrame(window, own.value_or(g_lastFrame));
+    // A window already in its place is not asked to move again.
+    if (!window->isVisible() || window->pos() != place)
+        window->move(place);
+    if (!own) {
+        for (auto* old : window->findChildren<FrameWatcher*>(QString(), Qt::FindDirectChildrenOnly))
+            delete old;
+        new FrameWatcher(window);
+    }
 }
 
 Qt::WindowFlags fixedWindowFlags(Qt::WindowType type) {
@@ -131,10 +196,12 @@ void FixedDialog::closeEvent(QCloseEvent* event) {
         m_cancel->click();
 }
 
-void FixedDialog::showEvent(QShowEvent* event) {
-    if (m_centreOnShow)
+void FixedDialog::setVisible(bool visible) {
+    // Placed before it is shown, so that the window manager puts the frame
+    // where it belongs rather than the inner area.
+    if (visible && !isVisible() && m_centreOnShow)
         centerOnScreen(this);
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 } // namespace qdv::ui

@@ -21,7 +21,10 @@ QRect twipsRect(int left, int top, int width, int height);
 // platform's sans-serif face.
 QFont sansFont(double pointSize = 8.25, bool bold = true);
 
-// top = (screen height - window height) / 2, left likewise.
+// top = (screen height - window height) / 2, left likewise, the height and
+// width being those of the window's frame as the window manager draws it.
+// Until a window has a frame, the last frame seen stands in for its own, and
+// the window is centred again once it has its own.
 void centerOnScreen(QWidget* window);
 
 // Flags of a fixed window: a title bar, no minimise, maximise or close box.
@@ -57,12 +60,14 @@ public:
     // Re-centre on the screen whenever the dialog is shown (on by default).
     void setCentreOnShow(bool on) { m_centreOnShow = on; }
 
+    // Centres the dialog before it is shown.
+    void setVisible(bool visible) override;
+
 public slots:
     void reject() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     QPointer<QAbstractButton> m_cancel;

@@ -15,11 +15,13 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -155,6 +157,43 @@ TEST_F(RealDesktop, WindowsAskForNoMinimiseOrMaximiseBoxAndComeBackWhenMinimised
         const Seen seen = check(*window);
         window->hide();
         expectNoBoxes(seen, false);
+    }
+}
+
+// The frame, title bar included, stands in the middle of the screen: the
+// window manager's decorations are part of the window's size.
+TEST_F(RealDesktop, WindowsAreCentredWithTheirFrame) {
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const Window windows[] = {
+        {"About box", [] { return new Form8; }},
+        {"main window",
+         [&] {
+             auto* w = new QDV(portfolio);
+             ui::centerOnScreen(w);
+             return w;
+         }},
+        {"Criteria values", [] { return new Form6; }},
+        {"Weights of the Criteria", [] { return new Form11; }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QWidget> window(w.make());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const QRect area = window->screen()->geometry();
+        auto centred = [&] {
+            const QRect frame = window->frameGeometry();
+            return frame != window->geometry() &&
+                   std::abs(frame.center().x() - area.center().x()) <= 1 &&
+                   std::abs(frame.center().y() - area.center().y()) <= 1;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(centred, 3000))
+            << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        window->hide();
     }
 }
 
