@@ -7,7 +7,6 @@
 #include <QStorageInfo>
 
 #include <algorithm>
-#include <cstring>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <dirent.h>
@@ -68,31 +67,120 @@ inline char16_t foldedAt(QStringView name, qsizetype i) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-// Lower case ASCII as it goes; from the first other difference on, Qt's own
-// lower case of the rest (U+0130 becomes two units), which is rare. No name
-// is copied for the common case.
-bool nameLess(const QString& a, const QString& b) {
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x == y)
-            continue;
-        if (x < 0x80 && y < 0x80) {
-            const char16_t lx = x >= u'A' && x <= u'Z' ? char16_t(x + (u'a' - u'A')) : x;
-            const char16_t ly = y >= u'A' && y <= u'Z' ? char16_t(y + (u'a' - u'A')) : y;
-            if (lx != ly)
-                return lx < ly;
-            continue;
-        }
-        // A pair of surrogates is lowered as one character.
-        const qsizetype from = i > 0 && a[i - 1].isHighSurrogate() ? i - 1 : i;
-        const int order = QStringView(a).sliced(from).toString().toLower().compare(
-            QStringView(b).sliced(from).toString().toLower());
-        return order != 0 ? order < 0 : a < b;
-    }
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+inline char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
+
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Sorting by name. A name's key is its lower case text: an ASCII name is
+// lowered as its key is read, any other is lowered once beforehand (U+0130
+// becomes two units). The keys are sorted four code units at a time: the
+// entries are ordered by the next four units packed into one integer, and
+// each run that shares them is ordered on by the four after. So a prefix
+// that many names share (Analysis 00001, Analysis 00002...) is read once
+// per name and level, not again in every comparison.
+struct NameKey {
+    quint64 word;
+    const char16_t* key;
+    qsizetype size;
+    qsizetype index;
+};
+
+// Four units of the key from `at`; a key that has ended reads as zeros,
+// so it comes before every longer key that it begins.
+inline quint64 keyWord(const NameKey& k, qsizetype at) {
+    quint64 word = 0;
+    for (qsizetype i = at; i < at + 4; ++i)
+        word = (word << 16) | (i < k.size ? asciiLower(k.key[i]) : 0u);
+    return word;
+}
+
+void sortKeys(NameKey* first, NameKey* last, qsizetype at, const QList<QStringView>& names) {
+    for (NameKey* k = first; k != last; ++k)
+        k->word = keyWord(*k, at);
+    const bool oneWord =
+        std::all_of(first + 1, last, [&](const NameKey& k) { return k.word == first->word; });
+    if (!oneWord) {
+        std::sort(first, last, [](const NameKey& a, const NameKey& b) { return a.word < b.word; });
+    }
+    for (NameKey* run = first; run != last;) {
+        NameKey* end =
+            std::find_if(run + 1, last, [&](const NameKey& k) { return k.word != run->word; });
+        const bool ended =
+            std::all_of(run, end, [&](const NameKey& k) { return k.size <= at + 4; });
+        if (end - run > 1 && !ended) {
+            sortKeys(run, end, at + 4, names);
+        } else if (end - run > 1) {
+            // Keys alike but for zero units a name would not hold: the
+            // shorter first; one key, by the names' own code units.
+            std::sort(run, end, [&](const NameKey& a, const NameKey& b) {
+                return a.size != b.size ? a.size < b.size : names[a.index] < names[b.index];
+            });
+        }
+        run = end;
+    }
+}
+
+// The order in which the lists show `names`: indices into them.
+std::vector<qsizetype> nameOrder(const QList<QStringView>& names) {
+    QStringList lowered; // the keys of names beyond ASCII
+    std::vector<NameKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QStringView key = names[i];
+        if (!isAscii(key)) {
+            lowered.append(key.toString().toLower());
+            key = lowered.back();
+        }
+        keys.push_back({0, reinterpret_cast<const char16_t*>(key.utf16()), key.size(), i});
+    }
+    sortKeys(keys.data(), keys.data() + keys.size(), 0, names);
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const NameKey& k : keys)
+        order.push_back(k.index);
+    return order;
+}
+
+// Names read from a folder, decoded into one block, then handed out in
+// name order: the strings are made one after another in the order the
+// list walks them.
+class NameBlock {
+public:
+    // Qt takes file names on Unix as UTF-8; QFile::decodeName gives the
+    // same through the locale's decoder, which costs more than the reading.
+    void append(const char* name) {
+        bool ascii = true;
+        qsizetype size = 0;
+        for (; name[size]; ++size)
+            ascii = ascii && (static_cast<unsigned char>(name[size]) < 0x80);
+        const qsizetype from = m_text.size();
+        if (ascii)
+            m_text.append(QLatin1StringView(name, size));
+        else
+            m_text.append(QString::fromUtf8(name, size));
+        m_spans.push_back({from, m_text.size() - from});
+    }
+
+    QStringList sorted() const {
+        QList<QStringView> names;
+        names.reserve(qsizetype(m_spans.size()));
+        for (const auto& [from, size] : m_spans)
+            names.append(QStringView(m_text).sliced(from, size));
+        QStringList list;
+        list.reserve(names.size());
+        for (const qsizetype i : nameOrder(names))
+            list.append(names[i].toString());
+        return list;
+    }
+
+private:
+    QString m_text;
+    std::vector<std::pair<qsizetype, qsizetype>> m_spans;
+};
 
 } // namespace
 
@@ -222,7 +310,16 @@ bool matchesPattern(const QString& name, const QString& pattern) {
 }
 
 void sortByName(QStringList& names) {
-    std::sort(names.begin(), names.end(), nameLess);
+    QList<QStringView> views;
+    views.reserve(names.size());
+    for (const QString& name : std::as_const(names))
+        views.append(name);
+    const std::vector<qsizetype> order = nameOrder(views);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(names[i]));
+    names = std::move(sorted);
 }
 
 std::optional<FolderContents> readFolder(const QString& path) {
@@ -236,11 +333,8 @@ std::optional<FolderContents> readFolder(const QString& path) {
     DIR* dir = opendir(QFile::encodeName(QDir::fromNativeSeparators(path)).constData());
     if (!dir)
         return std::nullopt;
-    // Qt takes file names on Unix as UTF-8: QFile::decodeName gives the same
-    // through the locale's decoder, which costs more here than the reading.
-    const auto decodeName = [](const char* name) {
-        return QString::fromUtf8(name, qsizetype(std::strlen(name)));
-    };
+    NameBlock folders;
+    NameBlock files;
     const int fd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
@@ -255,11 +349,13 @@ std::optional<FolderContents> readFolder(const QString& path) {
             isFolder = S_ISDIR(target.st_mode);
         }
         if (isFile)
-            contents.files.append(decodeName(entry->d_name));
+            files.append(entry->d_name);
         else if (isFolder)
-            contents.folders.append(decodeName(entry->d_name));
+            folders.append(entry->d_name);
     }
     closedir(dir);
+    contents.folders = folders.sorted();
+    contents.files = files.sorted();
 #else
     QDirIterator it(QDir::fromNativeSeparators(path),
                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -267,9 +363,9 @@ std::optional<FolderContents> readFolder(const QString& path) {
         it.next();
         (it.fileInfo().isDir() ? contents.folders : contents.files).append(it.fileName());
     }
-#endif
     sortByName(contents.folders);
     sortByName(contents.files);
+#endif
     return contents;
 }
 

@@ -329,3 +329,38 @@ TEST(FileSelection, NamesThatDifferOnlyInCaseHaveOneOrder) {
         ASSERT_EQ(sorted, expected) << names.join(" ").toStdString();
     } while (std::next_permutation(names.begin(), names.end()));
 }
+
+TEST(FileSelection, SortedNamesFollowTheirLowerCaseWhateverTheyShare) {
+    // Shared prefixes of every length around the four units a pass takes,
+    // names that begin others, letters in both cases, letters beyond ASCII
+    // whose lower case lies elsewhere or is longer, and surrogate pairs.
+    const QStringList pieces = {"a",      "A",      "b",      "B",      " ",          "0",
+                                "9",      ".",      "_",      "[",      "\u00c4",     "\u00e4",
+                                "\u0130", "\u017f", "\u212a", "\u00df", "\U00010400", "\U00010428"};
+    const QStringList stems = {"", "Analysis 000", "analysis 0", "ANAL", "abcd", "abcdefgh"};
+    std::mt19937 random(7);
+    auto pick = [&](const QStringList& from) {
+        return from[std::uniform_int_distribution<int>(0, int(from.size()) - 1)(random)];
+    };
+    auto lowerFirst = [](const QString& a, const QString& b) {
+        const QString la = a.toLower();
+        const QString lb = b.toLower();
+        return la != lb ? la < lb : a < b;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QStringList names;
+        const int count = std::uniform_int_distribution<int>(0, 60)(random);
+        for (int i = 0; i < count; ++i) {
+            QString name = pick(stems);
+            const int extra = std::uniform_int_distribution<int>(0, 9)(random);
+            for (int k = 0; k < extra; ++k)
+                name += round % 3 ? pick(pieces) : pick({"a", "A", "b"});
+            names.append(name);
+        }
+        QStringList expected = names;
+        std::sort(expected.begin(), expected.end(), lowerFirst);
+        QStringList sorted = names;
+        sortByName(sorted);
+        ASSERT_EQ(sorted, expected) << show(names.join(" | ")).toStdString();
+    }
+}
