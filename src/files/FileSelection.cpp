@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <numeric>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <dirent.h>
@@ -272,10 +273,12 @@ NamePattern::NamePattern(const QString& pattern) {
     m_hasStar = m_runs.size() > 1;
 }
 
-inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetype at) const {
+template <typename Fold>
+inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetype at,
+                                      Fold fold) const {
     const QChar* wanted = m_folded.constData() + run.from;
     for (qsizetype k = 0; k < run.size; ++k) {
-        if (wanted[k] != u'?' && wanted[k].unicode() != foldedAt(name, at + k))
+        if (wanted[k] != u'?' && wanted[k].unicode() != fold(name, at + k))
             return false;
     }
     return true;
@@ -283,26 +286,60 @@ inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetyp
 
 // The first run holds at the start and the last at the end; the runs between
 // are taken at their leftmost place, which leaves the most room for the rest.
-bool NamePattern::matches(QStringView name) const {
+template <typename Fold> inline bool NamePattern::matchesWith(QStringView name, Fold fold) const {
     if (m_everything)
         return true;
     const Run& first = m_runs.front();
     if (!m_hasStar)
-        return name.size() == first.size && runMatchesAt(first, name, 0);
+        return name.size() == first.size && runMatchesAt(first, name, 0, fold);
     const Run& last = m_runs.back();
     const qsizetype end = name.size() - last.size;
-    if (end < first.size || !runMatchesAt(first, name, 0) || !runMatchesAt(last, name, end))
+    if (end < first.size || !runMatchesAt(first, name, 0, fold) ||
+        !runMatchesAt(last, name, end, fold))
         return false;
     qsizetype at = first.size;
     for (size_t r = 1; r + 1 < m_runs.size(); ++r) {
         const Run& run = m_runs[r];
-        while (at + run.size <= end && !runMatchesAt(run, name, at))
+        while (at + run.size <= end && !runMatchesAt(run, name, at, fold))
             ++at;
         if (at + run.size > end)
             return false;
         at += run.size;
     }
     return true;
+}
+
+bool NamePattern::matches(QStringView name) const {
+    return matchesWith(name, [](QStringView n, qsizetype i) { return foldedAt(n, i); });
+}
+
+std::vector<qsizetype> NamePattern::matching(const FoldedNames& names) const {
+    std::vector<qsizetype> found;
+    if (m_everything) {
+        found.resize(size_t(names.size()));
+        std::iota(found.begin(), found.end(), qsizetype(0));
+        return found;
+    }
+    const auto asIs = [](QStringView folded, qsizetype i) { return folded.utf16()[i]; };
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (matchesWith(names[i], asIs))
+            found.push_back(i);
+    }
+    return found;
+}
+
+FoldedNames::FoldedNames(const QStringList& names) {
+    qsizetype units = 0;
+    for (const QString& name : names)
+        units += name.size();
+    m_text.resize(units);
+    m_ends.reserve(size_t(names.size()));
+    char16_t* out = reinterpret_cast<char16_t*>(m_text.data());
+    for (const QString& name : names) {
+        for (qsizetype i = 0; i < name.size(); ++i)
+            *out++ = foldedAt(name, i);
+        m_ends.push_back(out - reinterpret_cast<const char16_t*>(m_text.constData()));
+    }
 }
 
 bool matchesPattern(const QString& name, const QString& pattern) {

@@ -90,11 +90,36 @@ private:
     int m_widestDepth = 0;
 };
 
-// The names of one folder, held once; the rows are the indices of the names
-// on show, in order, so that a new filter only replaces the indices.
-class FileRows : public QAbstractListModel {
+// A flat list's rows. The view lays out every row after a reset and asks
+// for each row's index twice; Qt's own index() asks for the row and column
+// counts through virtual calls each time, a third of that layout's cost.
+class FlatRows : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
+
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override {
+        if (row < 0 || row >= m_count || column != 0 || parent.isValid())
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_count;
+    }
+
+protected:
+    // Between beginResetModel and endResetModel.
+    void setCount(qsizetype count) { m_count = int(count); }
+
+private:
+    int m_count = 0;
+};
+
+// The names of one folder, held once; the rows are the indices of the names
+// on show, in order, so that a new filter only replaces the indices.
+class FileRows : public FlatRows {
+public:
+    using FlatRows::FlatRows;
 
     const QStringList& names() const { return m_names; }
     const std::vector<qsizetype>& rows() const { return m_rows; }
@@ -104,16 +129,14 @@ public:
         beginResetModel();
         m_names = std::move(names);
         m_rows.clear();
+        setCount(0);
         endResetModel();
     }
     void setRows(std::vector<qsizetype> rows) {
         beginResetModel();
         m_rows = std::move(rows);
+        setCount(qsizetype(m_rows.size()));
         endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(m_rows.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -128,10 +151,10 @@ private:
 
 // The open folder's ancestors and the open folder (the chain), then its
 // subfolders; a subfolder's path is only put together when asked for.
-class FolderRows : public QAbstractListModel {
+class FolderRows : public FlatRows {
 public:
     explicit FolderRows(const QStyle* style, QObject* parent)
-        : QAbstractListModel(parent), m_open(style->standardIcon(QStyle::SP_DirOpenIcon)),
+        : FlatRows(parent), m_open(style->standardIcon(QStyle::SP_DirOpenIcon)),
           m_closed(style->standardIcon(QStyle::SP_DirClosedIcon)) {}
 
     void setFolder(const QString& folder, QList<FolderStep> chain, QStringList subfolders) {
@@ -139,6 +162,7 @@ public:
         m_folder = folder;
         m_chain = std::move(chain);
         m_subfolders = std::move(subfolders);
+        setCount(m_chain.size() + m_subfolders.size());
         endResetModel();
     }
     int chainSize() const { return int(m_chain.size()); }
@@ -150,9 +174,6 @@ public:
                                  : joinPath(m_folder, m_subfolders[row - chainSize()]);
     }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(m_chain.size() + m_subfolders.size());
-    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid))
             return QVariant();
@@ -294,6 +315,7 @@ void FileListBox::setFolder(const QString& folder, QStringList names) {
     m_filling = true;
     m_rows->setNames(std::move(names));
     m_filling = false;
+    m_folded = FoldedNames(m_rows->names());
     measureNames();
     applyPattern();
 }
@@ -304,16 +326,7 @@ void FileListBox::setPattern(const QString& pattern) {
 }
 
 void FileListBox::applyPattern() {
-    const NamePattern pattern(m_pattern);
-    const QStringList& names = m_rows->names();
-    std::vector<qsizetype> rows;
-    if (pattern.matchesEverything())
-        rows.reserve(size_t(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (pattern.matches(names[i]))
-            rows.push_back(i);
-    }
-    showRows(std::move(rows));
+    showRows(NamePattern(m_pattern).matching(m_folded));
 }
 
 void FileListBox::showRows(std::vector<qsizetype> rows) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/FileSelection.h"
+
 #include <QComboBox>
 #include <QListView>
 
@@ -85,6 +87,7 @@ private:
 
     QString m_folder;
     QString m_pattern;
+    FoldedNames m_folded;      // the names, as patterns are matched against them
     std::vector<int> m_widths; // of each name in the list's font, near enough
     FileRows* m_rows = nullptr;
     RowDelegate* m_delegate = nullptr;

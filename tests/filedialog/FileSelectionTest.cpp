@@ -240,6 +240,43 @@ TEST(FileSelection, CompiledPatternAgreesWithMatchingFoldedCopies) {
     EXPECT_TRUE(NamePattern(" *.* ").matchesEverything());
 }
 
+TEST(FileSelection, NamesFoldedOnceMatchAsEachNameDoes) {
+    // Both cases, folds elsewhere (Kelvin sign, long s), sharp s and the
+    // Deseret pair, whose halves fold only together.
+    const QStringList pieces = {"a",      "A",          "b",          ".",     "q", "Q",
+                                "\u212a", "k",          "\u017f",     "s",     "S", "\u00df",
+                                "\u00c9", "\U00010400", "\U00010428", "\u00e9"};
+    std::mt19937 random(11);
+    auto text = [&](int maxPieces, bool wild) {
+        QString t;
+        const int n = std::uniform_int_distribution<int>(0, maxPieces)(random);
+        for (int i = 0; i < n; ++i) {
+            const int k = std::uniform_int_distribution<int>(0, int(pieces.size()) + 1)(random);
+            if (k < pieces.size())
+                t += pieces[k];
+            else if (wild)
+                t += k == pieces.size() ? u'*' : u'?';
+        }
+        return t;
+    };
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names.append(text(7, false));
+    const FoldedNames folded(names);
+    ASSERT_EQ(folded.size(), names.size());
+    for (int round = 0; round < 300; ++round) {
+        const QString pattern = round == 0 ? QString("*.*") : text(5, true);
+        std::vector<qsizetype> expected;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (referenceMatch(names[i], pattern))
+                expected.push_back(i);
+        }
+        ASSERT_EQ(NamePattern(pattern).matching(folded), expected)
+            << "pattern " << show(pattern).toStdString();
+    }
+    EXPECT_TRUE(NamePattern("*").matching(FoldedNames()).empty());
+}
+
 TEST(FileSelection, EveryCharacterMatchesItsFoldedAndItsOwnForm) {
     // Folding one code unit at a time must give what folding the whole name
     // gives, for every character, surrogate pairs included.
