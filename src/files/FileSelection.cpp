@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -153,17 +155,22 @@ class NameBlock {
 public:
     // Qt takes file names on Unix as UTF-8; QFile::decodeName gives the
     // same through the locale's decoder, which costs more than the reading.
+    // A name is decoded straight into the block, each on its own, a
+    // leading byte order mark kept. As in Qt's own listing, a name that is
+    // not UTF-8 is left out: no path Qt makes of it would open the file.
     void append(const char* name) {
-        bool ascii = true;
-        qsizetype size = 0;
-        for (; name[size]; ++size)
-            ascii = ascii && (static_cast<unsigned char>(name[size]) < 0x80);
+        const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
         const qsizetype from = m_text.size();
-        if (ascii)
-            m_text.append(QLatin1StringView(name, size));
-        else
-            m_text.append(QString::fromUtf8(name, size));
-        m_spans.push_back({from, m_text.size() - from});
+        m_text.resize(from + bytes.size()); // UTF-16 never needs more units than UTF-8 bytes
+        QChar* start = m_text.data() + from;
+        m_decoder.resetState();
+        const QChar* end = m_decoder.appendToBuffer(start, bytes);
+        if (m_decoder.hasError()) {
+            m_text.resize(from);
+            return;
+        }
+        m_text.resize(from + (end - start));
+        m_spans.push_back({from, end - start});
     }
 
     QStringList sorted() const {
@@ -179,6 +186,8 @@ public:
     }
 
 private:
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                       QStringDecoder::Flag::ConvertInitialBom};
     QString m_text;
     std::vector<std::pair<qsizetype, qsizetype>> m_spans;
 };

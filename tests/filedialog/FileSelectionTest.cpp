@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <random>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -341,6 +343,40 @@ TEST(FileSelection, ReadingAFolderListsWhatQtListsInQtsOrder) {
         EXPECT_FALSE(contents->files.contains(absent)) << absent;
     EXPECT_FALSE(contents->folders.contains(".cache"));
     EXPECT_EQ(contents->files.size(), names.size() + 1);
+}
+
+TEST(FileSelection, NamesAreDecodedAsQtDecodesThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A byte that is not UTF-8, a cut-off sequence, a leading byte order
+    // mark, and letters of two and four bytes.
+    const QList<QByteArray> names = {"bad\xff.qdv",
+                                     "cut\xc3",
+                                     "\xef\xbb\xbf"
+                                     "bom.qdv",
+                                     "\xc3\x84rger.qdv",
+                                     "\xf0\x90\x90\x80.qdv",
+                                     "plain.qdv"};
+    QList<QByteArray> paths;
+    for (const QByteArray& name : names)
+        paths.append(QFile::encodeName(dir.path()) + '/' + name);
+    // Qt cannot remove what it cannot name.
+    const auto removeAll = qScopeGuard([&] {
+        for (const QByteArray& path : paths)
+            ::unlink(path.constData());
+    });
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ::close(fd);
+    }
+    const std::optional<FolderContents> contents = readFolder(dir.path());
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->files,
+              QDir(dir.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    // The names Qt could not open are left out; the mark stays in the name.
+    EXPECT_EQ(contents->files, (QStringList{"plain.qdv", "\u00c4rger.qdv", "\U00010400.qdv",
+                                            QChar(0xfeff) + QString("bom.qdv")}));
 }
 
 TEST(FileSelection, FoldersThatCannotBeReadGiveNothing) {
