@@ -80,11 +80,12 @@ bool isAscii(QStringView text) {
 
 // Sorting by name. A name's key is its lower case text: an ASCII name is
 // lowered as its key is read, any other is lowered once beforehand (U+0130
-// becomes two units). The keys are sorted four code units at a time: the
-// entries are ordered by the next four units packed into one integer, and
-// each run that shares them is ordered on by the four after. So a prefix
-// that many names share (Analysis 00001, Analysis 00002...) is read once
-// per name and level, not again in every comparison.
+// becomes two units). The keys are sorted a few code units at a time: the
+// entries are ordered by the next units packed into one integer, and each
+// run that shares them is ordered on by the units after. So a prefix that
+// many names share (Analysis 00001, Analysis 00002...) is read once per
+// name and level, not again in every comparison. Eight units of seven bits
+// fit when every key is ASCII, four of sixteen bits otherwise.
 struct NameKey {
     quint64 word;
     const char16_t* key;
@@ -92,18 +93,20 @@ struct NameKey {
     qsizetype index;
 };
 
-// Four units of the key from `at`; a key that has ended reads as zeros,
+// `Units` units of the key from `at`; a key that has ended reads as zeros,
 // so it comes before every longer key that it begins.
-inline quint64 keyWord(const NameKey& k, qsizetype at) {
+template <int Units> inline quint64 keyWord(const NameKey& k, qsizetype at) {
+    constexpr int Bits = 64 / Units;
     quint64 word = 0;
-    for (qsizetype i = at; i < at + 4; ++i)
-        word = (word << 16) | (i < k.size ? asciiLower(k.key[i]) : 0u);
+    for (qsizetype i = at; i < at + Units; ++i)
+        word = (word << Bits) | (i < k.size ? asciiLower(k.key[i]) : 0u);
     return word;
 }
 
+template <int Units>
 void sortKeys(NameKey* first, NameKey* last, qsizetype at, const QList<QStringView>& names) {
     for (NameKey* k = first; k != last; ++k)
-        k->word = keyWord(*k, at);
+        k->word = keyWord<Units>(*k, at);
     const bool oneWord =
         std::all_of(first + 1, last, [&](const NameKey& k) { return k.word == first->word; });
     if (!oneWord) {
@@ -113,9 +116,9 @@ void sortKeys(NameKey* first, NameKey* last, qsizetype at, const QList<QStringVi
         NameKey* end =
             std::find_if(run + 1, last, [&](const NameKey& k) { return k.word != run->word; });
         const bool ended =
-            std::all_of(run, end, [&](const NameKey& k) { return k.size <= at + 4; });
+            std::all_of(run, end, [&](const NameKey& k) { return k.size <= at + Units; });
         if (end - run > 1 && !ended) {
-            sortKeys(run, end, at + 4, names);
+            sortKeys<Units>(run, end, at + Units, names);
         } else if (end - run > 1) {
             // Keys alike but for zero units a name would not hold: the
             // shorter first; one key, by the names' own code units.
@@ -140,7 +143,12 @@ std::vector<qsizetype> nameOrder(const QList<QStringView>& names) {
         }
         keys.push_back({0, reinterpret_cast<const char16_t*>(key.utf16()), key.size(), i});
     }
-    sortKeys(keys.data(), keys.data() + keys.size(), 0, names);
+    NameKey* first = keys.data();
+    NameKey* last = first + keys.size();
+    if (lowered.isEmpty())
+        sortKeys<8>(first, last, 0, names);
+    else
+        sortKeys<4>(first, last, 0, names);
     std::vector<qsizetype> order;
     order.reserve(keys.size());
     for (const NameKey& k : keys)
@@ -343,11 +351,24 @@ FoldedNames::FoldedNames(const QStringList& names) {
         units += name.size();
     m_text.resize(units);
     m_ends.reserve(size_t(names.size()));
-    char16_t* out = reinterpret_cast<char16_t*>(m_text.data());
+    char16_t* const start = reinterpret_cast<char16_t*>(m_text.data());
+    char16_t* out = start;
     for (const QString& name : names) {
-        for (qsizetype i = 0; i < name.size(); ++i)
-            *out++ = foldedAt(name, i);
-        m_ends.push_back(out - reinterpret_cast<const char16_t*>(m_text.constData()));
+        const char16_t* in = reinterpret_cast<const char16_t*>(name.utf16());
+        const qsizetype size = name.size();
+        // Branch-free over the common ASCII name, so that it runs wide.
+        char16_t any = 0;
+        for (qsizetype i = 0; i < size; ++i)
+            any |= in[i];
+        if (any < 0x80) {
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = char16_t(in[i] + (char16_t(in[i] - u'A') < 26 ? u'a' - u'A' : 0));
+        } else {
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = foldedAt(name, i);
+        }
+        out += size;
+        m_ends.push_back(out - start);
     }
 }
 

@@ -410,6 +410,8 @@ TEST(FileSelection, SortedNamesFollowTheirLowerCaseWhateverTheyShare) {
     const QStringList pieces = {"a",      "A",      "b",      "B",      " ",          "0",
                                 "9",      ".",      "_",      "[",      "\u00c4",     "\u00e4",
                                 "\u0130", "\u017f", "\u212a", "\u00df", "\U00010400", "\U00010428"};
+    // Names all ASCII are sorted eight units at a time: far apart in code.
+    const QStringList asciiPieces = {"a", "A", "b", "z", "Z", " ", "0", "9", ".", "_", "[", "~"};
     const QStringList stems = {"", "Analysis 000", "analysis 0", "ANAL", "abcd", "abcdefgh"};
     std::mt19937 random(7);
     auto pick = [&](const QStringList& from) {
@@ -427,7 +429,7 @@ TEST(FileSelection, SortedNamesFollowTheirLowerCaseWhateverTheyShare) {
             QString name = pick(stems);
             const int extra = std::uniform_int_distribution<int>(0, 9)(random);
             for (int k = 0; k < extra; ++k)
-                name += round % 3 ? pick(pieces) : pick({"a", "A", "b"});
+                name += round % 3 ? pick(pieces) : pick(asciiPieces);
             names.append(name);
         }
         QStringList expected = names;
