@@ -330,19 +330,18 @@ bool NamePattern::matches(QStringView name) const {
     return matchesWith(name, [](QStringView n, qsizetype i) { return foldedAt(n, i); });
 }
 
-std::vector<qsizetype> NamePattern::matching(const FoldedNames& names) const {
-    std::vector<qsizetype> found;
+void NamePattern::matching(const FoldedNames& names, std::vector<qsizetype>& found) const {
+    found.clear();
     if (m_everything) {
         found.resize(size_t(names.size()));
         std::iota(found.begin(), found.end(), qsizetype(0));
-        return found;
+        return;
     }
-    const auto asIs = [](QStringView folded, qsizetype i) { return folded.utf16()[i]; };
+    const auto asFolded = [](QStringView folded, qsizetype i) { return folded.utf16()[i]; };
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (matchesWith(names[i], asIs))
+        if (matchesWith(names[i], asFolded))
             found.push_back(i);
     }
-    return found;
 }
 
 FoldedNames::FoldedNames(const QStringList& names) {
@@ -356,14 +355,15 @@ FoldedNames::FoldedNames(const QStringList& names) {
     for (const QString& name : names) {
         const char16_t* in = reinterpret_cast<const char16_t*>(name.utf16());
         const qsizetype size = name.size();
-        // Branch-free over the common ASCII name, so that it runs wide.
+        // ASCII folded in one pass without a branch per unit; a name that
+        // turns out to hold more is folded again, unit by unit.
         char16_t any = 0;
-        for (qsizetype i = 0; i < size; ++i)
-            any |= in[i];
-        if (any < 0x80) {
-            for (qsizetype i = 0; i < size; ++i)
-                out[i] = char16_t(in[i] + (char16_t(in[i] - u'A') < 26 ? u'a' - u'A' : 0));
-        } else {
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = in[i];
+            any |= c;
+            out[i] = char16_t(c + (char16_t(c - u'A') < 26 ? u'a' - u'A' : 0));
+        }
+        if (any >= 0x80) {
             for (qsizetype i = 0; i < size; ++i)
                 out[i] = foldedAt(name, i);
         }

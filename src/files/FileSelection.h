@@ -72,8 +72,10 @@ public:
 
     bool matches(QStringView name) const;
     bool matchesEverything() const { return m_everything; }
-    // The indices of the names that match, in order.
-    std::vector<qsizetype> matching(const FoldedNames& names) const;
+    // Puts the indices of the names that match, in order, into `found`,
+    // whose room is used again: filtering at every keystroke then takes
+    // no new memory.
+    void matching(const FoldedNames& names, std::vector<qsizetype>& found) const;
 
 private:
     struct Run {

@@ -132,9 +132,10 @@ public:
         setCount(0);
         endResetModel();
     }
-    void setRows(std::vector<qsizetype> rows) {
+    // Takes the rows out of `rows` and leaves the old ones there.
+    void swapRows(std::vector<qsizetype>& rows) {
         beginResetModel();
-        m_rows = std::move(rows);
+        m_rows.swap(rows);
         setCount(qsizetype(m_rows.size()));
         endResetModel();
     }
@@ -326,11 +327,12 @@ void FileListBox::setPattern(const QString& pattern) {
 }
 
 void FileListBox::applyPattern() {
-    showRows(NamePattern(m_pattern).matching(m_folded));
+    NamePattern(m_pattern).matching(m_folded, m_matches);
+    showMatches();
 }
 
-void FileListBox::showRows(std::vector<qsizetype> rows) {
-    if (rows == m_rows->rows())
+void FileListBox::showMatches() {
+    if (m_matches == m_rows->rows())
         return; // nothing to redo, and the selection stays as it is
     // The current entry stays current, and selected if it was, while shown.
     qsizetype kept = -1;
@@ -340,13 +342,13 @@ void FileListBox::showRows(std::vector<qsizetype> rows) {
         keptSelected = selectionModel()->isSelected(current);
     }
     qsizetype widest = -1;
-    for (const qsizetype r : rows) {
+    for (const qsizetype r : m_matches) {
         if (widest < 0 || m_widths[size_t(r)] > m_widths[size_t(widest)])
             widest = r;
     }
     m_filling = true;
     m_delegate->setWidest(widest < 0 ? QString() : m_rows->names()[widest], 0);
-    m_rows->setRows(std::move(rows));
+    m_rows->swapRows(m_matches);
     if (kept >= 0) {
         const std::vector<qsizetype>& shown = m_rows->rows();
         const auto at = std::lower_bound(shown.begin(), shown.end(), kept);

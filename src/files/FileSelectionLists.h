@@ -81,15 +81,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void applyPattern();
     void measureNames();
-    void showRows(std::vector<qsizetype> rows);
+    void applyPattern();
+    // Shows m_matches, whose room is then used for the next ones.
+    void showMatches();
 
     QString m_folder;
     QString m_pattern;
     FoldedNames m_folded;      // the names, as patterns are matched against them
     std::vector<int> m_widths; // of each name in the list's font, near enough
     FileRows* m_rows = nullptr;
+    std::vector<qsizetype> m_matches;
     RowDelegate* m_delegate = nullptr;
     bool m_filling = false;
 };

@@ -273,10 +273,13 @@ TEST(FileSelection, NamesFoldedOnceMatchAsEachNameDoes) {
             if (referenceMatch(names[i], pattern))
                 expected.push_back(i);
         }
-        ASSERT_EQ(NamePattern(pattern).matching(folded), expected)
-            << "pattern " << show(pattern).toStdString();
+        std::vector<qsizetype> found = {-1}; // what was there before goes
+        NamePattern(pattern).matching(folded, found);
+        ASSERT_EQ(found, expected) << "pattern " << show(pattern).toStdString();
     }
-    EXPECT_TRUE(NamePattern("*").matching(FoldedNames()).empty());
+    std::vector<qsizetype> none = {0};
+    NamePattern("*").matching(FoldedNames(), none);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(FileSelection, EveryCharacterMatchesItsFoldedAndItsOwnForm) {
