@@ -105,6 +105,8 @@ template <int Units> inline quint64 keyWord(const NameKey& k, qsizetype at) {
 
 template <int Units>
 void sortKeys(NameKey* first, NameKey* last, qsizetype at, const QList<QStringView>& names) {
+    if (last - first < 2)
+        return;
     for (NameKey* k = first; k != last; ++k)
         k->word = keyWord<Units>(*k, at);
     const bool oneWord =
