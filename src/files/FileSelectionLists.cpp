@@ -154,12 +154,14 @@ private:
 // subfolders; a subfolder's path is only put together when asked for.
 class FolderRows : public FlatRows {
 public:
-    explicit FolderRows(const QStyle* style, QObject* parent)
-        : FlatRows(parent), m_open(style->standardIcon(QStyle::SP_DirOpenIcon)),
-          m_closed(style->standardIcon(QStyle::SP_DirClosedIcon)) {}
+    using FlatRows::FlatRows;
 
-    void setFolder(const QString& folder, QList<FolderStep> chain, QStringList subfolders) {
+    // The icons come from `style` as it is now.
+    void setFolder(const QString& folder, QList<FolderStep> chain, QStringList subfolders,
+                   const QStyle* style) {
         beginResetModel();
+        m_open = style->standardIcon(QStyle::SP_DirOpenIcon);
+        m_closed = style->standardIcon(QStyle::SP_DirClosedIcon);
         m_folder = folder;
         m_chain = std::move(chain);
         m_subfolders = std::move(subfolders);
@@ -203,7 +205,7 @@ private:
 };
 
 FolderListBox::FolderListBox(QWidget* parent)
-    : QListView(parent), m_rows(new FolderRows(style(), this)), m_delegate(new RowDelegate(this)) {
+    : QListView(parent), m_rows(new FolderRows(this)), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -247,7 +249,7 @@ void FolderListBox::setPath(const QString& folder, const QStringList& subfolders
     m_filling = true;
     m_delegate->setWidest(widest, widestDepth);
     const int open = int(chain.size()) - 1;
-    m_rows->setFolder(folder, std::move(chain), subfolders);
+    m_rows->setFolder(folder, std::move(chain), subfolders, style());
     if (open >= 0) {
         const QModelIndex openIndex = m_rows->index(open);
         selectionModel()->setCurrentIndex(openIndex, QItemSelectionModel::ClearAndSelect);

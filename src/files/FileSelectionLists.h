@@ -33,6 +33,7 @@ public:
     QString selectedPath() const;
     // Labels of the entries, in order.
     QStringList entries() const;
+    // Number of entries.
     int count() const;
 
 signals:
