@@ -16,6 +16,10 @@
 #include <algorithm>
 #include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
+#endif
+
 // The real file selection dialog on real folders: a big folder against a
 // small one, opened and typed into in turn, so that a slow phase of the
 // machine hits both alike.
@@ -118,6 +122,24 @@ private:
     qsizetype m_at = 0;
 };
 
+// Lists a folder's entries without keeping them: what the system alone
+// costs. Negative where there is no such listing to take apart.
+double listEntries(const QString& path) {
+#if defined(Q_OS_UNIX)
+    DIR* dir = opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return -1;
+    double entries = 0;
+    while (readdir(dir))
+        ++entries;
+    closedir(dir);
+    return entries;
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
 QString ms(double ns) {
     return QString::number(ns / 1e6, 'f', 2) + QStringLiteral(" ms");
 }
@@ -169,12 +191,16 @@ QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
     // The dialogs are closed outside the measured time.
     open(portfolio, small).reset(); // the toolkit's first-use costs
     Pair opening;
+    const bool canList = listEntries(big.dir.path()) >= 0;
+    std::vector<double> listing; // the system's own part of reading the big folder
     for (int i = 0; i < ctx.runs(15); ++i) {
         std::unique_ptr<qdv::Form5> form;
         opening.big.push_back(timed([&] { form = open(portfolio, big); }));
         form.reset();
         opening.small.push_back(timed([&] { form = open(portfolio, small); }));
         form.reset();
+        if (canList)
+            listing.push_back(timed([&] { listEntries(big.dir.path()); }));
     }
     ctx.ratio(QStringLiteral("open, %1 files / 10").arg(files), opening.ratio(), RatioGoal);
     ctx.value(QStringLiteral("open, %1 files").arg(files), opening.bigMs(), OpenLimitMs,
@@ -185,6 +211,15 @@ QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
         reading.push_back(timed([&] { qdv::files::readFolder(big.dir.path()); }));
     ctx.info(QStringLiteral("of which reading the folder, %1 files").arg(files),
              ms(median(reading)));
+    if (!listing.empty()) {
+        // No dialog can open on the folder faster than the system lists it.
+        const double floor = (median(opening.small) + median(listing)) / median(opening.small);
+        ctx.info(QStringLiteral("of which the system listing its entries (readdir alone)"),
+                 ms(median(listing)));
+        ctx.info(QStringLiteral("open, lowest ratio possible: (10-file open + that listing) / "
+                                "10-file open"),
+                 QString::number(floor, 'f', 2) + u'x');
+    }
 
     const Pair toggling = keystrokes<Toggler>(ctx.runs(40), portfolio, big, small);
     ctx.ratio(QStringLiteral("keystroke that changes the whole list, %1 files / 10").arg(files),

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <dirent.h>
@@ -68,31 +70,137 @@ inline char16_t foldedAt(QStringView name, qsizetype i) {
     return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-// Lower case ASCII as it goes; from the first other difference on, Qt's own
-// lower case of the rest (U+0130 becomes two units), which is rare. No name
-// is copied for the common case.
-bool nameLess(const QString& a, const QString& b) {
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x == y)
-            continue;
-        if (x < 0x80 && y < 0x80) {
-            const char16_t lx = x >= u'A' && x <= u'Z' ? char16_t(x + (u'a' - u'A')) : x;
-            const char16_t ly = y >= u'A' && y <= u'Z' ? char16_t(y + (u'a' - u'A')) : y;
-            if (lx != ly)
-                return lx < ly;
-            continue;
-        }
-        // A pair of surrogates is lowered as one character.
-        const qsizetype from = i > 0 && a[i - 1].isHighSurrogate() ? i - 1 : i;
-        const int order = QStringView(a).sliced(from).toString().toLower().compare(
-            QStringView(b).sliced(from).toString().toLower());
-        return order != 0 ? order < 0 : a < b;
-    }
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+inline char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
+
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Sorting by name. A name's key is its lower case text: an ASCII name is
+// lowered as its key is read, any other is lowered once beforehand (U+0130
+// becomes two units). The keys are sorted a few code units at a time: the
+// entries are ordered by the next units packed into one integer, and each
+// run that shares them is ordered on by the units after. So a prefix that
+// many names share (Analysis 00001, Analysis 00002...) is read once per
+// name and level, not again in every comparison. Eight units of seven bits
+// fit when every key is ASCII, four of sixteen bits otherwise.
+struct NameKey {
+    quint64 word;
+    const char16_t* key;
+    qsizetype size;
+    qsizetype index;
+};
+
+// `Units` units of the key from `at`; a key that has ended reads as zeros,
+// so it comes before every longer key that it begins.
+template <int Units> inline quint64 keyWord(const NameKey& k, qsizetype at) {
+    constexpr int Bits = 64 / Units;
+    quint64 word = 0;
+    for (qsizetype i = at; i < at + Units; ++i)
+        word = (word << Bits) | (i < k.size ? asciiLower(k.key[i]) : 0u);
+    return word;
+}
+
+template <int Units>
+void sortKeys(NameKey* first, NameKey* last, qsizetype at, const QList<QStringView>& names) {
+    if (last - first < 2)
+        return;
+    for (NameKey* k = first; k != last; ++k)
+        k->word = keyWord<Units>(*k, at);
+    const bool oneWord =
+        std::all_of(first + 1, last, [&](const NameKey& k) { return k.word == first->word; });
+    if (!oneWord) {
+        std::sort(first, last, [](const NameKey& a, const NameKey& b) { return a.word < b.word; });
+    }
+    for (NameKey* run = first; run != last;) {
+        NameKey* end =
+            std::find_if(run + 1, last, [&](const NameKey& k) { return k.word != run->word; });
+        const bool ended =
+            std::all_of(run, end, [&](const NameKey& k) { return k.size <= at + Units; });
+        if (end - run > 1 && !ended) {
+            sortKeys<Units>(run, end, at + Units, names);
+        } else if (end - run > 1) {
+            // Keys alike but for zero units a name would not hold: the
+            // shorter first; one key, by the names' own code units.
+            std::sort(run, end, [&](const NameKey& a, const NameKey& b) {
+                return a.size != b.size ? a.size < b.size : names[a.index] < names[b.index];
+            });
+        }
+        run = end;
+    }
+}
+
+// The order in which the lists show `names`: indices into them.
+std::vector<qsizetype> nameOrder(const QList<QStringView>& names) {
+    QStringList lowered; // the keys of names beyond ASCII
+    std::vector<NameKey> keys;
+    keys.reserve(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QStringView key = names[i];
+        if (!isAscii(key)) {
+            lowered.append(key.toString().toLower());
+            key = lowered.back();
+        }
+        keys.push_back({0, reinterpret_cast<const char16_t*>(key.utf16()), key.size(), i});
+    }
+    NameKey* first = keys.data();
+    NameKey* last = first + keys.size();
+    if (lowered.isEmpty())
+        sortKeys<8>(first, last, 0, names);
+    else
+        sortKeys<4>(first, last, 0, names);
+    std::vector<qsizetype> order;
+    order.reserve(keys.size());
+    for (const NameKey& k : keys)
+        order.push_back(k.index);
+    return order;
+}
+
+// Names read from a folder, decoded into one block, then handed out in
+// name order: the strings are made one after another in the order the
+// list walks them.
+class NameBlock {
+public:
+    // Qt takes file names on Unix as UTF-8; QFile::decodeName gives the
+    // same through the locale's decoder, which costs more than the reading.
+    // A name is decoded straight into the block, each on its own, a
+    // leading byte order mark kept. As in Qt's own listing, a name that is
+    // not UTF-8 is left out: no path Qt makes of it would open the file.
+    void append(const char* name) {
+        const QByteArrayView bytes(name, qsizetype(std::strlen(name)));
+        const qsizetype from = m_text.size();
+        m_text.resize(from + bytes.size()); // UTF-16 never needs more units than UTF-8 bytes
+        QChar* start = m_text.data() + from;
+        m_decoder.resetState();
+        const QChar* end = m_decoder.appendToBuffer(start, bytes);
+        if (m_decoder.hasError()) {
+            m_text.resize(from);
+            return;
+        }
+        m_text.resize(from + (end - start));
+        m_spans.push_back({from, end - start});
+    }
+
+    QStringList sorted() const {
+        QList<QStringView> names;
+        names.reserve(qsizetype(m_spans.size()));
+        for (const auto& [from, size] : m_spans)
+            names.append(QStringView(m_text).sliced(from, size));
+        QStringList list;
+        list.reserve(names.size());
+        for (const qsizetype i : nameOrder(names))
+            list.append(names[i].toString());
+        return list;
+    }
+
+private:
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                       QStringDecoder::Flag::ConvertInitialBom};
+    QString m_text;
+    std::vector<std::pair<qsizetype, qsizetype>> m_spans;
+};
 
 } // namespace
 
@@ -184,10 +292,12 @@ NamePattern::NamePattern(const QString& pattern) {
     m_hasStar = m_runs.size() > 1;
 }
 
-inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetype at) const {
+template <typename Fold>
+inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetype at,
+                                      Fold fold) const {
     const QChar* wanted = m_folded.constData() + run.from;
     for (qsizetype k = 0; k < run.size; ++k) {
-        if (wanted[k] != u'?' && wanted[k].unicode() != foldedAt(name, at + k))
+        if (wanted[k] != u'?' && wanted[k].unicode() != fold(name, at + k))
             return false;
     }
     return true;
@@ -195,20 +305,21 @@ inline bool NamePattern::runMatchesAt(const Run& run, QStringView name, qsizetyp
 
 // The first run holds at the start and the last at the end; the runs between
 // are taken at their leftmost place, which leaves the most room for the rest.
-bool NamePattern::matches(QStringView name) const {
+template <typename Fold> inline bool NamePattern::matchesWith(QStringView name, Fold fold) const {
     if (m_everything)
         return true;
     const Run& first = m_runs.front();
     if (!m_hasStar)
-        return name.size() == first.size && runMatchesAt(first, name, 0);
+        return name.size() == first.size && runMatchesAt(first, name, 0, fold);
     const Run& last = m_runs.back();
     const qsizetype end = name.size() - last.size;
-    if (end < first.size || !runMatchesAt(first, name, 0) || !runMatchesAt(last, name, end))
+    if (end < first.size || !runMatchesAt(first, name, 0, fold) ||
+        !runMatchesAt(last, name, end, fold))
         return false;
     qsizetype at = first.size;
     for (size_t r = 1; r + 1 < m_runs.size(); ++r) {
         const Run& run = m_runs[r];
-        while (at + run.size <= end && !runMatchesAt(run, name, at))
+        while (at + run.size <= end && !runMatchesAt(run, name, at, fold))
             ++at;
         if (at + run.size > end)
             return false;
@@ -217,12 +328,67 @@ bool NamePattern::matches(QStringView name) const {
     return true;
 }
 
+bool NamePattern::matches(QStringView name) const {
+    return matchesWith(name, [](QStringView n, qsizetype i) { return foldedAt(n, i); });
+}
+
+void NamePattern::matching(const FoldedNames& names, std::vector<qsizetype>& found) const {
+    found.clear();
+    if (m_everything) {
+        found.resize(size_t(names.size()));
+        std::iota(found.begin(), found.end(), qsizetype(0));
+        return;
+    }
+    const auto asFolded = [](QStringView folded, qsizetype i) { return folded.utf16()[i]; };
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (matchesWith(names[i], asFolded))
+            found.push_back(i);
+    }
+}
+
+FoldedNames::FoldedNames(const QStringList& names) {
+    qsizetype units = 0;
+    for (const QString& name : names)
+        units += name.size();
+    m_text.resize(units);
+    m_ends.reserve(size_t(names.size()));
+    char16_t* const start = reinterpret_cast<char16_t*>(m_text.data());
+    char16_t* out = start;
+    for (const QString& name : names) {
+        const char16_t* in = reinterpret_cast<const char16_t*>(name.utf16());
+        const qsizetype size = name.size();
+        // ASCII folded in one pass without a branch per unit; a name that
+        // turns out to hold more is folded again, unit by unit.
+        char16_t any = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = in[i];
+            any |= c;
+            out[i] = char16_t(c + (char16_t(c - u'A') < 26 ? u'a' - u'A' : 0));
+        }
+        if (any >= 0x80) {
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = foldedAt(name, i);
+        }
+        out += size;
+        m_ends.push_back(out - start);
+    }
+}
+
 bool matchesPattern(const QString& name, const QString& pattern) {
     return NamePattern(pattern).matches(name);
 }
 
 void sortByName(QStringList& names) {
-    std::sort(names.begin(), names.end(), nameLess);
+    QList<QStringView> views;
+    views.reserve(names.size());
+    for (const QString& name : std::as_const(names))
+        views.append(name);
+    const std::vector<qsizetype> order = nameOrder(views);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const qsizetype i : order)
+        sorted.append(std::move(names[i]));
+    names = std::move(sorted);
 }
 
 std::optional<FolderContents> readFolder(const QString& path) {
@@ -236,11 +402,8 @@ std::optional<FolderContents> readFolder(const QString& path) {
     DIR* dir = opendir(QFile::encodeName(QDir::fromNativeSeparators(path)).constData());
     if (!dir)
         return std::nullopt;
-    // Qt takes file names on Unix as UTF-8: QFile::decodeName gives the same
-    // through the locale's decoder, which costs more here than the reading.
-    const auto decodeName = [](const char* name) {
-        return QString::fromUtf8(name, qsizetype(std::strlen(name)));
-    };
+    NameBlock folders;
+    NameBlock files;
     const int fd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
@@ -255,11 +418,13 @@ std::optional<FolderContents> readFolder(const QString& path) {
             isFolder = S_ISDIR(target.st_mode);
         }
         if (isFile)
-            contents.files.append(decodeName(entry->d_name));
+            files.append(entry->d_name);
         else if (isFolder)
-            contents.folders.append(decodeName(entry->d_name));
+            folders.append(entry->d_name);
     }
     closedir(dir);
+    contents.folders = folders.sorted();
+    contents.files = files.sorted();
 #else
     QDirIterator it(QDir::fromNativeSeparators(path),
                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -267,9 +432,9 @@ std::optional<FolderContents> readFolder(const QString& path) {
         it.next();
         (it.fileInfo().isDir() ? contents.folders : contents.files).append(it.fileName());
     }
-#endif
     sortByName(contents.folders);
     sortByName(contents.files);
+#endif
     return contents;
 }
 

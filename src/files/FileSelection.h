@@ -43,6 +43,25 @@ bool canListFolder(const QString& path);
 inline constexpr int DirLabelWidthTwips = 2055;
 QString dirLabelText(const QString& path, int pathWidthTwips, int limitTwips = DirLabelWidthTwips);
 
+// Names case folded once, code unit for code unit as NamePattern folds
+// them, into one block of text: matching a pattern against all of them then
+// reads memory in order and folds nothing again.
+class FoldedNames {
+public:
+    FoldedNames() = default;
+    explicit FoldedNames(const QStringList& names);
+
+    qsizetype size() const { return qsizetype(m_ends.size()); }
+    QStringView operator[](qsizetype i) const {
+        const qsizetype from = i == 0 ? 0 : m_ends[size_t(i) - 1];
+        return QStringView(m_text).sliced(from, m_ends[size_t(i)] - from);
+    }
+
+private:
+    QString m_text;
+    std::vector<qsizetype> m_ends;
+};
+
 // A wildcard pattern compiled once and matched against many names, without
 // regard to letter case and without copying them: '*' any run, '?' one
 // character. A blank pattern and "*.*" match every name. "*.qdv" is kept as
@@ -53,13 +72,20 @@ public:
 
     bool matches(QStringView name) const;
     bool matchesEverything() const { return m_everything; }
+    // Puts the indices of the names that match, in order, into `found`,
+    // whose room is used again: filtering at every keystroke then takes
+    // no new memory.
+    void matching(const FoldedNames& names, std::vector<qsizetype>& found) const;
 
 private:
     struct Run {
         qsizetype from;
         qsizetype size;
     };
-    bool runMatchesAt(const Run& run, QStringView name, qsizetype at) const;
+    // `Fold` gives the folded unit of a name at an index.
+    template <typename Fold> bool matchesWith(QStringView name, Fold fold) const;
+    template <typename Fold>
+    bool runMatchesAt(const Run& run, QStringView name, qsizetype at, Fold fold) const;
 
     QString m_folded; // the trimmed pattern, case folded
     std::vector<Run> m_runs;

@@ -2,9 +2,9 @@
 
 #include "files/FileSelection.h"
 
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -90,28 +90,143 @@ private:
     int m_widestDepth = 0;
 };
 
+// A flat list's rows. The view lays out every row after a reset and asks
+// for each row's index twice; Qt's own index() asks for the row and column
+// counts through virtual calls each time, a third of that layout's cost.
+class FlatRows : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override {
+        if (row < 0 || row >= m_count || column != 0 || parent.isValid())
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_count;
+    }
+
+protected:
+    // Between beginResetModel and endResetModel.
+    void setCount(qsizetype count) { m_count = int(count); }
+
+private:
+    int m_count = 0;
+};
+
+// The names of one folder, held once; the rows are the indices of the names
+// on show, in order, so that a new filter only replaces the indices.
+class FileRows : public FlatRows {
+public:
+    using FlatRows::FlatRows;
+
+    const QStringList& names() const { return m_names; }
+    const std::vector<qsizetype>& rows() const { return m_rows; }
+    const QString& name(int row) const { return m_names[m_rows[size_t(row)]]; }
+
+    void setNames(QStringList names) {
+        beginResetModel();
+        m_names = std::move(names);
+        m_rows.clear();
+        setCount(0);
+        endResetModel();
+    }
+    // Takes the rows out of `rows` and leaves the old ones there.
+    void swapRows(std::vector<qsizetype>& rows) {
+        beginResetModel();
+        m_rows.swap(rows);
+        setCount(qsizetype(m_rows.size()));
+        endResetModel();
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+            return QVariant();
+        return name(index.row());
+    }
+
+private:
+    QStringList m_names;
+    std::vector<qsizetype> m_rows;
+};
+
+// The open folder's ancestors and the open folder (the chain), then its
+// subfolders; a subfolder's path is only put together when asked for.
+class FolderRows : public FlatRows {
+public:
+    using FlatRows::FlatRows;
+
+    // The icons come from `style` as it is now.
+    void setFolder(const QString& folder, QList<FolderStep> chain, QStringList subfolders,
+                   const QStyle* style) {
+        beginResetModel();
+        m_open = style->standardIcon(QStyle::SP_DirOpenIcon);
+        m_closed = style->standardIcon(QStyle::SP_DirClosedIcon);
+        m_folder = folder;
+        m_chain = std::move(chain);
+        m_subfolders = std::move(subfolders);
+        setCount(m_chain.size() + m_subfolders.size());
+        endResetModel();
+    }
+    int chainSize() const { return int(m_chain.size()); }
+    QString label(int row) const {
+        return row < chainSize() ? m_chain[row].label : m_subfolders[row - chainSize()];
+    }
+    QString path(int row) const {
+        return row < chainSize() ? m_chain[row].path
+                                 : joinPath(m_folder, m_subfolders[row - chainSize()]);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+            return QVariant();
+        const int row = index.row();
+        const bool ancestor = row < chainSize();
+        switch (role) {
+        case Qt::DisplayRole:
+            return label(row);
+        case Qt::DecorationRole:
+            return ancestor ? m_open : m_closed;
+        case PathRole:
+            return path(row);
+        case DepthRole:
+            return ancestor ? row : chainSize();
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    QIcon m_open;
+    QIcon m_closed;
+    QString m_folder;
+    QList<FolderStep> m_chain;
+    QStringList m_subfolders;
+};
+
 FolderListBox::FolderListBox(QWidget* parent)
-    : QListWidget(parent), m_delegate(new RowDelegate(this)) {
+    : QListView(parent), m_rows(new FolderRows(this)), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setItemDelegate(m_delegate);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_filling && !selectedItems().isEmpty())
+    setModel(m_rows);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_filling && selectionModel()->hasSelection())
             emit entrySelected();
     });
-    connect(this, &QListWidget::itemClicked, this, [this] {
+    connect(this, &QListView::clicked, this, [this] {
         if (!m_filling)
             emit entrySelected();
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        if (!m_filling && item)
-            emit openRequested(item->data(PathRole).toString());
+    connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!m_filling && index.isValid())
+            emit openRequested(m_rows->path(index.row()));
     });
 }
 
 void FolderListBox::setPath(const QString& folder, const QStringList& subfolders) {
-    const QList<FolderStep> chain = folderChain(folder);
+    QList<FolderStep> chain = folderChain(folder);
 
     NameWidths width(fontMetrics());
     const int indent = fontMetrics().averageCharWidth();
@@ -132,60 +247,46 @@ void FolderListBox::setPath(const QString& folder, const QStringList& subfolders
         consider(name, int(chain.size()));
 
     m_filling = true;
-    clear();
     m_delegate->setWidest(widest, widestDepth);
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    QStringList labels;
-    labels.reserve(chain.size() + subfolders.size());
-    for (const FolderStep& step : chain)
-        labels.append(step.label);
-    labels.append(subfolders);
-    addItems(labels);
-    {
-        // The view lays the new rows out after this anyway; a change signal
-        // for every icon and path would cost more than the reading.
-        const QSignalBlocker quiet(model());
-        for (int row = 0; row < count(); ++row) {
-            QListWidgetItem* entry = item(row);
-            const bool ancestor = row < chain.size();
-            entry->setIcon(ancestor ? open : closed);
-            entry->setData(PathRole, ancestor ? chain[row].path
-                                              : joinPath(folder, subfolders[row - chain.size()]));
-            entry->setData(DepthRole, ancestor ? row : int(chain.size()));
-        }
-    }
-    QListWidgetItem* openItem = chain.isEmpty() ? nullptr : item(int(chain.size()) - 1);
-    if (openItem) {
-        setCurrentItem(openItem);
-        scrollToItem(openItem);
+    const int open = int(chain.size()) - 1;
+    m_rows->setFolder(folder, std::move(chain), subfolders, style());
+    if (open >= 0) {
+        const QModelIndex openIndex = m_rows->index(open);
+        selectionModel()->setCurrentIndex(openIndex, QItemSelectionModel::ClearAndSelect);
+        scrollTo(openIndex);
     }
     m_path = folder;
     m_filling = false;
 }
 
 QString FolderListBox::selectedPath() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? m_path : selected.first()->data(PathRole).toString();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? m_path : m_rows->path(selected.first().row());
 }
 
 QStringList FolderListBox::entries() const {
     QStringList labels;
     for (int row = 0; row < count(); ++row)
-        labels.append(item(row)->text());
+        labels.append(m_rows->label(row));
     return labels;
 }
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), m_delegate(new RowDelegate(this)) {
+int FolderListBox::count() const {
+    return m_rows->rowCount();
+}
+
+FileListBox::FileListBox(QWidget* parent)
+    : QListView(parent), m_rows(new FileRows(this)), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setItemDelegate(m_delegate);
-    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_filling && !selectedItems().isEmpty())
+    setModel(m_rows);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_filling && selectionModel()->hasSelection())
             emit entryClicked();
     });
-    connect(this, &QListWidget::itemClicked, this, [this] {
+    connect(this, &QListView::clicked, this, [this] {
         if (!m_filling)
             emit entryClicked();
     });
@@ -200,26 +301,25 @@ void FileListBox::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && !selectedItems().isEmpty()) {
+    if (event->button() == Qt::LeftButton && selectionModel()->hasSelection()) {
         event->accept();
         emit entryChosen();
         return;
     }
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
 }
 
 void FileListBox::setFolder(const QString& folder, QStringList names) {
     m_folder = folder;
-    m_names = std::move(names);
-    measureNames();
     m_filling = true;
-    clear();
-    m_rows.clear();
+    m_rows->setNames(std::move(names));
     m_filling = false;
+    m_folded = FoldedNames(m_rows->names());
+    measureNames();
     applyPattern();
 }
 
@@ -229,70 +329,63 @@ void FileListBox::setPattern(const QString& pattern) {
 }
 
 void FileListBox::applyPattern() {
-    const NamePattern pattern(m_pattern);
-    std::vector<qsizetype> rows;
-    if (pattern.matchesEverything())
-        rows.reserve(size_t(m_names.size()));
-    for (qsizetype i = 0; i < m_names.size(); ++i) {
-        if (pattern.matches(m_names[i]))
-            rows.push_back(i);
-    }
-    showRows(std::move(rows));
+    NamePattern(m_pattern).matching(m_folded, m_matches);
+    showMatches();
 }
 
-void FileListBox::showRows(std::vector<qsizetype> rows) {
-    if (rows == m_rows)
+void FileListBox::showMatches() {
+    if (m_matches == m_rows->rows())
         return; // nothing to redo, and the selection stays as it is
     // The current entry stays current, and selected if it was, while shown.
     qsizetype kept = -1;
     bool keptSelected = false;
-    if (const QListWidgetItem* current = currentItem()) {
-        kept = m_rows[size_t(row(current))];
-        keptSelected = current->isSelected();
+    if (const QModelIndex current = currentIndex(); current.isValid()) {
+        kept = m_rows->rows()[size_t(current.row())];
+        keptSelected = selectionModel()->isSelected(current);
     }
-    QStringList labels;
-    labels.reserve(qsizetype(rows.size()));
     qsizetype widest = -1;
-    for (const qsizetype r : rows) {
-        labels.append(m_names[r]);
+    for (const qsizetype r : m_matches) {
         if (widest < 0 || m_widths[size_t(r)] > m_widths[size_t(widest)])
             widest = r;
     }
     m_filling = true;
-    m_delegate->setWidest(widest < 0 ? QString() : m_names[widest], 0);
-    clear();
-    addItems(labels);
-    m_rows = std::move(rows);
+    m_delegate->setWidest(widest < 0 ? QString() : m_rows->names()[widest], 0);
+    m_rows->swapRows(m_matches);
     if (kept >= 0) {
-        const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), kept);
-        if (at != m_rows.end() && *at == kept) {
-            setCurrentRow(int(at - m_rows.begin()), keptSelected
-                                                        ? QItemSelectionModel::ClearAndSelect
-                                                        : QItemSelectionModel::NoUpdate);
+        const std::vector<qsizetype>& shown = m_rows->rows();
+        const auto at = std::lower_bound(shown.begin(), shown.end(), kept);
+        if (at != shown.end() && *at == kept) {
+            selectionModel()->setCurrentIndex(m_rows->index(int(at - shown.begin())),
+                                              keptSelected ? QItemSelectionModel::ClearAndSelect
+                                                           : QItemSelectionModel::NoUpdate);
         }
     }
     m_filling = false;
 }
 
 void FileListBox::measureNames() {
+    const QStringList& names = m_rows->names();
     NameWidths width(fontMetrics());
-    m_widths.resize(size_t(m_names.size()));
-    for (qsizetype i = 0; i < m_names.size(); ++i)
-        m_widths[size_t(i)] = width(m_names[i]);
+    m_widths.resize(size_t(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        m_widths[size_t(i)] = width(names[i]);
 }
 
 QStringList FileListBox::shownNames() const {
     QStringList names;
-    for (int row = 0; row < count(); ++row) {
-        if (!isRowHidden(row))
-            names.append(item(row)->text());
-    }
+    names.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        names.append(m_rows->name(row));
     return names;
 }
 
 QString FileListBox::selectedName() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : m_rows->name(selected.first().row());
+}
+
+int FileListBox::count() const {
+    return m_rows->rowCount();
 }
 
 DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {

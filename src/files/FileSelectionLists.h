@@ -1,7 +1,9 @@
 #pragma once
 
+#include "files/FileSelection.h"
+
 #include <QComboBox>
-#include <QListWidget>
+#include <QListView>
 
 #include <vector>
 
@@ -11,11 +13,15 @@
 
 namespace qdv::files {
 
+class FileRows;
+class FolderRows;
 class RowDelegate;
 
 // The open folder's ancestors from the root, the open folder itself
-// (selected after every path change) and its subfolders.
-class FolderListBox : public QListWidget {
+// (selected after every path change) and its subfolders, as rows of a
+// small model of its own: a folder of many subfolders makes no item for
+// each.
+class FolderListBox : public QListView {
     Q_OBJECT
 public:
     explicit FolderListBox(QWidget* parent = nullptr);
@@ -27,6 +33,8 @@ public:
     QString selectedPath() const;
     // Labels of the entries, in order.
     QStringList entries() const;
+    // Number of entries.
+    int count() const;
 
 signals:
     // The user selected or clicked an entry.
@@ -36,15 +44,17 @@ signals:
 
 private:
     QString m_path;
+    FolderRows* m_rows = nullptr;
     RowDelegate* m_delegate = nullptr;
     bool m_filling = false;
 };
 
 // The files of one folder that match a pattern. The folder's names are held
-// once; a new pattern filters them with a compiled matcher and shows the
-// matches as rows of one height: the folder is not read again and the rows
-// are not measured one by one.
-class FileListBox : public QListWidget {
+// once; a new pattern filters them with a compiled matcher into the indices
+// of the matches, which are the rows of the list's model, and shows them as
+// rows of one height: the folder is not read again, no item is made per
+// name and the rows are not measured one by one.
+class FileListBox : public QListView {
     Q_OBJECT
 public:
     explicit FileListBox(QWidget* parent = nullptr);
@@ -58,6 +68,8 @@ public:
     QStringList shownNames() const;
     // Text of the selected entry; empty when none.
     QString selectedName() const;
+    // Number of names shown.
+    int count() const;
 
 signals:
     // The user selected or clicked an entry.
@@ -70,15 +82,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void applyPattern();
     void measureNames();
-    void showRows(std::vector<qsizetype> rows);
+    void applyPattern();
+    // Shows m_matches, whose room is then used for the next ones.
+    void showMatches();
 
     QString m_folder;
     QString m_pattern;
-    QStringList m_names;
-    std::vector<int> m_widths;     // of each name in the list's font, near enough
-    std::vector<qsizetype> m_rows; // the names on show, by index
+    FoldedNames m_folded;      // the names, as patterns are matched against them
+    std::vector<int> m_widths; // of each name in the list's font, near enough
+    FileRows* m_rows = nullptr;
+    std::vector<qsizetype> m_matches;
     RowDelegate* m_delegate = nullptr;
     bool m_filling = false;
 };

@@ -37,13 +37,20 @@ protected:
         list.setPattern("*.qdv");
     }
 
-    void select(const QString& name, bool asCurrentOnly = false) {
-        const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        list.setCurrentItem(found.first(), asCurrentOnly ? QItemSelectionModel::NoUpdate
-                                                         : QItemSelectionModel::ClearAndSelect);
+    static QModelIndexList found(const QAbstractItemView& view, const QString& name) {
+        const QAbstractItemModel* rows = view.model();
+        return rows->match(rows->index(0, 0), Qt::DisplayRole, name, -1, Qt::MatchExactly);
     }
-    QString current() const { return list.currentItem() ? list.currentItem()->text() : "(none)"; }
+    void select(const QString& name, bool asCurrentOnly = false) {
+        const QModelIndexList entries = found(list, name);
+        ASSERT_EQ(entries.size(), 1) << name.toStdString();
+        list.selectionModel()->setCurrentIndex(entries.first(),
+                                               asCurrentOnly ? QItemSelectionModel::NoUpdate
+                                                             : QItemSelectionModel::ClearAndSelect);
+    }
+    QString current() const {
+        return list.currentIndex().isValid() ? list.currentIndex().data().toString() : "(none)";
+    }
 
     FileListBox list;
 };
@@ -126,11 +133,11 @@ TEST_F(FileListTest, LongNamesCanBeScrolledIntoView) {
         return list.horizontalScrollBar()->maximum() + list.viewport()->width();
     };
     EXPECT_GE(reach(), textWidth);
-    const QListWidgetItem* item = list.findItems(longName, Qt::MatchExactly).value(0);
-    ASSERT_NE(item, nullptr);
-    EXPECT_GE(list.visualItemRect(item).width(), textWidth);
+    const QModelIndex item = found(list, longName).value(0);
+    ASSERT_TRUE(item.isValid());
+    EXPECT_GE(list.visualRect(item).width(), textWidth);
     // All rows have one height, the short ones too.
-    EXPECT_EQ(list.visualItemRect(list.item(0)).height(), list.visualItemRect(item).height());
+    EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).height(), list.visualRect(item).height());
 
     // Without the long name nothing is left to scroll to; with it back, it is.
     list.setPattern("?.*");
@@ -156,9 +163,10 @@ TEST(FolderList, EntriesOpenTheirFoldersAndLongNamesCanBeScrolledIntoView) {
                                "/home/user/Data"};
     for (int row = 0; row < list.count(); ++row) {
         SCOPED_TRACE(row);
-        list.setCurrentRow(row);
+        const QModelIndex entry = list.model()->index(row, 0);
+        list.setCurrentIndex(entry);
         EXPECT_EQ(list.selectedPath(), paths[row]);
-        EXPECT_FALSE(list.item(row)->icon().isNull());
+        EXPECT_FALSE(entry.data(Qt::DecorationRole).value<QIcon>().isNull());
     }
 
     list.show();

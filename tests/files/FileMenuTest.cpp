@@ -70,10 +70,12 @@ void typeAndOk(QDialog& d, const QString& text) {
     QTest::keyClick(focusOr(d), Qt::Key_Return);
 }
 
-void clickEntry(QListWidget* list, const QString& text, bool twice = false) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+void clickEntry(QAbstractItemView* list, const QString& text, bool twice = false) {
+    QAbstractItemModel* rows = list->model();
+    const QModelIndexList found =
+        rows->match(rows->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-    const QPoint at = list->visualItemRect(found.first()).center();
+    const QPoint at = list->visualRect(found.first()).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (twice)
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <random>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +242,46 @@ TEST(FileSelection, CompiledPatternAgreesWithMatchingFoldedCopies) {
     EXPECT_TRUE(NamePattern(" *.* ").matchesEverything());
 }
 
+TEST(FileSelection, NamesFoldedOnceMatchAsEachNameDoes) {
+    // Both cases, folds elsewhere (Kelvin sign, long s), sharp s and the
+    // Deseret pair, whose halves fold only together.
+    const QStringList pieces = {"a",      "A",          "b",          ".",     "q", "Q",
+                                "\u212a", "k",          "\u017f",     "s",     "S", "\u00df",
+                                "\u00c9", "\U00010400", "\U00010428", "\u00e9"};
+    std::mt19937 random(11);
+    auto text = [&](int maxPieces, bool wild) {
+        QString t;
+        const int n = std::uniform_int_distribution<int>(0, maxPieces)(random);
+        for (int i = 0; i < n; ++i) {
+            const int k = std::uniform_int_distribution<int>(0, int(pieces.size()) + 1)(random);
+            if (k < pieces.size())
+                t += pieces[k];
+            else if (wild)
+                t += k == pieces.size() ? u'*' : u'?';
+        }
+        return t;
+    };
+    QStringList names;
+    for (int i = 0; i < 3000; ++i)
+        names.append(text(7, false));
+    const FoldedNames folded(names);
+    ASSERT_EQ(folded.size(), names.size());
+    for (int round = 0; round < 300; ++round) {
+        const QString pattern = round == 0 ? QString("*.*") : text(5, true);
+        std::vector<qsizetype> expected;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (referenceMatch(names[i], pattern))
+                expected.push_back(i);
+        }
+        std::vector<qsizetype> found = {-1}; // what was there before goes
+        NamePattern(pattern).matching(folded, found);
+        ASSERT_EQ(found, expected) << "pattern " << show(pattern).toStdString();
+    }
+    std::vector<qsizetype> none = {0};
+    NamePattern("*").matching(FoldedNames(), none);
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(FileSelection, EveryCharacterMatchesItsFoldedAndItsOwnForm) {
     // Folding one code unit at a time must give what folding the whole name
     // gives, for every character, surrogate pairs included.
@@ -306,6 +348,40 @@ TEST(FileSelection, ReadingAFolderListsWhatQtListsInQtsOrder) {
     EXPECT_EQ(contents->files.size(), names.size() + 1);
 }
 
+TEST(FileSelection, NamesAreDecodedAsQtDecodesThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A byte that is not UTF-8, a cut-off sequence, a leading byte order
+    // mark, and letters of two and four bytes.
+    const QList<QByteArray> names = {"bad\xff.qdv",
+                                     "cut\xc3",
+                                     "\xef\xbb\xbf"
+                                     "bom.qdv",
+                                     "\xc3\x84rger.qdv",
+                                     "\xf0\x90\x90\x80.qdv",
+                                     "plain.qdv"};
+    QList<QByteArray> paths;
+    for (const QByteArray& name : names)
+        paths.append(QFile::encodeName(dir.path()) + '/' + name);
+    // Qt cannot remove what it cannot name.
+    const auto removeAll = qScopeGuard([&] {
+        for (const QByteArray& path : paths)
+            ::unlink(path.constData());
+    });
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ::close(fd);
+    }
+    const std::optional<FolderContents> contents = readFolder(dir.path());
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->files,
+              QDir(dir.path()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    // The names Qt could not open are left out; the mark stays in the name.
+    EXPECT_EQ(contents->files, (QStringList{"plain.qdv", "\u00c4rger.qdv", "\U00010400.qdv",
+                                            QChar(0xfeff) + QString("bom.qdv")}));
+}
+
 TEST(FileSelection, FoldersThatCannotBeReadGiveNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -328,4 +404,41 @@ TEST(FileSelection, NamesThatDifferOnlyInCaseHaveOneOrder) {
         sortByName(sorted);
         ASSERT_EQ(sorted, expected) << names.join(" ").toStdString();
     } while (std::next_permutation(names.begin(), names.end()));
+}
+
+TEST(FileSelection, SortedNamesFollowTheirLowerCaseWhateverTheyShare) {
+    // Shared prefixes of every length around the four units a pass takes,
+    // names that begin others, letters in both cases, letters beyond ASCII
+    // whose lower case lies elsewhere or is longer, and surrogate pairs.
+    const QStringList pieces = {"a",      "A",      "b",      "B",      " ",          "0",
+                                "9",      ".",      "_",      "[",      "\u00c4",     "\u00e4",
+                                "\u0130", "\u017f", "\u212a", "\u00df", "\U00010400", "\U00010428"};
+    // Names all ASCII are sorted eight units at a time: far apart in code.
+    const QStringList asciiPieces = {"a", "A", "b", "z", "Z", " ", "0", "9", ".", "_", "[", "~"};
+    const QStringList stems = {"", "Analysis 000", "analysis 0", "ANAL", "abcd", "abcdefgh"};
+    std::mt19937 random(7);
+    auto pick = [&](const QStringList& from) {
+        return from[std::uniform_int_distribution<int>(0, int(from.size()) - 1)(random)];
+    };
+    auto lowerFirst = [](const QString& a, const QString& b) {
+        const QString la = a.toLower();
+        const QString lb = b.toLower();
+        return la != lb ? la < lb : a < b;
+    };
+    for (int round = 0; round < 300; ++round) {
+        QStringList names;
+        const int count = std::uniform_int_distribution<int>(0, 60)(random);
+        for (int i = 0; i < count; ++i) {
+            QString name = pick(stems);
+            const int extra = std::uniform_int_distribution<int>(0, 9)(random);
+            for (int k = 0; k < extra; ++k)
+                name += round % 3 ? pick(pieces) : pick(asciiPieces);
+            names.append(name);
+        }
+        QStringList expected = names;
+        std::sort(expected.begin(), expected.end(), lowerFirst);
+        QStringList sorted = names;
+        sortByName(sorted);
+        ASSERT_EQ(sorted, expected) << show(names.join(" | ")).toStdString();
+    }
 }

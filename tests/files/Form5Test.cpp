@@ -102,15 +102,15 @@ protected:
             QTest::keyClicks(text1(), text);
     }
 
-    static QListWidgetItem* entry(QListWidget* list, const QString& text) {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        return found.isEmpty() ? nullptr : found.first();
+    static QModelIndex entry(QAbstractItemView* list, const QString& text) {
+        QAbstractItemModel* rows = list->model();
+        return rows->match(rows->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly).value(0);
     }
-    static void click(QListWidget* list, const QString& text, bool twice = false) {
-        QListWidgetItem* item = entry(list, text);
-        ASSERT_NE(item, nullptr) << text.toStdString();
+    static void click(QAbstractItemView* list, const QString& text, bool twice = false) {
+        const QModelIndex item = entry(list, text);
+        ASSERT_TRUE(item.isValid()) << text.toStdString();
         // A double click is a click and a second press at the same spot.
-        const QPoint at = list->visualItemRect(item).center();
+        const QPoint at = list->visualRect(item).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         if (twice)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);

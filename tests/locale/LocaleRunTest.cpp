@@ -353,10 +353,11 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
         test::ModalDriver script;
         script.expect("Form5", [](QDialog& d) {
             auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
-            const QList<QListWidgetItem*> found =
-                list->findItems(QStringLiteral("direct.qdv"), Qt::MatchExactly);
+            const QModelIndexList found =
+                list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                     QStringLiteral("direct.qdv"), 1, Qt::MatchExactly);
             ASSERT_FALSE(found.isEmpty());
-            const QPoint at = list->visualItemRect(found.first()).center();
+            const QPoint at = list->visualRect(found.first()).center();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         });
