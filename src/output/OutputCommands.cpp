@@ -10,9 +10,9 @@
 #include "output/PlotWindow.h"
 #include "output/Printout.h"
 #include "ui/Dialogs.h"
+#include "ui/SaveFileDialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -22,27 +22,6 @@
 namespace qdv {
 
 namespace {
-
-QString chooseWithDialog(QWidget* parent, const QString& caption, const QString& filter,
-                         const QString& name) {
-    QFileDialog dialog(parent, caption, QDir::currentPath(), filter);
-    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QFileInfo(name).suffix());
-    dialog.selectFile(name);
-    // A name typed without extension gets the one of the chosen file type.
-    QObject::connect(
-        &dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& selected) {
-            const int star = int(selected.indexOf(QLatin1String("*.")));
-            if (star >= 0)
-                dialog.setDefaultSuffix(selected.mid(star + 2).section(QLatin1Char(')'), 0, 0));
-        });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
 
 std::unique_ptr<QPrinter> systemDefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -56,7 +35,7 @@ std::unique_ptr<QPrinter> systemDefaultPrinter() {
 OutputCommands::OutputCommands(Portfolio& portfolio, PlotWindow& window, QObject* parent)
     : QObject(parent), m_portfolio(portfolio), m_window(window) {
     m_chooseFile = [this](const QString& caption, const QString& filter, const QString& name) {
-        return chooseWithDialog(m_window.dialogParent(), caption, filter, name);
+        return ui::chooseSaveFile(m_window.dialogParent(), caption, filter, name);
     };
     m_printer = systemDefaultPrinter;
 }
