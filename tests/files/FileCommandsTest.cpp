@@ -5,6 +5,7 @@
 #include "files/FileFixtures.h"
 #include "files/FileWindow.h"
 #include "model/Portfolio.h"
+#include "support/FailingSaveFile.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDir>
@@ -89,25 +90,7 @@ private:
     bool m_dropped = false;
 };
 
-// Takes `limit` bytes, then fails like a full disk.
-class FailingSaveFile : public QSaveFile {
-public:
-    FailingSaveFile(const QString& name, qint64 limit) : QSaveFile(name), m_limit(limit) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override {
-        if (m_written >= m_limit)
-            return -1;
-        const qint64 n = QSaveFile::writeData(data, std::min(len, m_limit - m_written));
-        if (n > 0)
-            m_written += n;
-        return n;
-    }
-
-private:
-    qint64 m_limit;
-    qint64 m_written = 0;
-};
+using test::FailingSaveFile;
 
 class FileCommandsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "output/CriteriaTableTexts.h"
 #include "output/ResultsTexts.h"
 #include "output/TableContents.h"
+#include "support/FailingSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,27 +230,7 @@ TEST(TableContents, CriteriaTableFollowsTheColumnsAsShown) {
 
 // ---- Writing a file ------------------------------------------------------------
 
-// Takes `limit` bytes, then fails like a full disk.
-class FailingSaveFile : public QSaveFile {
-public:
-    FailingSaveFile(const QString& name, qint64 limit) : QSaveFile(name), m_limit(limit) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override {
-        if (m_written >= m_limit) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 n = QSaveFile::writeData(data, std::min(len, m_limit - m_written));
-        if (n > 0)
-            m_written += n;
-        return n;
-    }
-
-private:
-    qint64 m_limit;
-    qint64 m_written = 0;
-};
+using test::FailingSaveFile;
 
 class CsvFileTest : public ::testing::Test {
 protected:

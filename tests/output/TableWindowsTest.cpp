@@ -9,6 +9,7 @@
 #include "output/Form2.h"
 #include "output/Form3.h"
 #include "output/ResultsTexts.h"
+#include "support/FailingSaveFile.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
@@ -90,27 +91,7 @@ struct Chooser {
     }
 };
 
-// Takes `limit` bytes, then fails like a full disk.
-class FailingSaveFile : public QSaveFile {
-public:
-    FailingSaveFile(const QString& name, qint64 limit) : QSaveFile(name), m_limit(limit) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override {
-        if (m_written >= m_limit) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 n = QSaveFile::writeData(data, std::min(len, m_limit - m_written));
-        if (n > 0)
-            m_written += n;
-        return n;
-    }
-
-private:
-    qint64 m_limit;
-    qint64 m_written = 0;
-};
+using test::FailingSaveFile;
 
 class TableWindows : public ::testing::Test {
 protected:
