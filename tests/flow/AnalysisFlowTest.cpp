@@ -10,27 +10,13 @@
 
 using namespace qdv;
 using test::criterionPositions;
+using test::criterionTexts;
 using test::pairRows;
 using test::PairwiseScript;
 using test::sbuPositions;
+using test::sbuTexts;
 
 namespace {
-
-SbuRowTexts sbuTexts(const QStringList& first) {
-    SbuRowTexts t;
-    t.fill(QStringLiteral("not used"));
-    for (int i = 0; i < first.size(); ++i)
-        t[std::size_t(i)] = first[i];
-    return t;
-}
-
-CriterionRowTexts criterionTexts(const QStringList& first) {
-    CriterionRowTexts t;
-    t.fill(QStringLiteral("not used"));
-    for (int i = 0; i < first.size(); ++i)
-        t[std::size_t(i)] = first[i];
-    return t;
-}
 
 struct Flags {
     int ma, cp, iv;

@@ -36,6 +36,24 @@ CriterionRowPositions criterionPositions(std::initializer_list<int> first, int r
     return r;
 }
 
+namespace {
+template <typename Rows> Rows notUsedBut(const QStringList& first) {
+    Rows t;
+    t.fill(QStringLiteral("not used"));
+    for (qsizetype i = 0; i < first.size() && i < qsizetype(t.size()); ++i)
+        t[std::size_t(i)] = first[i];
+    return t;
+}
+} // namespace
+
+SbuRowTexts sbuTexts(const QStringList& first) {
+    return notUsedBut<SbuRowTexts>(first);
+}
+
+CriterionRowTexts criterionTexts(const QStringList& first) {
+    return notUsedBut<CriterionRowTexts>(first);
+}
+
 PairRows pairRows(std::initializer_list<PairRow> first) {
     PairRows r;
     std::size_t i = 0;

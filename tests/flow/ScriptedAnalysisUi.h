@@ -26,6 +26,9 @@ namespace qdv::test {
 // Ten positions: the given ones first, the rest at `rest`.
 SbuRowPositions sbuPositions(std::initializer_list<int> first, int rest = 1);
 CriterionRowPositions criterionPositions(std::initializer_list<int> first, int rest = 0);
+// Ten or five row labels: the given ones first, "not used" for the rest.
+SbuRowTexts sbuTexts(const QStringList& first);
+CriterionRowTexts criterionTexts(const QStringList& first);
 // Rows of the pairwise dialog: {firstSelected, position} per pair.
 PairRows pairRows(std::initializer_list<PairRow> first);
 

@@ -25,9 +25,11 @@
 
 using namespace qdv;
 using test::criterionPositions;
+using test::criterionTexts;
 using test::pairRows;
 using test::PairwiseScript;
 using test::sbuPositions;
+using test::sbuTexts;
 
 namespace {
 
@@ -44,22 +46,6 @@ double sum(const GroupWeights& w) {
     if (std::fabs(s - 1.0) <= FLT_EPSILON)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the weights add up to " << s;
-}
-
-CriterionRowTexts criterionTexts(const QStringList& first) {
-    CriterionRowTexts t;
-    t.fill(QStringLiteral("not used"));
-    for (int i = 0; i < first.size(); ++i)
-        t[std::size_t(i)] = first[i];
-    return t;
-}
-
-SbuRowTexts sbuTexts(const QStringList& first) {
-    SbuRowTexts t;
-    t.fill(QStringLiteral("not used"));
-    for (int i = 0; i < first.size(); ++i)
-        t[std::size_t(i)] = first[i];
-    return t;
 }
 
 // A whole analysis through the analysis flow: four SBUs, MA weighted
