@@ -1,3 +1,4 @@
+#include "AnswerYes.h"
 #include "Bench.h"
 
 #include "app/QDV.h"
@@ -28,15 +29,7 @@ namespace {
 
 using namespace qdv;
 
-// Every overlay question answered Yes, nothing shown.
-class AnswerYes : public ui::DialogSeam {
-public:
-    AnswerYes() { ui::setDialogSeam(this); }
-    ~AnswerYes() override { ui::setDialogSeam(nullptr); }
-    ui::Answer message(const QString&, int, const QString&) override { return ui::Answer::Yes; }
-    QString input(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
-};
+using bench::AnswerYes;
 
 constexpr int Sbus = 10;
 

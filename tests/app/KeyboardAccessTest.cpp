@@ -3,6 +3,7 @@
 // reached with Tab.
 
 #include "app/AnzDat.h"
+#include "app/EveryWindow.h"
 #include "app/Form8.h"
 #include "app/QDV.h"
 #include "entry/Form4.h"
@@ -84,32 +85,14 @@ QStringList accessFaults(const QWidget& window, int* controls) {
     return faults;
 }
 
-struct Window {
-    const char* name;
-    std::function<QWidget*()> make;
-};
+using test::Window;
 
 TEST(KeyboardAccess, EveryControlIsNamedAndReachedByTab) {
     Portfolio portfolio;
     QDV host(portfolio);
-    const Window windows[] = {
-        {"QDV", [&] { return new QDV(portfolio); }},
-        {"Form1", [] { return new Form1({}); }},
-        {"Form2", [] { return new Form2; }},
-        {"Form3", [&] { return new Form3(portfolio); }},
-        {"Form4", [] { return new Form4; }},
-        {"Form5", [&] { return new Form5(portfolio, [](const QString&) {}); }},
-        {"Form6", [] { return new Form6; }},
-        {"Form7", [] { return new Form7(nullptr); }},
-        {"Form8", [] { return new Form8; }},
-        {"Form9", [] { return new Form9; }},
-        {"Form10", [] { return new Form10; }},
-        {"Form11", [] { return new Form11; }},
-        {"Form12", [] { return new Form12; }},
-        {"SBUs", [] { return new SBUs; }},
-        {"AnzDat", [] { return new AnzDat; }},
-        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
-    };
+    std::vector<Window> windows = test::everyWindow(portfolio);
+    windows.push_back(
+        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }});
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());

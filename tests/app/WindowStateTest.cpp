@@ -3,6 +3,7 @@
 // asks) comes straight back, so no window and no modal chain is ever lost.
 
 #include "app/AnzDat.h"
+#include "app/EveryWindow.h"
 #include "app/Form8.h"
 #include "app/QDV.h"
 #include "entry/Form4.h"
@@ -34,30 +35,7 @@ namespace {
 constexpr Qt::WindowFlags Boxes =
     Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
-struct Window {
-    const char* name;
-    std::function<QWidget*()> make;
-};
-
-std::vector<Window> windows(Portfolio& portfolio) {
-    return {
-        {"QDV", [&] { return new QDV(portfolio); }},
-        {"Form1", [] { return new Form1({}); }},
-        {"Form2", [] { return new Form2; }},
-        {"Form3", [&] { return new Form3(portfolio); }},
-        {"Form4", [] { return new Form4; }},
-        {"Form5", [&] { return new Form5(portfolio, [](const QString&) {}); }},
-        {"Form6", [] { return new Form6; }},
-        {"Form7", [] { return new Form7(nullptr); }},
-        {"Form8", [] { return new Form8; }},
-        {"Form9", [] { return new Form9; }},
-        {"Form10", [] { return new Form10; }},
-        {"Form11", [] { return new Form11; }},
-        {"Form12", [] { return new Form12; }},
-        {"SBUs", [] { return new SBUs; }},
-        {"AnzDat", [] { return new AnzDat; }},
-    };
-}
+using test::Window;
 
 // Minimises the window as a window manager would and says whether it is back,
 // shown and no longer minimised, once the events have run.
@@ -75,7 +53,7 @@ protected:
 };
 
 TEST_F(NoWindowIsLost, FixedWindowsAskForATitleBarWithoutBoxes) {
-    for (const Window& w : windows(portfolio)) {
+    for (const Window& w : test::everyWindow(portfolio)) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());
         const Qt::WindowFlags flags = window->windowFlags();
@@ -116,7 +94,7 @@ TEST_F(NoWindowIsLost, MessageAndInputBoxesAskForNoMinimiseOrMaximiseBox) {
 }
 
 TEST_F(NoWindowIsLost, AMinimisedWindowComesStraightBack) {
-    for (const Window& w : windows(portfolio)) {
+    for (const Window& w : test::everyWindow(portfolio)) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());
         window->show();

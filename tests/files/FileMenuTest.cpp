@@ -33,6 +33,9 @@
 namespace qdv {
 namespace {
 
+using test::slide;
+using test::typeRows;
+
 const QString Caption = QStringLiteral("Quadrivel V 1.01 for Windows - [");
 const QString NoNameCaption = QStringLiteral("Quadrivel V 1.01 for Windows - [NO NAME]");
 
@@ -269,25 +272,6 @@ TEST_F(FileMenuTest, CancelTouchesNothing) {
 
 QString labelText(QDialog& d, const char* name) {
     return child<QLabel>(d, QLatin1String(name))->text();
-}
-
-// Slider `row` of a row dialog to `value`, by keyboard.
-void slide(QDialog& d, int row, int value) {
-    QScrollBar* s = child<QScrollBar>(d, QStringLiteral("HScroll1_%1").arg(row));
-    s->setFocus();
-    QTest::keyClick(s, Qt::Key_Home);
-    for (int v = s->minimum(); v < value; ++v)
-        QTest::keyClick(s, Qt::Key_Right);
-}
-
-// Text boxes Text1, Text2, ... of a label dialog.
-void typeRows(QDialog& d, const QStringList& texts) {
-    for (int k = 0; k < texts.size(); ++k) {
-        auto* box = child<QLineEdit>(d, QStringLiteral("Text%1").arg(k + 1));
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, texts[k]);
-    }
 }
 
 // One criteria group of two criteria rated per SBU and weighted by a

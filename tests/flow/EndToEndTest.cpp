@@ -21,6 +21,8 @@
 namespace qdv {
 namespace {
 
+using test::slide;
+
 template <typename T> T* child(QDialog& d, const QString& name) {
     T* c = d.findChild<T*>(name);
     EXPECT_TRUE(c) << name.toStdString();
@@ -32,14 +34,6 @@ QString text(QDialog& d, const QString& label) {
 }
 
 // Slider `row` of a row dialog to `value`, by keyboard: Home, then Right.
-void slide(QDialog& d, int row, int value) {
-    QScrollBar* s = child<QScrollBar>(d, QStringLiteral("HScroll1_%1").arg(row));
-    s->setFocus();
-    QTest::keyClick(s, Qt::Key_Home);
-    for (int v = s->minimum(); v < value; ++v)
-        QTest::keyClick(s, Qt::Key_Right);
-}
-
 void ratings(test::ModalDriver& script, std::initializer_list<std::array<int, 3>> columns,
              QStringList* criteria) {
     for (const std::array<int, 3>& column : columns) {

@@ -17,6 +17,7 @@
 #include "output/Printout.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 #include "weighting/Form1.h"
 
 #include <QAction>
@@ -36,6 +37,9 @@
 
 namespace qdv {
 namespace {
+
+using test::slide;
+using test::typeRows;
 
 QString testLocale() {
     return qEnvironmentVariable("QUADRIVEL_TEST_LOCALE");
@@ -142,25 +146,6 @@ QAction* menuItem(QDV& window, const char* name) {
     auto* action = window.findChild<QAction*>(QLatin1String(name));
     EXPECT_TRUE(action) << name;
     return action;
-}
-
-// Slider `row` of a row dialog to `value`, by keyboard.
-void slide(QDialog& d, int row, int value) {
-    QScrollBar* s = child<QScrollBar>(d, QStringLiteral("HScroll1_%1").arg(row));
-    s->setFocus();
-    QTest::keyClick(s, Qt::Key_Home);
-    for (int v = s->minimum(); v < value; ++v)
-        QTest::keyClick(s, Qt::Key_Right);
-}
-
-// Text boxes Text1, Text2, ... typed over.
-void typeRows(QDialog& d, const QStringList& texts) {
-    for (int k = 0; k < texts.size(); ++k) {
-        auto* box = child<QLineEdit>(d, QStringLiteral("Text%1").arg(k + 1));
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, texts[k]);
-    }
 }
 
 // Types the name where the focus is (the name box) and presses Return.

@@ -1,8 +1,12 @@
 #include "support/Windows.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace qdv::test {
 
@@ -66,6 +70,33 @@ QStringList endLeftOpenWindows() {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ended;
+}
+
+void slide(QWidget& dialog, int row, int value) {
+    const QString name = QStringLiteral("HScroll1_%1").arg(row);
+    auto* s = dialog.findChild<QScrollBar*>(name);
+    if (!s) {
+        ADD_FAILURE() << "no slider " << name.toStdString();
+        return;
+    }
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_Home);
+    for (int v = s->minimum(); v < value; ++v)
+        QTest::keyClick(s, Qt::Key_Right);
+}
+
+void typeRows(QWidget& dialog, const QStringList& texts) {
+    for (int k = 0; k < texts.size(); ++k) {
+        const QString name = QStringLiteral("Text%1").arg(k + 1);
+        auto* box = dialog.findChild<QLineEdit*>(name);
+        if (!box) {
+            ADD_FAILURE() << "no text box " << name.toStdString();
+            return;
+        }
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, texts[k]);
+    }
 }
 
 } // namespace qdv::test

@@ -25,6 +25,13 @@ QStringList childNames(const QObject& parent);
 QList<QWidget*> visibleTopLevelWindows();
 int visibleTopLevels();
 
+// Moves slider HScroll1_<row> of a row dialog to `value` by keyboard, from
+// its lowest position up.
+void slide(QWidget& dialog, int row, int value);
+
+// Types `texts` over the text boxes Text1, Text2, ... of a dialog.
+void typeRows(QWidget& dialog, const QStringList& texts);
+
 // How a window is named in a failure: its class, object name and caption.
 QString describeWindow(const QWidget& window);
 

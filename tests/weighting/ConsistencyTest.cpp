@@ -5,6 +5,7 @@
 // compared with the published ones to two decimals (within 0.005).
 
 #include "weighting/Consistency.h"
+#include "weighting/ComparisonMatrices.h"
 #include "weighting/PowerIteration.h"
 
 #include <QString>
@@ -24,17 +25,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 namespace qdv {
 namespace {
 
-// The judgements of pairs 1..m in pair order: (1,2), (1,3), ..., (n-1,n).
-ComparisonMatrix matrixOf(int n, const std::vector<float>& judgements) {
-    PairValues pairs;
-    for (std::size_t p = 0; p < judgements.size(); ++p)
-        pairs(int(p) + 1) = Value::single(judgements[p]);
-    ComparisonMatrix a;
-    for (int k = 1; k <= n; ++k)
-        a(k, k) = 1.0f;
-    fillComparisonMatrix(a, n, pairs);
-    return a;
-}
+using test::matrixOf;
 
 CriteriaTexts letters() {
     CriteriaTexts labels;

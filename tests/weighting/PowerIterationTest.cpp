@@ -1,4 +1,5 @@
 #include "weighting/PowerIteration.h"
+#include "weighting/ComparisonMatrices.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,7 @@ using namespace qdv;
 
 namespace {
 
-// Comparison matrix with diagonal 1 and the judgements of pairs 1..m.
-ComparisonMatrix matrixOf(int n, const std::vector<float>& judgements) {
-    PairValues pairs;
-    for (std::size_t p = 0; p < judgements.size(); ++p)
-        pairs(int(p) + 1) = Value::single(judgements[p]);
-    ComparisonMatrix a;
-    for (int k = 1; k <= n; ++k)
-        a(k, k) = 1.0f;
-    fillComparisonMatrix(a, n, pairs);
-    return a;
-}
+using test::matrixOf;
 
 } // namespace
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/AnzDat.h"
+#include "app/Form8.h"
+#include "app/QDV.h"
+#include "entry/Form4.h"
+#include "entry/Form9.h"
+#include "entry/SBUs.h"
+#include "entry/SliderRows.h"
+#include "files/Form5.h"
+#include "model/Portfolio.h"
+#include "output/Form2.h"
+#include "output/Form3.h"
+#include "output/Form7.h"
+#include "weighting/Form1.h"
+#include "weighting/Form11.h"
+#include "weighting/Form12.h"
+
+#include <functional>
+#include <vector>
+
+// Every window of the program with its design name, each made afresh, for
+// the checks that hold for all of them.
+
+namespace qdv::test {
+
+struct Window {
+    const char* name;
+    std::function<QWidget*()> make;
+};
+
+inline std::vector<Window> everyWindow(Portfolio& portfolio) {
+    return {
+        {"QDV", [&] { return new QDV(portfolio); }},
+        {"Form1", [] { return new Form1({}); }},
+        {"Form2", [] { return new Form2; }},
+        {"Form3", [&] { return new Form3(portfolio); }},
+        {"Form4", [] { return new Form4; }},
+        {"Form5", [&] { return new Form5(portfolio, [](const QString&) {}); }},
+        {"Form6", [] { return new Form6; }},
+        {"Form7", [] { return new Form7(nullptr); }},
+        {"Form8", [] { return new Form8; }},
+        {"Form9", [] { return new Form9; }},
+        {"Form10", [] { return new Form10; }},
+        {"Form11", [] { return new Form11; }},
+        {"Form12", [] { return new Form12; }},
+        {"SBUs", [] { return new SBUs; }},
+        {"AnzDat", [] { return new AnzDat; }},
+    };
+}
+
+} // namespace qdv::test
