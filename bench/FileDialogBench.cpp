@@ -1,6 +1,7 @@
 #include "Bench.h"
 
 #include "files/FileSelection.h"
+#include "files/FileSelectionLists.h"
 #include "files/Form5.h"
 #include "model/Portfolio.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -57,13 +59,32 @@ void settle() {
 }
 
 // As the Load command shows it: built on the working folder, shown, laid
-// out and painted.
+// out and painted. The folder is then still being read on a worker thread.
 std::unique_ptr<qdv::Form5> open(qdv::Portfolio& portfolio, const Folder& folder) {
     QDir::setCurrent(folder.dir.path());
     auto form = std::make_unique<qdv::Form5>(portfolio, nullptr);
     form->show();
     settle();
     return form;
+}
+
+qdv::files::FileListBox* fileList(qdv::Form5& form) {
+    auto* list = form.findChild<qdv::files::FileListBox*>(QStringLiteral("Datei1"));
+    if (!list)
+        qFatal("no file list");
+    return list;
+}
+
+// Until the lists hold the whole folder and show it.
+void fill(qdv::Form5& form) {
+    fileList(form)->waitForReading();
+    settle();
+}
+
+// Lets every folder reading end, outside the measured time, so that none
+// runs beside the next measurement.
+void quiet() {
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 void press(QWidget* target, Qt::Key key, const QString& text,
@@ -167,6 +188,8 @@ template <typename Typing>
 Pair keystrokes(int runs, qdv::Portfolio& portfolio, const Folder& big, const Folder& small) {
     auto bigForm = open(portfolio, big);
     auto smallForm = open(portfolio, small);
+    fill(*bigForm);
+    fill(*smallForm);
     Typing onBig(*bigForm);
     Typing onSmall(*smallForm);
     Pair times;
@@ -175,6 +198,12 @@ Pair keystrokes(int runs, qdv::Portfolio& portfolio, const Folder& big, const Fo
         times.small.push_back(timed([&] { onSmall.keystroke(); }));
     }
     return times;
+}
+
+// One way of opening, on the big folder and the small one in turn.
+template <typename Opening> void openBoth(Pair& times, Opening&& opening) {
+    times.big.push_back(opening(true));
+    times.small.push_back(opening(false));
 }
 
 } // namespace
@@ -190,35 +219,58 @@ QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
 
     // The dialogs are closed outside the measured time.
     open(portfolio, small).reset(); // the toolkit's first-use costs
-    Pair opening;
+    quiet();
     const bool canList = listEntries(big.dir.path()) >= 0;
+    Pair shown;                  // until the dialog is on show and answering
+    Pair arrival;                // the lists taking the folder once it is read
+    Pair whole;                  // until the lists hold the whole folder and show it
     std::vector<double> listing; // the system's own part of reading the big folder
     for (int i = 0; i < ctx.runs(15); ++i) {
-        std::unique_ptr<qdv::Form5> form;
-        opening.big.push_back(timed([&] { form = open(portfolio, big); }));
-        form.reset();
-        opening.small.push_back(timed([&] { form = open(portfolio, small); }));
-        form.reset();
+        openBoth(shown, [&](bool isBig) {
+            std::unique_ptr<qdv::Form5> form;
+            const double time = timed([&] { form = open(portfolio, isBig ? big : small); });
+            quiet();
+            (isBig ? arrival.big : arrival.small).push_back(timed([&] { fill(*form); }));
+            form.reset();
+            return time;
+        });
+        openBoth(whole, [&](bool isBig) {
+            std::unique_ptr<qdv::Form5> form;
+            const double time = timed([&] {
+                form = open(portfolio, isBig ? big : small);
+                fill(*form);
+            });
+            form.reset();
+            quiet();
+            return time;
+        });
         if (canList)
             listing.push_back(timed([&] { listEntries(big.dir.path()); }));
     }
-    ctx.ratio(QStringLiteral("open, %1 files / 10").arg(files), opening.ratio(), RatioGoal);
-    ctx.value(QStringLiteral("open, %1 files").arg(files), opening.bigMs(), OpenLimitMs,
-              QStringLiteral("ms"));
-    ctx.info(QStringLiteral("open, 10 files"), ms(median(opening.small)));
+    ctx.ratio(QStringLiteral("open, on show and answering, %1 files / 10").arg(files),
+              shown.ratio(), RatioGoal);
+    ctx.value(QStringLiteral("open, on show and answering, %1 files").arg(files), shown.bigMs(),
+              OpenLimitMs, QStringLiteral("ms"));
+    ctx.info(QStringLiteral("open, on show and answering, 10 files"), ms(median(shown.small)));
+    ctx.value(QStringLiteral("open until the lists show the whole folder, %1 files").arg(files),
+              whole.bigMs(), OpenLimitMs, QStringLiteral("ms"));
+    ctx.info(QStringLiteral("open until the lists show the whole folder, 10 files"),
+             ms(median(whole.small)));
+    ctx.info(QStringLiteral("open until the lists show the whole folder, %1 files / 10").arg(files),
+             QString::number(whole.ratio(), 'f', 2) + u'x');
+    ctx.value(
+        QStringLiteral("the lists taking the folder read, %1 files (interface thread)").arg(files),
+        arrival.bigMs(), KeystrokeLimitMs, QStringLiteral("ms"));
+    ctx.info(QStringLiteral("the lists taking the folder read, 10 files (interface thread)"),
+             ms(median(arrival.small)));
     std::vector<double> reading;
     for (int i = 0; i < ctx.runs(15); ++i)
         reading.push_back(timed([&] { qdv::files::readFolder(big.dir.path()); }));
-    ctx.info(QStringLiteral("of which reading the folder, %1 files").arg(files),
+    ctx.info(QStringLiteral("reading the folder (worker thread), %1 files").arg(files),
              ms(median(reading)));
     if (!listing.empty()) {
-        // No dialog can open on the folder faster than the system lists it.
-        const double floor = (median(opening.small) + median(listing)) / median(opening.small);
         ctx.info(QStringLiteral("of which the system listing its entries (readdir alone)"),
                  ms(median(listing)));
-        ctx.info(QStringLiteral("open, lowest ratio possible: (10-file open + that listing) / "
-                                "10-file open"),
-                 QString::number(floor, 'f', 2) + u'x');
     }
 
     const Pair toggling = keystrokes<Toggler>(ctx.runs(40), portfolio, big, small);

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace qdv::files {
@@ -391,17 +393,54 @@ void sortByName(QStringList& names) {
     names = std::move(sorted);
 }
 
-std::optional<FolderContents> readFolder(const QString& path) {
+std::optional<FolderReader> FolderReader::open(const QString& path) {
     if (!canListFolder(path))
         return std::nullopt;
+    FolderReader reader(path);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    reader.m_fd = ::open(QFile::encodeName(QDir::fromNativeSeparators(path)).constData(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (reader.m_fd < 0)
+        return std::nullopt;
+#endif
+    return reader;
+}
+
+FolderReader::FolderReader(FolderReader&& other) noexcept
+    : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1)),
+      m_read(std::exchange(other.m_read, true)) {}
+
+FolderReader& FolderReader::operator=(FolderReader&& other) noexcept {
+    if (this != &other) {
+        FolderReader gone(std::move(*this));
+        m_path = std::move(other.m_path);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_read = std::exchange(other.m_read, true);
+    }
+    return *this;
+}
+
+FolderReader::~FolderReader() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+FolderContents FolderReader::read() {
     FolderContents contents;
+    if (std::exchange(m_read, true))
+        return contents;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // QDirIterator builds a QFileInfo for every entry, which at ten thousand
     // entries costs more than the rest of the dialog. The entry's type comes
     // with it; only links and file systems that do not tell are looked up.
-    DIR* dir = opendir(QFile::encodeName(QDir::fromNativeSeparators(path)).constData());
-    if (!dir)
-        return std::nullopt;
+    const int opened = std::exchange(m_fd, -1);
+    DIR* dir = fdopendir(opened);
+    if (!dir) {
+        ::close(opened);
+        return contents;
+    }
     NameBlock folders;
     NameBlock files;
     const int fd = dirfd(dir);
@@ -426,7 +465,7 @@ std::optional<FolderContents> readFolder(const QString& path) {
     contents.folders = folders.sorted();
     contents.files = files.sorted();
 #else
-    QDirIterator it(QDir::fromNativeSeparators(path),
+    QDirIterator it(QDir::fromNativeSeparators(m_path),
                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -436,6 +475,13 @@ std::optional<FolderContents> readFolder(const QString& path) {
     sortByName(contents.files);
 #endif
     return contents;
+}
+
+std::optional<FolderContents> readFolder(const QString& path) {
+    std::optional<FolderReader> reader = FolderReader::open(path);
+    if (!reader)
+        return std::nullopt;
+    return reader->read();
 }
 
 QList<FolderStep> folderChain(const QString& path) {

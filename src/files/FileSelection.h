@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The path rules of the file selection dialog, free of widgets: separators,
@@ -107,7 +108,32 @@ struct FolderContents {
     QStringList folders;
     QStringList files;
 };
-// Empty when the folder cannot be listed (see canListFolder).
+
+// A folder opened for listing. Opening tells at once whether the folder can
+// be listed; reading its entries can take long (a big folder, a network
+// share) and may run on another thread.
+class FolderReader {
+public:
+    // Empty when the folder cannot be listed (see canListFolder).
+    static std::optional<FolderReader> open(const QString& path);
+
+    FolderReader(FolderReader&& other) noexcept;
+    FolderReader& operator=(FolderReader&& other) noexcept;
+    ~FolderReader();
+
+    const QString& path() const { return m_path; }
+    // Reads the entries; a second reading finds none.
+    FolderContents read();
+
+private:
+    explicit FolderReader(QString path) : m_path(std::move(path)) {}
+
+    QString m_path;
+    int m_fd = -1; // the open folder, where the platform lists through one
+    bool m_read = false;
+};
+
+// Opens and reads at once. Empty when the folder cannot be listed.
 std::optional<FolderContents> readFolder(const QString& path);
 
 // A folder and its ancestors, from the root down to the folder itself.

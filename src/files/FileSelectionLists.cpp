@@ -4,13 +4,17 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QMouseEvent>
+#include <QPromise>
 #include <QStorageInfo>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace qdv::files {
 
@@ -168,6 +172,22 @@ public:
         setCount(m_chain.size() + m_subfolders.size());
         endResetModel();
     }
+    // Puts the subfolders after the chain, which keeps its rows.
+    void setSubfolders(QStringList subfolders) {
+        if (!m_subfolders.isEmpty()) {
+            beginResetModel();
+            m_subfolders = std::move(subfolders);
+            setCount(m_chain.size() + m_subfolders.size());
+            endResetModel();
+        } else if (!subfolders.isEmpty()) {
+            beginInsertRows(QModelIndex(), chainSize(),
+                            int(m_chain.size() + subfolders.size()) - 1);
+            m_subfolders = std::move(subfolders);
+            setCount(m_chain.size() + m_subfolders.size());
+            endInsertRows();
+        }
+    }
+    const QList<FolderStep>& chain() const { return m_chain; }
     int chainSize() const { return int(m_chain.size()); }
     QString label(int row) const {
         return row < chainSize() ? m_chain[row].label : m_subfolders[row - chainSize()];
@@ -204,8 +224,86 @@ private:
     QStringList m_subfolders;
 };
 
+FolderReading::FolderReading(QObject* parent) : QObject(parent) {}
+
+void FolderReading::start(FolderReader reader) {
+    if (m_watcher) {
+        m_watcher->disconnect(this);
+        m_watcher->deleteLater();
+    }
+    m_folder = reader.path();
+    struct Task {
+        FolderReader reader;
+        QPromise<FolderContents> promise;
+    };
+    auto task = std::make_shared<Task>(Task{std::move(reader), {}});
+    // Started here, so that a wait before the worker picks it up waits.
+    task->promise.start();
+    m_watcher = new QFutureWatcher<FolderContents>(this);
+    connect(m_watcher, &QFutureWatcherBase::finished, this, &FolderReading::deliver);
+    m_watcher->setFuture(task->promise.future());
+    QThreadPool::globalInstance()->start([task] {
+        task->promise.addResult(task->reader.read());
+        task->promise.finish();
+    });
+}
+
+void FolderReading::complete() {
+    if (!m_watcher)
+        return;
+    m_watcher->waitForFinished();
+    deliver();
+}
+
+void FolderReading::deliver() {
+    if (!m_watcher)
+        return;
+    QFutureWatcher<FolderContents>* watcher = std::exchange(m_watcher, nullptr);
+    watcher->disconnect(this);
+    QFuture<FolderContents> future = watcher->future();
+    watcher->deleteLater();
+    const FolderContents contents =
+        future.resultCount() > 0 ? future.takeResult() : FolderContents{};
+    emit arrived(m_folder, contents);
+}
+
+void FolderEntriesView::waitForReading() const {
+    if (m_reading)
+        m_reading->complete();
+}
+
+bool FolderEntriesView::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::FocusIn:
+    case QEvent::InputMethod:
+        waitForReading();
+        break;
+    default:
+        break;
+    }
+    return QListView::event(event);
+}
+
+bool FolderEntriesView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::ToolTip:
+    case QEvent::TouchBegin:
+        waitForReading();
+        break;
+    default:
+        break;
+    }
+    return QListView::viewportEvent(event);
+}
+
 FolderListBox::FolderListBox(QWidget* parent)
-    : QListView(parent), m_rows(new FolderRows(this)), m_delegate(new RowDelegate(this)) {
+    : FolderEntriesView(parent), m_rows(new FolderRows(this)), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -227,7 +325,27 @@ FolderListBox::FolderListBox(QWidget* parent)
 
 void FolderListBox::setPath(const QString& folder, const QStringList& subfolders) {
     QList<FolderStep> chain = folderChain(folder);
+    m_filling = true;
+    measureWidest(chain, subfolders);
+    const int open = int(chain.size()) - 1;
+    m_rows->setFolder(folder, std::move(chain), subfolders, style());
+    if (open >= 0) {
+        const QModelIndex openIndex = m_rows->index(open);
+        selectionModel()->setCurrentIndex(openIndex, QItemSelectionModel::ClearAndSelect);
+        scrollTo(openIndex);
+    }
+    m_path = folder;
+    m_filling = false;
+}
 
+void FolderListBox::setSubfolders(const QStringList& subfolders) {
+    m_filling = true;
+    measureWidest(m_rows->chain(), subfolders);
+    m_rows->setSubfolders(subfolders);
+    m_filling = false;
+}
+
+void FolderListBox::measureWidest(const QList<FolderStep>& chain, const QStringList& subfolders) {
     NameWidths width(fontMetrics());
     const int indent = fontMetrics().averageCharWidth();
     QString widest;
@@ -245,26 +363,17 @@ void FolderListBox::setPath(const QString& folder, const QStringList& subfolders
         consider(chain[depth].label, depth);
     for (const QString& name : subfolders)
         consider(name, int(chain.size()));
-
-    m_filling = true;
     m_delegate->setWidest(widest, widestDepth);
-    const int open = int(chain.size()) - 1;
-    m_rows->setFolder(folder, std::move(chain), subfolders, style());
-    if (open >= 0) {
-        const QModelIndex openIndex = m_rows->index(open);
-        selectionModel()->setCurrentIndex(openIndex, QItemSelectionModel::ClearAndSelect);
-        scrollTo(openIndex);
-    }
-    m_path = folder;
-    m_filling = false;
 }
 
 QString FolderListBox::selectedPath() const {
+    waitForReading();
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? m_path : m_rows->path(selected.first().row());
 }
 
 QStringList FolderListBox::entries() const {
+    waitForReading();
     QStringList labels;
     for (int row = 0; row < count(); ++row)
         labels.append(m_rows->label(row));
@@ -272,11 +381,12 @@ QStringList FolderListBox::entries() const {
 }
 
 int FolderListBox::count() const {
+    waitForReading();
     return m_rows->rowCount();
 }
 
 FileListBox::FileListBox(QWidget* parent)
-    : QListView(parent), m_rows(new FileRows(this)), m_delegate(new RowDelegate(this)) {
+    : FolderEntriesView(parent), m_rows(new FileRows(this)), m_delegate(new RowDelegate(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -372,6 +482,7 @@ void FileListBox::measureNames() {
 }
 
 QStringList FileListBox::shownNames() const {
+    waitForReading();
     QStringList names;
     names.reserve(count());
     for (int row = 0; row < count(); ++row)
@@ -380,11 +491,13 @@ QStringList FileListBox::shownNames() const {
 }
 
 QString FileListBox::selectedName() const {
+    waitForReading();
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? QString() : m_rows->name(selected.first().row());
 }
 
 int FileListBox::count() const {
+    waitForReading();
     return m_rows->rowCount();
 }
 

@@ -4,8 +4,11 @@
 
 #include <QComboBox>
 #include <QListView>
+#include <QPointer>
 
 #include <vector>
+
+template <typename T> class QFutureWatcher;
 
 // The drive, folder and file lists of the file selection dialog. They show
 // what they are told and report user gestures; the dialog holds the rules.
@@ -17,17 +20,65 @@ class FileRows;
 class FolderRows;
 class RowDelegate;
 
+// The entries of one folder, read on a worker thread so that a big or slow
+// folder does not hold up the dialog that shows it.
+class FolderReading : public QObject {
+    Q_OBJECT
+public:
+    explicit FolderReading(QObject* parent = nullptr);
+
+    // Reads the folder; a reading still under way is dropped.
+    void start(FolderReader reader);
+    // Waits for the reading under way, if any, and delivers it now.
+    void complete();
+    bool underWay() const { return m_watcher != nullptr; }
+
+signals:
+    // The folder last started, on this object's thread. Empty contents when
+    // it could not be read after all.
+    void arrived(const QString& folder, const qdv::files::FolderContents& contents);
+
+private:
+    void deliver();
+
+    QFutureWatcher<FolderContents>* m_watcher = nullptr;
+    QString m_folder;
+};
+
+// A list fed by a folder reading. Before it tells what it holds, or takes a
+// key, a click or the focus, it completes the reading under way: what the
+// list does never depends on how long the folder takes, only the moment its
+// entries first appear does.
+class FolderEntriesView : public QListView {
+    Q_OBJECT
+public:
+    explicit FolderEntriesView(QWidget* parent = nullptr) : QListView(parent) {}
+
+    void setReading(FolderReading* reading) { m_reading = reading; }
+    // Waits until the list holds the whole folder it is told to show.
+    void waitForReading() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    QPointer<FolderReading> m_reading;
+};
+
 // The open folder's ancestors from the root, the open folder itself
 // (selected after every path change) and its subfolders, as rows of a
 // small model of its own: a folder of many subfolders makes no item for
 // each.
-class FolderListBox : public QListView {
+class FolderListBox : public FolderEntriesView {
     Q_OBJECT
 public:
     explicit FolderListBox(QWidget* parent = nullptr);
 
     // Shows `folder` (clean, see cleanFolder) with its `subfolders`.
     void setPath(const QString& folder, const QStringList& subfolders);
+    // The open folder's subfolders, read after its path was set.
+    void setSubfolders(const QStringList& subfolders);
     QString path() const { return m_path; }
     // Folder of the selected entry (the open folder when none is).
     QString selectedPath() const;
@@ -43,6 +94,8 @@ signals:
     void openRequested(const QString& path);
 
 private:
+    void measureWidest(const QList<FolderStep>& chain, const QStringList& subfolders);
+
     QString m_path;
     FolderRows* m_rows = nullptr;
     RowDelegate* m_delegate = nullptr;
@@ -54,7 +107,7 @@ private:
 // of the matches, which are the rows of the list's model, and shows them as
 // rows of one height: the folder is not read again, no item is made per
 // name and the rows are not measured one by one.
-class FileListBox : public QListView {
+class FileListBox : public FolderEntriesView {
     Q_OBJECT
 public:
     explicit FileListBox(QWidget* parent = nullptr);

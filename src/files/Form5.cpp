@@ -76,6 +76,13 @@ Form5::Form5(Portfolio& portfolio, std::function<void(const QString&)> setCaptio
     setTabOrder(Drive1, Command1);
     setTabOrder(Command1, Command2);
 
+    // The folder on show is read on a worker thread; the lists complete
+    // the reading before anything acts on them.
+    m_reading = new files::FolderReading(this);
+    Dir1->setReading(m_reading);
+    Datei1->setReading(m_reading);
+    connect(m_reading, &files::FolderReading::arrived, this, &Form5::folderRead);
+
     connect(Text1, &QLineEdit::textChanged, this, &Form5::text1Change);
     connect(Dir1, &files::FolderListBox::entrySelected, this, [this] { DirPending = 1; });
     connect(Dir1, &files::FolderListBox::openRequested, this, &Form5::openFolder);
@@ -117,13 +124,20 @@ void Form5::ShowDirLabel() {
 
 bool Form5::enterFolder(const QString& path) {
     const QString folder = files::cleanFolder(path);
-    // One reading serves both lists.
-    std::optional<files::FolderContents> contents = files::readFolder(folder);
-    if (!contents)
+    // Whether the folder can be listed is known at once; one reading then
+    // serves both lists, which take its entries when it ends.
+    std::optional<files::FolderReader> reader = files::FolderReader::open(folder);
+    if (!reader)
         return false;
-    Dir1->setPath(folder, contents->folders);
-    dir1Change(std::move(contents->files));
+    m_reading->start(std::move(*reader));
+    Dir1->setPath(folder, {});
+    dir1Change();
     return true;
+}
+
+void Form5::folderRead(const QString& folder, const files::FolderContents& contents) {
+    Dir1->setSubfolders(contents.folders);
+    Datei1->setFolder(folder, contents.files);
 }
 
 bool Form5::openFolder(const QString& path) {
@@ -143,14 +157,14 @@ void Form5::drive1Change(const QString& drive) {
     DirPending = 1;
 }
 
-void Form5::dir1Change(QStringList fileNames) {
+void Form5::dir1Change() {
     ShowDirLabel();
     // Follows the folder without raising the drive change, so a typed path
     // on another drive stays on show.
     m_drive = files::driveOf(Dir1->path(), Drive1->drives());
     Drive1->showDrive(m_drive);
     DirPending = 1;
-    Datei1->setFolder(Dir1->path(), std::move(fileNames));
+    Datei1->setFolder(Dir1->path(), {});
 }
 
 void Form5::text1Change() {

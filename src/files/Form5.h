@@ -22,6 +22,8 @@ namespace files {
 class DriveListBox;
 class FileListBox;
 class FolderListBox;
+class FolderReading;
+struct FolderContents;
 } // namespace files
 
 class Form5 : public ui::FixedDialog {
@@ -47,8 +49,9 @@ private:
     // The same, with a beep when it cannot be read.
     bool openFolder(const QString& path);
     void drive1Change(const QString& drive);
-    // `fileNames`: the new folder's files, for the file list.
-    void dir1Change(QStringList fileNames);
+    void dir1Change();
+    // The entries of the folder on show, once read.
+    void folderRead(const QString& folder, const files::FolderContents& contents);
     void text1Change();
     void datei1Click();
     void command1Click();
@@ -59,6 +62,7 @@ private:
     std::function<void(const QString&)> m_setCaption;
     qint16 DirPending = 0;
     QString m_drive; // the drive the lists are on
+    files::FolderReading* m_reading = nullptr;
 
     QLabel* Label2 = nullptr;
     QLineEdit* Text1 = nullptr;

@@ -251,6 +251,8 @@ TEST_F(BigFolderTest, TheFolderIsReadOnceUntilItIsOpenedAgain) {
     auto* ok = form.findChild<QPushButton*>("Command1");
     ASSERT_TRUE(text1 && datei1 && dir1 && ok);
 
+    // Read as the dialog opens, on a worker thread.
+    datei1->waitForReading();
     QFile late(m_root + "/late arrival.qdv");
     ASSERT_TRUE(late.open(QIODevice::WriteOnly));
     late.close();

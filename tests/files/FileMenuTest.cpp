@@ -73,17 +73,6 @@ void typeAndOk(QDialog& d, const QString& text) {
     QTest::keyClick(focusOr(d), Qt::Key_Return);
 }
 
-void clickEntry(QAbstractItemView* list, const QString& text, bool twice = false) {
-    QAbstractItemModel* rows = list->model();
-    const QModelIndexList found =
-        rows->match(rows->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-    const QPoint at = list->visualRect(found.first()).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
-
 // Windows up beside the main window.
 int windowsLeft() {
     int n = 0;
@@ -166,10 +155,10 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
     {
         test::ModalDriver script;
         script.expect(QStringLiteral("Form5"), [&](QDialog& d) {
-            clickEntry(child<files::FolderListBox>(d, QStringLiteral("Dir1")), "Data", true);
+            test::clickEntry(child<files::FolderListBox>(d, QStringLiteral("Dir1")), "Data", true);
             auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
             shownInData = list->shownNames();
-            clickEntry(list, QStringLiteral("analysis.qdv"));
+            test::clickEntry(list, QStringLiteral("analysis.qdv"));
             test::click(d, "Command1");
         });
         script.arm();
@@ -402,8 +391,8 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
     {
         test::ModalDriver script;
         script.expect("Form5", [](QDialog& d) {
-            clickEntry(child<files::FileListBox>(d, QStringLiteral("Datei1")),
-                       QStringLiteral("example.qdv"), true);
+            test::clickEntry(child<files::FileListBox>(d, QStringLiteral("Datei1")),
+                             QStringLiteral("example.qdv"), true);
         });
         script.arm();
         menuItem(window, "LoadPortf")->trigger();

@@ -5,6 +5,7 @@
 #include "model/Portfolio.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,10 +16,15 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace qdv;
 using files::DriveListBox;
@@ -102,18 +108,8 @@ protected:
             QTest::keyClicks(text1(), text);
     }
 
-    static QModelIndex entry(QAbstractItemView* list, const QString& text) {
-        QAbstractItemModel* rows = list->model();
-        return rows->match(rows->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly).value(0);
-    }
-    static void click(QAbstractItemView* list, const QString& text, bool twice = false) {
-        const QModelIndex item = entry(list, text);
-        ASSERT_TRUE(item.isValid()) << text.toStdString();
-        // A double click is a click and a second press at the same spot.
-        const QPoint at = list->visualRect(item).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        if (twice)
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    static void click(files::FolderEntriesView* list, const QString& text, bool twice = false) {
+        test::clickEntry(list, text, twice);
     }
 
     QTemporaryDir m_dir;
@@ -558,4 +554,89 @@ TEST_F(Form5Test, CancelReturnsNothingAndLeavesTheCaption) {
     }
     EXPECT_TRUE(m_captions.isEmpty());
     EXPECT_EQ(m_dialogs.beeps(), 0);
+}
+
+namespace {
+
+// Holds the worker threads busy, so that a folder reading started meanwhile
+// stays under way until it is let go: the lists' waiting can then be seen
+// whatever the speed of the machine.
+class HeldWorkers {
+public:
+    HeldWorkers() : m_threads(QThreadPool::globalInstance()->maxThreadCount()) {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        std::shared_future<void> held = m_hold.get_future().share();
+        QThreadPool::globalInstance()->start([held] { held.wait(); });
+    }
+    ~HeldWorkers() {
+        letGo();
+        if (m_later.joinable())
+            m_later.join();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+    void letGo() {
+        std::call_once(m_once, [this] { m_hold.set_value(); });
+    }
+    // From another thread, while this one waits.
+    void letGoSoon() {
+        m_later = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            letGo();
+        });
+    }
+
+private:
+    int m_threads;
+    std::promise<void> m_hold;
+    std::once_flag m_once;
+    std::thread m_later;
+};
+
+} // namespace
+
+TEST_F(Form5Test, OpensBeforeItsFolderIsReadAndActsOnlyOnTheWholeFolder) {
+    HeldWorkers workers;
+    form().show();
+    // Open and answering, its folder still being read.
+    EXPECT_EQ(dir1()->path(), m_root);
+    EXPECT_EQ(label1()->toolTip(), m_root);
+    EXPECT_EQ(text1()->selectedText(), "*.qdv");
+    EXPECT_EQ(datei1()->model()->rowCount(), 0);
+    type("*.TXT"); // applied to the names when they come
+
+    workers.letGoSoon();
+    dir1()->setFocus();
+    QTest::keyClick(dir1(), Qt::Key_Down); // waits for the folder first
+    EXPECT_EQ(form().dirPending(), 1);
+    EXPECT_EQ(dir1()->selectedPath(), m_root + "/archive");
+    EXPECT_EQ(datei1()->model()->rowCount(), 1);
+    EXPECT_EQ(datei1()->shownNames(), QStringList{"gamma.txt"});
+    form().hide();
+}
+
+TEST_F(Form5Test, FolderLeftBeforeItIsReadNeverComesBack) {
+    HeldWorkers workers;
+    form().show();
+    type(m_root + "/Data/*.qdv");
+    command1()->click(); // its reading queues behind the first one
+    EXPECT_EQ(dir1()->path(), m_root + "/Data");
+    workers.letGo();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dir1()->path(), m_root + "/Data");
+    EXPECT_EQ(datei1()->folder(), m_root + "/Data");
+    EXPECT_EQ(datei1()->shownNames(), QStringList{"inner.qdv"});
+    EXPECT_EQ(dir1()->entries().last(), "Data");
+    form().hide();
+}
+
+TEST_F(Form5Test, ClosedWhileItsFolderIsReadLeavesNothingBehind) {
+    HeldWorkers workers;
+    form().show();
+    m_form.reset();
+    workers.letGo();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_captions, QStringList{});
 }

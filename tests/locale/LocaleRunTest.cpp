@@ -337,14 +337,8 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
     {
         test::ModalDriver script;
         script.expect("Form5", [](QDialog& d) {
-            auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
-            const QModelIndexList found =
-                list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
-                                     QStringLiteral("direct.qdv"), 1, Qt::MatchExactly);
-            ASSERT_FALSE(found.isEmpty());
-            const QPoint at = list->visualRect(found.first()).center();
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            test::clickEntry(child<files::FileListBox>(d, QStringLiteral("Datei1")),
+                             QStringLiteral("direct.qdv"), true);
         });
         runScript(script, window, "LoadPortf");
     }

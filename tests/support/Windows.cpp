@@ -1,5 +1,7 @@
 #include "support/Windows.h"
 
+#include "files/FileSelectionLists.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -26,6 +28,21 @@ QStringList tabChain(QWidget& window, QWidget* start, int steps) {
         names << (focus ? focus->objectName() : QStringLiteral("(none)"));
     }
     return names;
+}
+
+void clickEntry(files::FolderEntriesView* list, const QString& text, bool twice) {
+    ASSERT_NE(list, nullptr);
+    // The folder is read on a worker thread; the model alone does not wait.
+    list->waitForReading();
+    QAbstractItemModel* rows = list->model();
+    const QModelIndexList found =
+        rows->match(rows->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    // A double click is a click and a second press at the same spot.
+    const QPoint at = list->visualRect(found.first()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList childNames(const QObject& parent) {

@@ -7,6 +7,10 @@
 class QObject;
 class QWidget;
 
+namespace qdv::files {
+class FolderEntriesView;
+}
+
 // Helpers for tests that show real windows: showing one as a user gets it,
 // walking its Tab chain, and the windows a test leaves open.
 
@@ -31,6 +35,11 @@ void slide(QWidget& dialog, int row, int value);
 
 // Types `texts` over the text boxes Text1, Text2, ... of a dialog.
 void typeRows(QWidget& dialog, const QStringList& texts);
+
+// Clicks the entry of a folder or file list that reads `text`, twice for a
+// double click, once the list holds its whole folder. Fails the test when no
+// entry reads so.
+void clickEntry(files::FolderEntriesView* list, const QString& text, bool twice = false);
 
 // How a window is named in a failure: its class, object name and caption.
 QString describeWindow(const QWidget& window);
