@@ -31,7 +31,6 @@ public:
     void start(FolderReader reader);
     // Waits for the reading under way, if any, and delivers it now.
     void complete();
-    bool underWay() const { return m_watcher != nullptr; }
 
 signals:
     // The folder last started, on this object's thread. Empty contents when

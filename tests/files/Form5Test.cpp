@@ -108,10 +108,6 @@ protected:
             QTest::keyClicks(text1(), text);
     }
 
-    static void click(files::FolderEntriesView* list, const QString& text, bool twice = false) {
-        test::clickEntry(list, text, twice);
-    }
-
     QTemporaryDir m_dir;
     QString m_root;
     QString m_previousCwd;
@@ -308,7 +304,7 @@ TEST_F(Form5Test, ChosenFolderEntryIsOpenedByOk) {
         bool open = false;
         runModal([&] {
             if (QString(c.gesture) == "click") {
-                click(dir1(), "Data");
+                test::clickEntry(dir1(), "Data");
             } else {
                 dir1()->setFocus();
                 QTest::keyClick(dir1(), Qt::Key_Down);
@@ -337,7 +333,7 @@ TEST_F(Form5Test, DoubleClickedFolderOpensAndTheNextOkOnlyReopensIt) {
     QString afterDouble, afterOk;
     int pendingAfterDouble = -1, pendingAfterOk = -1;
     const int result = runModal([&] {
-        click(dir1(), "Data", true);
+        test::clickEntry(dir1(), "Data", true);
         afterDouble = dir1()->path();
         pendingAfterDouble = form().dirPending();
         command1()->click();
@@ -357,7 +353,7 @@ TEST_F(Form5Test, DoubleClickedFolderOpensAndTheNextOkOnlyReopensIt) {
 TEST_F(Form5Test, FolderEntryThatVanishedBeepsOnOk) {
     bool checked = false;
     runModal([&] {
-        click(dir1(), "archive");
+        test::clickEntry(dir1(), "archive");
         ASSERT_TRUE(QDir(m_root).rmdir("archive"));
         command1()->click();
         EXPECT_EQ(m_dialogs.beeps(), 1);
@@ -411,7 +407,7 @@ TEST_F(Form5Test, UnreadableDriveBeepsAndReturnsToThePreviousOne) {
     files::setDriveSource([&] { return QStringList{"/", m_root, gone}; });
     bool checked = false;
     runModal([&] {
-        click(dir1(), "Data");
+        test::clickEntry(dir1(), "Data");
         drive1()->setFocus();
         QTest::keyClick(drive1(), Qt::Key_Down);
         EXPECT_EQ(m_dialogs.beeps(), 1);
@@ -460,7 +456,7 @@ TEST_F(Form5Test, TypedPatternFiltersFilesWithoutRegardToCase) {
     runModal([&] {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.pattern.toStdString());
-            click(dir1(), "archive"); // typing must clear the pending folder
+            test::clickEntry(dir1(), "archive"); // typing must clear the pending folder
             ASSERT_EQ(form().dirPending(), 1);
             type(c.pattern);
             EXPECT_EQ(form().dirPending(), 0);
@@ -483,16 +479,16 @@ TEST_F(Form5Test, ChosenFileFillsTheNameBoxAndIsAccepted) {
         QString name;
         QStringList shown;
         const int result = runModal([&] {
-            click(dir1(), "archive");
+            test::clickEntry(dir1(), "archive");
             const QString gesture = c.gesture;
             if (gesture == "click then OK") {
-                click(datei1(), c.file);
+                test::clickEntry(datei1(), c.file);
                 name = text1()->text();
                 shown = datei1()->shownNames();
                 EXPECT_EQ(form().dirPending(), 0);
                 command1()->click();
             } else if (gesture == "double click") {
-                click(datei1(), c.file, true);
+                test::clickEntry(datei1(), c.file, true);
             } else {
                 datei1()->setFocus();
                 QTest::keyClick(datei1(), Qt::Key_Space);
