@@ -1,7 +1,7 @@
 #include "Bench.h"
 
+#include "files/FileListWidgets.h"
 #include "files/FileSelection.h"
-#include "files/FileSelectionLists.h"
 #include "files/Form5.h"
 #include "model/Portfolio.h"
 

@@ -6,7 +6,7 @@
 #include "output/OutputCommands.h"
 #include "output/PlotDrawing.h"
 #include "output/PlotImage.h"
-#include "output/PlotSurface.h"
+#include "output/PlotSurfaceWidget.h"
 #include "ui/Dialogs.h"
 
 #include <QCoreApplication>

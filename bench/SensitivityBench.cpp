@@ -3,9 +3,9 @@
 
 #include "app/QDV.h"
 #include "entry/Scoring.h"
-#include "flow/SensitivityWindow.h"
+#include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
-#include "output/PlotSurface.h"
+#include "output/PlotSurfaceWidget.h"
 #include "ui/Dialogs.h"
 
 #include <QCoreApplication>

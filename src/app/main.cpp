@@ -1,7 +1,7 @@
 #include "app/Artwork.h"
 #include "app/CommandLine.h"
 #include "app/QDV.h"
-#include "app/Startup.h"
+#include "app/StartupCommands.h"
 #include "model/Portfolio.h"
 
 #include <QApplication>

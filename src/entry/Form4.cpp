@@ -1,6 +1,6 @@
 #include "entry/Form4.h"
 
-#include "ui/Controls.h"
+#include "ui/ControlWidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "entry/CriteriaCount.h"
 #include "model/NumberFormat.h"
-#include "ui/Controls.h"
+#include "ui/ControlWidgets.h"
 #include "ui/Dialogs.h"
 
 #include <QLabel>

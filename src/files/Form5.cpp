@@ -1,7 +1,7 @@
 #include "files/Form5.h"
 
+#include "files/FileListWidgets.h"
 #include "files/FileSelection.h"
-#include "files/FileSelectionLists.h"
 #include "model/Portfolio.h"
 #include "ui/Dialogs.h"
 

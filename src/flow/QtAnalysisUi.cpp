@@ -3,7 +3,7 @@
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
-#include "entry/SliderRows.h"
+#include "entry/SliderRowsDialog.h"
 #include "output/Form2.h"
 #include "output/Form3.h"
 #include "ui/Dialogs.h"

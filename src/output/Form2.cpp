@@ -2,8 +2,8 @@
 
 #include "output/TableCommands.h"
 #include "output/TableContents.h"
-#include "ui/Controls.h"
-#include "ui/FittedText.h"
+#include "ui/ControlWidgets.h"
+#include "ui/FittedTextWidgets.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "output/Form3.h"
 
 #include "output/TableContents.h"
-#include "ui/Controls.h"
-#include "ui/FittedText.h"
+#include "ui/ControlWidgets.h"
+#include "ui/FittedTextWidgets.h"
 
 #include <QEvent>
 #include <QLabel>

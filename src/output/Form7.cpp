@@ -1,7 +1,7 @@
 #include "output/Form7.h"
 
 #include "output/PlotPalette.h"
-#include "ui/FittedText.h"
+#include "ui/FittedTextWidgets.h"
 
 #include <QLabel>
 #include <QPushButton>

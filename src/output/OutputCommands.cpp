@@ -6,7 +6,7 @@
 #include "output/PlotPalette.h"
 #include "output/PlotRules.h"
 #include "output/PlotScene.h"
-#include "output/PlotSurface.h"
+#include "output/PlotSurfaceWidget.h"
 #include "output/PlotWindow.h"
 #include "output/Printout.h"
 #include "ui/Dialogs.h"

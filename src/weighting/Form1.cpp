@@ -1,8 +1,8 @@
 #include "weighting/Form1.h"
 
 #include "model/NumberFormat.h"
-#include "ui/Controls.h"
-#include "ui/FittedText.h"
+#include "ui/ControlWidgets.h"
+#include "ui/FittedTextWidgets.h"
 
 #include <QFontMetrics>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "weighting/Form11.h"
 
-#include "ui/Controls.h"
+#include "ui/ControlWidgets.h"
 
 #include <QPushButton>
 

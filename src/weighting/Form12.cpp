@@ -1,7 +1,7 @@
 #include "weighting/Form12.h"
 
-#include "ui/Controls.h"
-#include "ui/FittedText.h"
+#include "ui/ControlWidgets.h"
+#include "ui/FittedTextWidgets.h"
 #include "weighting/WeightSum.h"
 
 #include <QFrame>

@@ -5,7 +5,7 @@
 
 #include "app/Form8.h"
 #include "app/QDV.h"
-#include "entry/SliderRows.h"
+#include "entry/SliderRowsDialog.h"
 #include "model/Portfolio.h"
 #include "output/Form3.h"
 #include "support/ModalDriver.h"

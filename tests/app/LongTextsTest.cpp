@@ -6,12 +6,12 @@
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
-#include "entry/SliderRows.h"
+#include "entry/SliderRowsDialog.h"
 #include "files/Form5.h"
 #include "output/Form2.h"
 #include "output/Form3.h"
 #include "output/Form7.h"
-#include "ui/FittedText.h"
+#include "ui/FittedTextWidgets.h"
 #include "ui/FixedDialog.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -240,7 +240,8 @@ TEST(LongTexts, TenLongSbuNamesAreMarkedAndKeptWholeInBothRatingDialogs) {
     Form6 f6;
     Form10 f10;
     const std::array<QString, MaxSbus> names = longSbuNames();
-    for (SliderRows* d : {static_cast<SliderRows*>(&f6), static_cast<SliderRows*>(&f10)}) {
+    for (SliderRowsDialog* d :
+         {static_cast<SliderRowsDialog*>(&f6), static_cast<SliderRowsDialog*>(&f10)}) {
         SCOPED_TRACE(d->objectName().toStdString());
         d->setRowLabels(names);
         QStringList tips;

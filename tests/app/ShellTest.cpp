@@ -3,7 +3,7 @@
 #include "app/QDV.h"
 #include "app/WorkingFolder.h"
 #include "model/Portfolio.h"
-#include "output/PlotSurface.h"
+#include "output/PlotSurfaceWidget.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"

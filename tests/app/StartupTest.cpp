@@ -1,7 +1,7 @@
-#include "app/Startup.h"
 #include "app/CommandLine.h"
 #include "app/Form8.h"
 #include "app/QDV.h"
+#include "app/StartupCommands.h"
 #include "app/WorkingFolder.h"
 #include "files/FileCommands.h"
 #include "files/FileFixtures.h"

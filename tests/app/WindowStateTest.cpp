@@ -9,7 +9,7 @@
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
-#include "entry/SliderRows.h"
+#include "entry/SliderRowsDialog.h"
 #include "files/Form5.h"
 #include "model/Portfolio.h"
 #include "output/Form2.h"

@@ -1,7 +1,7 @@
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
-#include "entry/SliderRows.h"
+#include "entry/SliderRowsDialog.h"
 #include "model/NumberFormat.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
@@ -175,7 +175,8 @@ TEST(Form9Test, TypedCountInRangeIsTakenAndMovesTheSlider) {
 TEST(RatingDialogsTest, RowsShowLabelsPositionsAndTheirNumbers) {
     Form6 f6;
     Form10 f10;
-    for (SliderRows* d : {static_cast<SliderRows*>(&f6), static_cast<SliderRows*>(&f10)}) {
+    for (SliderRowsDialog* d :
+         {static_cast<SliderRowsDialog*>(&f6), static_cast<SliderRowsDialog*>(&f10)}) {
         SCOPED_TRACE(d->objectName().toStdString());
         std::array<QString, MaxSbus> labels;
         labels.fill(QStringLiteral("not used"));

@@ -2,8 +2,8 @@
 // rows shown for a pattern, what stays selected, what each folder entry
 // opens, and that long names can still be scrolled into view.
 
+#include "files/FileListWidgets.h"
 #include "files/FileSelection.h"
-#include "files/FileSelectionLists.h"
 #include "files/Form5.h"
 #include "model/Portfolio.h"
 #include "support/ScriptedDialogs.h"

@@ -1,7 +1,7 @@
 #include "files/Form5.h"
 #include "app/QDV.h"
+#include "files/FileListWidgets.h"
 #include "files/FileSelection.h"
-#include "files/FileSelectionLists.h"
 #include "model/Portfolio.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 
 #include "flow/QtAnalysisUi.h"
 #include "entry/Form9.h"
-#include "entry/SliderRows.h"
+#include "entry/SliderRowsDialog.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "weighting/Form1.h"

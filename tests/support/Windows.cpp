@@ -1,6 +1,6 @@
 #include "support/Windows.h"
 
-#include "files/FileSelectionLists.h"
+#include "files/FileListWidgets.h"
 
 #include <QApplication>
 #include <QLineEdit>

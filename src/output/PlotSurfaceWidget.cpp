@@ -1,4 +1,4 @@
-#include "output/PlotSurface.h"
+#include "output/PlotSurfaceWidget.h"
 
 #include "ui/FixedDialog.h"
 

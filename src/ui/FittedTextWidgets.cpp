@@ -1,6 +1,6 @@
-#include "ui/FittedText.h"
+#include "ui/FittedTextWidgets.h"
 
-#include "ui/Controls.h"
+#include "ui/ControlWidgets.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -176,4 +176,4 @@ QFont fontFittingWords(QFont font, const QStringList& texts, int width, double s
 
 } // namespace qdv::ui
 
-#include "FittedText.moc"
+#include "FittedTextWidgets.moc"

@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "app/StartupCommands.h"
 
 #include "app/QDV.h"
 #include "files/FileCommands.h"

@@ -1,4 +1,4 @@
-#include "ui/Controls.h"
+#include "ui/ControlWidgets.h"
 
 #include "ui/FixedDialog.h"
 

@@ -3,7 +3,7 @@
 // load, the sweep of one weight, the list, and what counts as a change of
 // the record.
 
-#include "flow/Sensitivity.h"
+#include "explore/Sensitivity.h"
 #include "files/DataFile.h"
 #include "files/FileFixtures.h"
 #include "flow/AnalysisFlow.h"

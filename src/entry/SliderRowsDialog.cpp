@@ -1,8 +1,8 @@
-#include "entry/SliderRows.h"
+#include "entry/SliderRowsDialog.h"
 
 #include "model/NumberFormat.h"
-#include "ui/Controls.h"
-#include "ui/FittedText.h"
+#include "ui/ControlWidgets.h"
+#include "ui/FittedTextWidgets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +16,7 @@ constexpr int SliderLeft = 3000;
 constexpr int SliderWidth = 3360;
 } // namespace
 
-SliderRows::SliderRows(QWidget* parent, const Texts& texts)
+SliderRowsDialog::SliderRowsDialog(QWidget* parent, const Texts& texts)
     : ui::FixedDialog(parent, Width, 5760, QString::fromLatin1(texts.caption)) {
     QLabel* heading = ui::label(this, QStringLiteral("Label6"), QString::fromLatin1(texts.heading));
     heading->setAlignment(Qt::AlignHCenter);
@@ -54,19 +54,19 @@ SliderRows::SliderRows(QWidget* parent, const Texts& texts)
     QWidget::setTabOrder(m_cancel, m_ok);
 }
 
-void SliderRows::setRowLabels(const std::array<QString, MaxSbus>& labels) {
+void SliderRowsDialog::setRowLabels(const std::array<QString, MaxSbus>& labels) {
     for (int row = 0; row < MaxSbus; ++row) {
         ui::setFittedText(m_label[row], labels[row]);
         m_slider[row]->setAccessibleName(ui::rowAccessibleName(labels[row], row + 1));
     }
 }
 
-void SliderRows::setPositions(const std::array<int, MaxSbus>& positions) {
+void SliderRowsDialog::setPositions(const std::array<int, MaxSbus>& positions) {
     for (int row = 0; row < MaxSbus; ++row)
         m_slider[row]->setValue(positions[row]);
 }
 
-std::array<int, MaxSbus> SliderRows::positions() const {
+std::array<int, MaxSbus> SliderRowsDialog::positions() const {
     std::array<int, MaxSbus> result{};
     for (int row = 0; row < MaxSbus; ++row)
         result[row] = m_slider[row]->value();
@@ -74,7 +74,8 @@ std::array<int, MaxSbus> SliderRows::positions() const {
 }
 
 Form6::Form6(QWidget* parent)
-    : SliderRows(parent, {"Criteria values", "Determine criteria values:", "5 = best", 5, 495}) {
+    : SliderRowsDialog(parent,
+                       {"Criteria values", "Determine criteria values:", "5 = best", 5, 495}) {
     setObjectName(QStringLiteral("Form6"));
     place(ui::label(this, QStringLiteral("Label4"), QStringLiteral("Criterion:")), 240, 480, 1200,
           255);
@@ -88,8 +89,8 @@ void Form6::setCriterion(const QString& label) {
 }
 
 Form10::Form10(QWidget* parent)
-    : SliderRows(parent, {"Importance values", "Determine importance values:", "100 = greatest",
-                          100, 615}) {
+    : SliderRowsDialog(parent, {"Importance values",
+                                "Determine importance values:", "100 = greatest", 100, 615}) {
     setObjectName(QStringLiteral("Form10"));
     place(ui::label(this, QStringLiteral("Label4"), QStringLiteral("Brand/SBU/Market:")), 240, 840,
           2400, 255);

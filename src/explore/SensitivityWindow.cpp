@@ -1,12 +1,12 @@
-#include "flow/SensitivityWindow.h"
+#include "explore/SensitivityWindow.h"
 
 #include "model/NumberFormat.h"
 #include "output/OutputCommands.h"
 #include "output/PlotImage.h"
 #include "output/TableCommands.h"
-#include "ui/Controls.h"
+#include "ui/ControlWidgets.h"
 #include "ui/DisplayText.h"
-#include "ui/FittedText.h"
+#include "ui/FittedTextWidgets.h"
 
 #include <QEvent>
 #include <QFontMetrics>

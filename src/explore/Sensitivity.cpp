@@ -1,4 +1,4 @@
-#include "flow/Sensitivity.h"
+#include "explore/Sensitivity.h"
 
 #include "entry/Scoring.h"
 #include "model/NumberFormat.h"

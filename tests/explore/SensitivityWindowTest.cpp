@@ -4,14 +4,14 @@
 // plot's own routine, a record that changes while it is open, and a record,
 // surface and overlay count that it never touches.
 
-#include "flow/SensitivityWindow.h"
+#include "explore/SensitivityWindow.h"
 #include "app/QDV.h"
 #include "files/DataFile.h"
 #include "files/FileCommands.h"
 #include "files/FileFixtures.h"
 #include "output/OutputCommands.h"
 #include "output/PlotPalette.h"
-#include "output/PlotSurface.h"
+#include "output/PlotSurfaceWidget.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"

@@ -13,7 +13,7 @@ namespace qdv {
 
 // Ten SBU rows of label, value display and slider, with Cancel and OK: the
 // common body of the ratings and the importance dialogs.
-class SliderRows : public ui::FixedDialog {
+class SliderRowsDialog : public ui::FixedDialog {
     Q_OBJECT
 public:
     // Row labels (Label3), "not used" above the SBU count; they also name the sliders.
@@ -36,7 +36,7 @@ protected:
         int max;
         int displayWidth;
     };
-    SliderRows(QWidget* parent, const Texts& texts);
+    SliderRowsDialog(QWidget* parent, const Texts& texts);
 
     static constexpr int RowTop = 1440;
     static constexpr int RowStep = 360;
@@ -50,7 +50,7 @@ private:
 };
 
 // "Criteria values": the ratings 1..5 of one criterion.
-class Form6 : public SliderRows {
+class Form6 : public SliderRowsDialog {
     Q_OBJECT
 public:
     explicit Form6(QWidget* parent = nullptr);
@@ -62,7 +62,7 @@ private:
 };
 
 // "Importance values": the importance 1..100 of every SBU.
-class Form10 : public SliderRows {
+class Form10 : public SliderRowsDialog {
     Q_OBJECT
 public:
     explicit Form10(QWidget* parent = nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/Sensitivity.h"
+#include "explore/Sensitivity.h"
 #include "output/PlotExport.h"
 #include "ui/FixedDialog.h"
 

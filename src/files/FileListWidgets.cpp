@@ -1,4 +1,4 @@
-#include "files/FileSelectionLists.h"
+#include "files/FileListWidgets.h"
 
 #include "files/FileSelection.h"
 
