@@ -1,6 +1,5 @@
 #include "output/TableContents.h"
 
-
 namespace qdv {
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "output/CriteriaTableTexts.h"
 #include "model/Portfolio.h"
+#include "output/CriteriaTableTexts.h"
 #include "output/TableText.h"
 
 // The results table and the criteria table as text tables, from the very

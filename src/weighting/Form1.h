@@ -1,7 +1,7 @@
 #pragma once
 
-#include "weighting/Pairwise.h"
 #include "ui/FixedDialog.h"
+#include "weighting/Pairwise.h"
 
 #include <array>
 #include <functional>

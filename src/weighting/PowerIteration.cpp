@@ -1,6 +1,5 @@
 #include "weighting/PowerIteration.h"
 
-
 #include <array>
 #include <cmath>
 
