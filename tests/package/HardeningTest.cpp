@@ -9,8 +9,15 @@
 // longer than its buffer, the length known only at run time, is stopped
 // before it overwrites what follows.
 
+#if defined(_FORTIFY_SOURCE) && _FORTIFY_SOURCE >= 2 && defined(__OPTIMIZE__)
+#define QUADRIVEL_FORTIFY_ACTIVE 1
+#else
+#define QUADRIVEL_FORTIFY_ACTIVE 0
+#endif
+
 namespace {
 
+#if QUADRIVEL_FORTIFY_ACTIVE
 volatile std::size_t copyLength = 16;
 volatile char kept = 0;
 
@@ -20,9 +27,10 @@ void copyPastTheBuffer() {
     std::memcpy(buffer, source, copyLength);
     kept = buffer[0];
 }
+#endif
 
 TEST(Hardening, FortifiedCopyStopsAtTheEndOfItsBuffer) {
-#if defined(_FORTIFY_SOURCE) && _FORTIFY_SOURCE >= 2 && defined(__OPTIMIZE__)
+#if QUADRIVEL_FORTIFY_ACTIVE
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(copyPastTheBuffer(), "buffer overflow detected");
 #elif QUADRIVEL_FORTIFIED
