@@ -16,7 +16,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "and shown in a results table and a bubble chart that can overlay several\n"
   "analyses. Results and chart can be printed, and each analysis is kept in a\n"
   "small text data file (.qdv).")
-set(CPACK_PACKAGE_CONTACT "Quadrivel developers <quadrivel@example.org>"
+# A placeholder address that lintian accepts; whoever publishes the package
+# sets their own with -DCPACK_PACKAGE_CONTACT="Name <address>". The
+# changelog's entries (data/changelog.Debian) name the same placeholder.
+set(QUADRIVEL_MAINTAINER_PLACEHOLDER "Quadrivel developers <quadrivel@example.org>")
+set(CPACK_PACKAGE_CONTACT "${QUADRIVEL_MAINTAINER_PLACEHOLDER}"
   CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_STRIP_FILES ON)
 
@@ -28,6 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugins at run time, where dpkg-shlibdeps cannot see
 # them; without them no window opens.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Qt's Wayland platform plugin, so that a Wayland desktop runs the program
+# natively rather than through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quadrivel.github.io/)
 
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   poppler-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file groff-base
+  lintian binutils
   xvfb openbox x11-utils
   locales
 )

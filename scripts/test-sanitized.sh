@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole test suite with clang's address and undefined-behaviour
 # sanitizers into build-asan/ and runs it. Any report fails the run: undefined
-# behaviour does not recover, and leaks are reported at exit.
+# behaviour does not recover, and leaks are reported at exit. Without
+# Debian's hardening flags: FORTIFY and ASan get in each other's way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,7 +11,7 @@ if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [ ! -f build-asan/CMakeCache.txt ]; then
   cmake -S . -B build-asan "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_BUILD_TYPE=Debug -DQUADRIVEL_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DQUADRIVEL_BUILD_BENCH=OFF -DQUADRIVEL_HARDENING=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 fi
 cmake --build build-asan --parallel "$(nproc)"
