@@ -30,7 +30,6 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
     setWindowFlags(ui::fixedWindowFlags(Qt::Window));
     ui::restoreWhenMinimised(this);
     setFont(ui::sansFont());
-    setFixedSize(ui::twips(WidthTwips), ui::twips(HeightTwips));
 
     m_analysis = new AnalysisCommands(m_portfolio, this);
     m_files = new FileCommands(m_portfolio, *this, this);
@@ -38,7 +37,24 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
 
     createSurface();
     createMenus();
+    fitToMenuBar();
     ui::setDefaultParent(this);
+}
+
+void QDV::fitToMenuBar() {
+    // 640 x 442 in the design, menu bar included; a larger desktop font makes
+    // the bar taller, and the window grows by as much so that the surface
+    // keeps all of its 640 x 423.
+    const int width = ui::twips(WidthTwips);
+    setFixedSize(width, ui::heightWithMenuBar(ui::twips(HeightTwips), menuBar(), width));
+}
+
+bool QDV::event(QEvent* event) {
+    if (event->type() == QEvent::ApplicationFontChange) {
+        menuBar()->setFont(QApplication::font(menuBar()));
+        fitToMenuBar();
+    }
+    return QMainWindow::event(event);
 }
 
 QDV::~QDV() = default;
@@ -54,6 +70,7 @@ void QDV::createSurface() {
     m_surface->setAccessibleName(tr("Portfolio plot"));
 
     connect(m_surface, &PlotSurface::labelChanged, this, &QDV::showSurfaceLabel);
+    connect(m_surface, &PlotSurface::coloursChanged, this, &QDV::showSurfaceColours);
 
     struct Mark {
         const char* name;
@@ -110,6 +127,23 @@ void QDV::createSurface() {
     };
     addFace("Bild1", true, 8880, 120, tr("Smiling face"));
     addFace("Bild2", false, 120, 5880, tr("Face with a straight mouth"));
+    showSurfaceColours();
+}
+
+void QDV::showSurfaceColours() {
+    // The marks and axis texts stand on the surface: on a background of its
+    // own they take its text colour, otherwise the window's, as any label.
+    for (QLabel* label : m_labels) {
+        if (!m_surface->hasOwnBackground()) {
+            label->setPalette(QPalette());
+            continue;
+        }
+        QPalette pal = label->palette();
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, QPalette::WindowText, m_surface->textColour());
+        label->setPalette(pal);
+    }
 }
 
 void QDV::showSurfaceLabel(const QString& name) {
@@ -134,10 +168,12 @@ QLabel* QDV::surfaceLabel(int number) const {
 }
 
 int QDV::outerWidthTwips() const {
-    return width() * 15;
+    return WidthTwips;
 }
 int QDV::outerHeightTwips() const {
-    return height() * 15;
+    // The design's outer size, whatever height the menu bar adds: the plot
+    // is laid out on the surface, which keeps its size.
+    return HeightTwips;
 }
 
 QSize QDV::outerSizeTwips() const {
@@ -198,7 +234,7 @@ void QDV::createMenus() {
     plotMenu->setObjectName(QStringLiteral("MP"));
     addItem(plotMenu, "OldAnalysis", QStringLiteral("&Plot"), &QDV::plot);
     addItem(plotMenu, "Legend", QStringLiteral("&Show Legend"), &QDV::showLegend);
-    addItem(plotMenu, "Sensitivity", QStringLiteral("&Sensitivity..."), &QDV::sensitivity);
+    addItem(plotMenu, "Sensitivity", QStringLiteral("Se&nsitivity..."), &QDV::sensitivity);
     addItem(plotMenu, "ExportPlot", QStringLiteral("&Export Plot..."), &QDV::exportPlot);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Print"));

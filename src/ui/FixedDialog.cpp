@@ -106,6 +106,11 @@ void centerOnScreen(QWidget* window) {
     }
 }
 
+int heightWithMenuBar(int designHeight, const QWidget* menuBar, int width) {
+    const int bar = menuBar->heightForWidth(width);
+    return designHeight - DesignMenuBarHeight + (bar > 0 ? bar : menuBar->sizeHint().height());
+}
+
 Qt::WindowFlags fixedWindowFlags(Qt::WindowType type) {
     return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }

@@ -27,6 +27,15 @@ QFont sansFont(double pointSize = 8.25, bool bold = true);
 // the window is centred again once it has its own.
 void centerOnScreen(QWidget* window);
 
+// The height of a menu bar in the design's font, in pixels: a fixed window
+// with a menu bar is designed with a bar this high.
+constexpr int DesignMenuBarHeight = 19;
+
+// The height of a fixed window with a menu bar, `designHeight` pixels in the
+// design, so that the area under the bar keeps its design height whatever
+// font makes the bar taller or lower.
+int heightWithMenuBar(int designHeight, const QWidget* menuBar, int width);
+
 // Flags of a fixed window: a title bar, no minimise, maximise or close box.
 // Qt's xcb plugin turns them into Motif hints that allow moving only, which
 // window managers honouring the hints (KWin, Mutter, xfwm4) obey; openbox
