@@ -9,6 +9,7 @@
 #include "output/OutputCommands.h"
 #include "output/PlotScene.h"
 #include "output/PlotSurfaceWidget.h"
+#include "ui/ControlWidgets.h"
 #include "ui/Dialogs.h"
 #include "ui/DisplayText.h"
 #include "ui/FixedDialog.h"
@@ -112,15 +113,17 @@ void QDV::createSurface() {
     }
 
     auto addFace = [this](const char* name, bool smile, int left, int top, const QString& what) {
-        auto* face = new QLabel(m_client);
+        const int size = ui::twips(480);
+        auto* face = new ui::PictureLabel(
+            [size, smile](qreal ratio) { return art::facePixmap(size, smile, ratio); }, m_client);
         face->setObjectName(QLatin1String(name));
-        face->setPixmap(art::facePixmap(ui::twips(480), smile));
         face->setAccessibleName(what);
         face->setGeometry(ui::twipsRect(left, top, 480, 480));
 
+        // Printed and exported as designed, whatever screen shows it.
         PlotLabel picture;
         picture.name = face->objectName();
-        picture.picture = face->pixmap().toImage();
+        picture.picture = art::facePixmap(size, smile).toImage();
         picture.topLeft = QPointF(left, top);
         picture.pictureSize = QSizeF(480, 480);
         m_surface->addLabel(picture);
