@@ -11,6 +11,7 @@ packages=(
   poppler-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file groff-base
   xvfb openbox x11-utils
+  weston qt6-wayland
   locales
 )
 

@@ -43,7 +43,9 @@ int heightWithMenuBar(int designHeight, const QWidget* menuBar, int width);
 Qt::WindowFlags fixedWindowFlags(Qt::WindowType type = Qt::Dialog);
 
 // A window the window manager minimises anyway comes straight back: a
-// minimised modal dialog would leave no visible window and no way back.
+// minimised modal dialog would leave no visible window and no way back. On
+// Wayland, where Qt's own title bar offers minimise and maximise on every
+// window, a fixed window comes back from either with its size.
 void restoreWhenMinimised(QWidget* window);
 
 class FixedDialog : public QDialog {
