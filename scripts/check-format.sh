@@ -4,11 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 clang_format=${1:-clang-format}
-drift=0
-while IFS= read -r -d '' file; do
-  if ! "$clang_format" --dry-run -Werror "$file" >/dev/null 2>&1; then
-    echo "not formatted: $file (clang-format -i $file)" >&2
-    drift=1
-  fi
-done < <(find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
-exit "$drift"
+report=$(find src tests bench tools fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+  xargs -0 -n 16 -P 4 "$clang_format" --dry-run -Werror 2>&1 >/dev/null || true)
+drifted=$(printf '%s\n' "$report" | sed -n -E 's/^([^:]+):[0-9]+:[0-9]+: error: .*clang-format.*/\1/p' |
+  sort -u)
+if [ -n "$drifted" ]; then
+  for file in $drifted; do echo "not formatted: $file (clang-format -i $file)" >&2; done
+  exit 1
+fi
+if [ -n "$report" ]; then
+  printf '%s\n' "$report" >&2 # clang-format failed otherwise
+  exit 1
+fi

@@ -25,8 +25,10 @@ allowed() { # allowed <from> <to>
 bad=0
 while IFS= read -r line; do
   file=${line%%:*}
-  from=$(echo "$file" | cut -d/ -f2)
-  to=$(echo "$line" | sed -E 's/.*#include "([a-z]+)\/.*/\1/')
+  from=${file#src/}
+  from=${from%%/*}
+  [[ "$line" =~ \#include\ \"([a-z]+)/ ]] || continue
+  to=${BASH_REMATCH[1]}
   if ! allowed "$from" "$to"; then
     echo "layer order: $line" >&2
     bad=1
@@ -36,8 +38,7 @@ done < <(grep -rnE '^#include "[a-z]+/' src --include='*.h' --include='*.cpp' ||
 # The widget line.
 widget_names=$(tr -d '\n' <src/widget-names.regex)
 is_widget_name() { # is_widget_name <path>
-  local name
-  name=$(basename "$1")
+  local name=${1##*/}
   name=${name%.*}
   [[ "$name" =~ $widget_names || "$name" == main ]]
 }
@@ -56,13 +57,13 @@ fi
 # forwarding header such as qaction.h) is no widget.
 declare -A widget_header=() plain_header=()
 for module in QtCore QtGui QtSvg; do
-  for h in "$headers/$module"/*; do plain_header[$(basename "$h")]=1; done
+  for h in "$headers/$module"/*; do plain_header[${h##*/}]=1; done
 done
 for module in QtWidgets QtPrintSupport QtSvgWidgets QtOpenGLWidgets; do
   [ -d "$headers/$module" ] || continue
   widget_header[$module]=1
   for h in "$headers/$module"/*; do
-    name=$(basename "$h")
+    name=${h##*/}
     [ -n "${plain_header[$name]:-}" ] || widget_header[$name]=1
   done
 done
@@ -79,7 +80,8 @@ while IFS= read -r file; do
   is_widget_name "$file" && continue
   cores=$((cores + 1))
   while IFS= read -r include; do
-    target=$(echo "$include" | sed -E 's/^#include [<"]([^>"]+)[>"].*/\1/')
+    [[ "$include" =~ ^#include\ [\<\"]([^\>\"]+) ]] || continue
+    target=${BASH_REMATCH[1]}
     if [[ "$include" == '#include "'* ]]; then
       if [[ "$target" == */* ]] && is_widget_name "$target"; then
         echo "widget in the core: $file includes $target" >&2

@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file groff-base
   lintian binutils
   xvfb openbox x11-utils
+  weston qt6-wayland
   locales
 )
 

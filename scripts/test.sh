@@ -16,6 +16,10 @@ bash scripts/check-package.sh
 # The fixed windows under a real window manager (skipped without Xvfb).
 bash scripts/desktop-check.sh
 
+# The worked example and the fixed windows as a Wayland client of a headless
+# weston (skipped where weston cannot start).
+bash scripts/wayland-check.sh
+
 # The benchmark once, briefly: it must run; its ratios are only printed.
 echo "Benchmark smoke run ..."
 build/bench/quadrivel_bench --smoke

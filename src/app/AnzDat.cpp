@@ -52,6 +52,9 @@ AnzDat::AnzDat(QWidget* parent)
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_text);
     m_text->setFocus();
+    // A taller menu bar (a large desktop font) makes the window taller, not
+    // the text smaller.
+    setFixedHeight(ui::heightWithMenuBar(ui::twips(HeightTwips), m_menuBar, width()));
 }
 
 void AnzDat::load() {

@@ -1,13 +1,56 @@
 #include "app/Artwork.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace qdv::art {
 
-QPixmap quadrantsPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::white);
+namespace {
+
+// An empty pixmap of `size` logical pixels at the ratio.
+QPixmap canvas(QSize size, qreal ratio, const QColor& fill) {
+    QPixmap pixmap(
+        QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(fill);
+    return pixmap;
+}
+
+// The window icon at any size: drawn for the size and pixel ratio the
+// window manager or a label asks for, never a small picture stretched.
+class QuadrantsIconEngine : public QIconEngine {
+public:
+    QIconEngine* clone() const override { return new QuadrantsIconEngine; }
+    QString key() const override { return QStringLiteral("QuadrantsIconEngine"); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, quadrantsPixmap(std::min(rect.width(), rect.height()), ratio));
+    }
+
+    // `size` in device pixels, as QIcon asks for a pixmap of a ratio.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return quadrantsPixmap(std::max(1, std::min(size.width(), size.height())));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(24, 24),   QSize(32, 32),  QSize(48, 48),
+                QSize(64, 64), QSize(128, 128), QSize(256, 256)};
+    }
+};
+
+} // namespace
+
+QPixmap quadrantsPixmap(int size, qreal ratio) {
+    QPixmap pixmap = canvas(QSize(size, size), ratio, Qt::white);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size;
@@ -29,15 +72,11 @@ QPixmap quadrantsPixmap(int size) {
 }
 
 QIcon windowIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(quadrantsPixmap(size));
-    return icon;
+    return QIcon(new QuadrantsIconEngine);
 }
 
-QPixmap facePixmap(int size, bool smile) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
+QPixmap facePixmap(int size, bool smile, qreal ratio) {
+    QPixmap pixmap = canvas(QSize(size, size), ratio, Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size;
@@ -59,9 +98,8 @@ QPixmap facePixmap(int size, bool smile) {
     return pixmap;
 }
 
-QPixmap bubbleChartPixmap(QSize size) {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
+QPixmap bubbleChartPixmap(QSize size, qreal ratio) {
+    QPixmap pixmap = canvas(size, ratio, Qt::white);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width(), h = size.height();

@@ -1,6 +1,7 @@
 #include "app/Form8.h"
 
 #include "app/Artwork.h"
+#include "ui/ControlWidgets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,11 +19,10 @@ QLabel* addLabel(ui::FixedDialog* dialog, const char* name, const QString& text,
     return label;
 }
 
-QLabel* addPicture(ui::FixedDialog* dialog, const char* name, const QPixmap& pixmap, int left,
+QLabel* addPicture(ui::FixedDialog* dialog, const char* name, ui::PictureLabel::Draw draw, int left,
                    int top, int width, int height, const QString& description) {
-    auto* picture = new QLabel(dialog);
+    auto* picture = new ui::PictureLabel(std::move(draw), dialog);
     picture->setObjectName(QLatin1String(name));
-    picture->setPixmap(pixmap);
     picture->setAccessibleName(description);
     dialog->place(picture, left, top, width, height);
     return picture;
@@ -45,13 +45,19 @@ Form8::Form8(QWidget* parent)
              1560, 1920);
     addLabel(this, "Label2", QStringLiteral("Built with Qt"), ui::sansFont(13.5, true), 1560, 3120);
 
-    addPicture(this, "Picture1", art::bubbleChartPixmap(QSize(ui::twips(2055), ui::twips(1815))),
-               4800, 2280, 2055, 1815, tr("A small portfolio chart"));
-    addPicture(this, "Image3", art::quadrantsPixmap(32), 240, 240, 480, 480, tr("Program icon"));
-    addPicture(this, "Image1", art::facePixmap(32, true), 2640, 2640, 480, 480,
-               tr("A smiling face"));
-    addPicture(this, "Image2", art::facePixmap(32, false), 3360, 2640, 480, 480,
-               tr("A face with a straight mouth"));
+    const QSize chart(ui::twips(2055), ui::twips(1815));
+    addPicture(
+        this, "Picture1", [chart](qreal ratio) { return art::bubbleChartPixmap(chart, ratio); },
+        4800, 2280, 2055, 1815, tr("A small portfolio chart"));
+    addPicture(
+        this, "Image3", [](qreal ratio) { return art::quadrantsPixmap(32, ratio); }, 240, 240, 480,
+        480, tr("Program icon"));
+    addPicture(
+        this, "Image1", [](qreal ratio) { return art::facePixmap(32, true, ratio); }, 2640, 2640,
+        480, 480, tr("A smiling face"));
+    addPicture(
+        this, "Image2", [](qreal ratio) { return art::facePixmap(32, false, ratio); }, 3360, 2640,
+        480, 480, tr("A face with a straight mouth"));
 
     m_ok = new QPushButton(QStringLiteral("&Okee Dokee"), this);
     m_ok->setObjectName(QStringLiteral("Befehl1"));

@@ -9,6 +9,7 @@
 #include "output/OutputCommands.h"
 #include "output/PlotScene.h"
 #include "output/PlotSurfaceWidget.h"
+#include "ui/ControlWidgets.h"
 #include "ui/Dialogs.h"
 #include "ui/DisplayText.h"
 #include "ui/FixedDialog.h"
@@ -30,7 +31,6 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
     setWindowFlags(ui::fixedWindowFlags(Qt::Window));
     ui::restoreWhenMinimised(this);
     setFont(ui::sansFont());
-    setFixedSize(ui::twips(WidthTwips), ui::twips(HeightTwips));
 
     m_analysis = new AnalysisCommands(m_portfolio, this);
     m_files = new FileCommands(m_portfolio, *this, this);
@@ -38,7 +38,24 @@ QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfol
 
     createSurface();
     createMenus();
+    fitToMenuBar();
     ui::setDefaultParent(this);
+}
+
+void QDV::fitToMenuBar() {
+    // 640 x 442 in the design, menu bar included; a larger desktop font makes
+    // the bar taller, and the window grows by as much so that the surface
+    // keeps all of its 640 x 423.
+    const int width = ui::twips(WidthTwips);
+    setFixedSize(width, ui::heightWithMenuBar(ui::twips(HeightTwips), menuBar(), width));
+}
+
+bool QDV::event(QEvent* event) {
+    if (event->type() == QEvent::ApplicationFontChange) {
+        menuBar()->setFont(QApplication::font(menuBar()));
+        fitToMenuBar();
+    }
+    return QMainWindow::event(event);
 }
 
 QDV::~QDV() = default;
@@ -54,6 +71,7 @@ void QDV::createSurface() {
     m_surface->setAccessibleName(tr("Portfolio plot"));
 
     connect(m_surface, &PlotSurface::labelChanged, this, &QDV::showSurfaceLabel);
+    connect(m_surface, &PlotSurface::coloursChanged, this, &QDV::showSurfaceColours);
 
     struct Mark {
         const char* name;
@@ -95,21 +113,40 @@ void QDV::createSurface() {
     }
 
     auto addFace = [this](const char* name, bool smile, int left, int top, const QString& what) {
-        auto* face = new QLabel(m_client);
+        const int size = ui::twips(480);
+        auto* face = new ui::PictureLabel(
+            [size, smile](qreal ratio) { return art::facePixmap(size, smile, ratio); }, m_client);
         face->setObjectName(QLatin1String(name));
-        face->setPixmap(art::facePixmap(ui::twips(480), smile));
         face->setAccessibleName(what);
         face->setGeometry(ui::twipsRect(left, top, 480, 480));
 
+        // Printed and exported as designed, whatever screen shows it.
         PlotLabel picture;
         picture.name = face->objectName();
-        picture.picture = face->pixmap().toImage();
+        picture.picture = art::facePixmap(size, smile).toImage();
         picture.topLeft = QPointF(left, top);
         picture.pictureSize = QSizeF(480, 480);
         m_surface->addLabel(picture);
     };
     addFace("Bild1", true, 8880, 120, tr("Smiling face"));
     addFace("Bild2", false, 120, 5880, tr("Face with a straight mouth"));
+    showSurfaceColours();
+}
+
+void QDV::showSurfaceColours() {
+    // The marks and axis texts stand on the surface: on a background of its
+    // own they take its text colour, otherwise the window's, as any label.
+    for (QLabel* label : m_labels) {
+        if (!m_surface->hasOwnBackground()) {
+            label->setPalette(QPalette());
+            continue;
+        }
+        QPalette pal = label->palette();
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, QPalette::WindowText, m_surface->textColour());
+        label->setPalette(pal);
+    }
 }
 
 void QDV::showSurfaceLabel(const QString& name) {
@@ -134,10 +171,12 @@ QLabel* QDV::surfaceLabel(int number) const {
 }
 
 int QDV::outerWidthTwips() const {
-    return width() * 15;
+    return WidthTwips;
 }
 int QDV::outerHeightTwips() const {
-    return height() * 15;
+    // The design's outer size, whatever height the menu bar adds: the plot
+    // is laid out on the surface, which keeps its size.
+    return HeightTwips;
 }
 
 QSize QDV::outerSizeTwips() const {
@@ -198,7 +237,7 @@ void QDV::createMenus() {
     plotMenu->setObjectName(QStringLiteral("MP"));
     addItem(plotMenu, "OldAnalysis", QStringLiteral("&Plot"), &QDV::plot);
     addItem(plotMenu, "Legend", QStringLiteral("&Show Legend"), &QDV::showLegend);
-    addItem(plotMenu, "Sensitivity", QStringLiteral("&Sensitivity..."), &QDV::sensitivity);
+    addItem(plotMenu, "Sensitivity", QStringLiteral("Se&nsitivity..."), &QDV::sensitivity);
     addItem(plotMenu, "ExportPlot", QStringLiteral("&Export Plot..."), &QDV::exportPlot);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Print"));

@@ -45,7 +45,8 @@ public:
     // Bezeichnung1..Bezeichnung6 of the surface.
     QLabel* surfaceLabel(int number) const;
 
-    // W and H of the plot: the window's outer size in twips.
+    // W and H of the plot: the window's outer size in twips as designed,
+    // 9600 x 6630, also where a taller menu bar makes the window taller.
     int outerWidthTwips() const;
     int outerHeightTwips() const;
 
@@ -92,12 +93,15 @@ signals:
     void quitConfirmed();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool confirmQuit();
+    void fitToMenuBar();
     void createSurface();
     void showSurfaceLabel(const QString& name);
+    void showSurfaceColours();
     // After a command that may have changed the analysis.
     void analysisMayHaveChanged();
     void createMenus();

@@ -3,6 +3,7 @@
 #include "model/NumberFormat.h"
 #include "output/OutputCommands.h"
 #include "output/PlotImage.h"
+#include "output/PlotPalette.h"
 #include "output/TableCommands.h"
 #include "ui/ControlWidgets.h"
 #include "ui/DisplayText.h"
@@ -389,8 +390,9 @@ void SensitivityWindow::exportChart() {
 
 void SensitivityWindow::takePalette() {
     // The axis texts keep the font they were first given.
-    m_whatIf.setChartStyle(palette().color(QPalette::Window), palette().color(QPalette::WindowText),
-                           PlotDrawing::pixelFont(font()));
+    const ChartColours colours =
+        chartColours(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
+    m_whatIf.setChartStyle(colours.background, colours.text, PlotDrawing::pixelFont(font()));
     m_chartView->backgroundChanged();
     m_chartView->update();
 }

@@ -3,6 +3,7 @@
 #include "output/PlotPalette.h"
 #include "ui/FittedTextWidgets.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -12,6 +13,13 @@ Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiter
     setObjectName(QStringLiteral("Form7"));
     for (int r = 0; r < Rows; ++r) {
         const int top = 240 + 360 * r;
+        // A line around the swatch, outside it, where the swatch alone would
+        // hardly stand out from the window (showFrames).
+        auto* frame = new QWidget(this);
+        frame->setObjectName(QStringLiteral("Bild%1Frame").arg(r + 1));
+        frame->setAutoFillBackground(true);
+        m_frames[r] = frame;
+
         auto* swatch = new QLabel(this);
         swatch->setObjectName(QStringLiteral("Bild%1").arg(r + 1));
         swatch->setAccessibleName(tr("Colour of overlay %1").arg(r + 1));
@@ -20,6 +28,7 @@ Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiter
         pal.setColor(QPalette::Window, legendSwatchColour(r + 1));
         swatch->setPalette(pal);
         place(swatch, 240, top, 255, 255);
+        frame->setGeometry(swatch->geometry().adjusted(-1, -1, 1, 1));
         m_swatches[r] = swatch;
 
         auto* label = new QLabel(this);
@@ -51,6 +60,25 @@ Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiter
     connect(m_ok, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     // Esc and a close request press "&OK" as well: both only hide the window.
     setCancelButton(m_ok);
+    showFrames();
+}
+
+void Form7::showFrames() {
+    // A swatch stands out from the window by 3:1 by itself or by its frame.
+    const QColor window = palette().color(QPalette::Window);
+    const QColor line = frameColour(window, palette().color(QPalette::WindowText));
+    for (int r = 0; r < Rows; ++r) {
+        QPalette pal = m_frames[r]->palette();
+        pal.setColor(QPalette::Window, line);
+        m_frames[r]->setPalette(pal);
+        m_frames[r]->setVisible(contrastRatio(legendSwatchColour(r + 1), window) < 3.0);
+    }
+}
+
+void Form7::changeEvent(QEvent* event) {
+    FixedDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showFrames();
 }
 
 void Form7::showEvent(QShowEvent* event) {

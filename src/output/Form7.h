@@ -26,8 +26,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showFrames();
+
+    QWidget* m_frames[Rows] = {};
     QLabel* m_swatches[Rows] = {};
     QLabel* m_labels[Rows] = {};
     QPushButton* m_ok = nullptr;

@@ -1,5 +1,6 @@
 #include "output/PlotSurfaceWidget.h"
 
+#include "output/PlotPalette.h"
 #include "ui/FixedDialog.h"
 
 #include <QPaintEvent>
@@ -18,9 +19,17 @@ PlotSurface::PlotSurface(int widthTwips, int heightTwips, QWidget* parent)
 }
 
 void PlotSurface::takePalette() {
-    m_scene.setBackground(palette().color(QPalette::Window));
-    m_scene.setTextColour(palette().color(QPalette::WindowText));
+    const ChartColours colours =
+        chartColours(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
+    const bool changed = colours.background != m_scene.background() ||
+                         colours.text != m_scene.textColour() ||
+                         colours.ownBackground != m_ownBackground;
+    m_ownBackground = colours.ownBackground;
+    m_scene.setBackground(colours.background);
+    m_scene.setTextColour(colours.text);
     m_image.backgroundChanged();
+    if (changed)
+        emit coloursChanged();
 }
 
 void PlotSurface::clear() {

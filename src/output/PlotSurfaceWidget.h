@@ -55,8 +55,17 @@ public:
     // The operations since the last clear.
     const PlotDrawing& drawing() const { return m_scene.drawing(); }
 
+    // The colours the surface stands on (chartColours of its palette): its
+    // texts and marks are shown in textColour() on background().
+    QColor background() const { return m_scene.background(); }
+    QColor textColour() const { return m_scene.textColour(); }
+    // Whether background() is the surface's own rather than the window's.
+    bool hasOwnBackground() const { return m_ownBackground; }
+
 signals:
     void labelChanged(const QString& name);
+    // background() or textColour() changed with the palette.
+    void coloursChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +77,7 @@ private:
     int m_heightTwips;
     PlotScene m_scene;
     QFont m_textFont;
+    bool m_ownBackground = false;
     mutable PlotImage m_image;
 };
 

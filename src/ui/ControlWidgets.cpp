@@ -176,4 +176,23 @@ QString literalCaption(const QString& text) {
     return caption;
 }
 
+PictureLabel::PictureLabel(Draw draw, QWidget* parent) : QLabel(parent), m_draw(std::move(draw)) {
+    drawForScreen();
+}
+
+void PictureLabel::drawForScreen() {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == m_ratio)
+        return;
+    m_ratio = ratio;
+    setPixmap(m_draw(ratio));
+}
+
+void PictureLabel::paintEvent(QPaintEvent* event) {
+    // Qt 6.4 tells a widget of no new pixel ratio; its window is painted
+    // afresh on one, which is where the picture follows it.
+    drawForScreen();
+    QLabel::paintEvent(event);
+}
+
 } // namespace qdv::ui

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QLabel>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 
-class QLabel;
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -45,5 +48,28 @@ QString rowAccessibleName(const QString& label, int rowNumber);
 
 // A user's text as the caption of a button: '&' shown, not a mnemonic.
 QString literalCaption(const QString& text);
+
+// A label showing a picture the program draws itself, drawn for the pixel
+// ratio of the screen it is shown on, so that it is as sharp as the text; a
+// new ratio (another screen, a new scale) draws it afresh.
+class PictureLabel : public QLabel {
+    Q_OBJECT
+public:
+    // draw(ratio): the picture, with that device pixel ratio.
+    using Draw = std::function<QPixmap(qreal ratio)>;
+    PictureLabel(Draw draw, QWidget* parent);
+
+    // The ratio the picture is drawn for.
+    qreal pictureRatio() const { return m_ratio; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void drawForScreen();
+
+    Draw m_draw;
+    qreal m_ratio = 0;
+};
 
 } // namespace qdv::ui

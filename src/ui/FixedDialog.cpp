@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <optional>
@@ -106,25 +107,69 @@ void centerOnScreen(QWidget* window) {
     }
 }
 
+int heightWithMenuBar(int designHeight, const QWidget* menuBar, int width) {
+    const int bar = menuBar->heightForWidth(width);
+    return designHeight - DesignMenuBarHeight + (bar > 0 ? bar : menuBar->sizeHint().height());
+}
+
 Qt::WindowFlags fixedWindowFlags(Qt::WindowType type) {
     return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
 
 namespace {
+
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Undoes what a window manager does to a fixed window anyway.
+//
+// On X11 a minimised window is told so and is restored at once.
+//
+// On Wayland, Qt draws the title bar itself where the compositor does not,
+// with minimise, maximise and close boxes on every window. Its minimise
+// hides the window, and the window is never told: only the QWindow's state
+// flickers to minimised and back. Shown again, it comes back as a new
+// window. Its maximise would end the program: the compositor insists that
+// a maximised window fills the screen, and a window of a fixed size cannot,
+// so the compositor drops the connection. The window may grow while the
+// compositor has it maximised, and goes back to its size at once after.
 class MinimiseUndoer : public QObject {
     Q_OBJECT
 public:
-    explicit MinimiseUndoer(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit MinimiseUndoer(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+        if (onWayland())
+            watchWaylandStates();
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+        if (watched != m_window)
             return false;
-        auto* window = static_cast<QWidget*>(watched);
-        if (!(window->windowState() & Qt::WindowMinimized))
-            return false;
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            if (m_window->windowState() & Qt::WindowMinimized)
+                restoreLater();
+            break;
+        case QEvent::Show:
+            if (onWayland())
+                watchWaylandStates();
+            break;
+        case QEvent::Resize:
+            if (m_unmaximising)
+                followUnmaximising();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void restoreLater() {
         // Not from inside the state change itself: the platform window is
         // still being told about it.
-        QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] {
+        QTimer::singleShot(0, m_window, [w = QPointer<QWidget>(m_window)] {
             if (!w || !(w->windowState() & Qt::WindowMinimized))
                 return;
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
@@ -133,8 +178,65 @@ public:
                 w->activateWindow();
             }
         });
-        return false;
     }
+
+    void watchWaylandStates() {
+        QWindow* handle = m_window->windowHandle();
+        if (!handle || handle == m_watched)
+            return;
+        m_watched = handle;
+        connect(handle, &QWindow::windowStateChanged, this, &MinimiseUndoer::waylandStateChanged);
+    }
+
+    void waylandStateChanged(Qt::WindowState state) {
+        if (state == Qt::WindowMinimized) {
+            QTimer::singleShot(0, m_window, [w = QPointer<QWidget>(m_window)] {
+                if (!w || !w->isVisible())
+                    return;
+                // Hidden and shown as a plain widget, so that a dialog's
+                // exec() goes on.
+                w->QWidget::setVisible(false);
+                w->QWidget::setVisible(true);
+                w->raise();
+                w->activateWindow();
+            });
+        } else if ((state == Qt::WindowMaximized || state == Qt::WindowFullScreen) &&
+                   !m_unmaximising && m_window->minimumSize() == m_window->maximumSize()) {
+            // Asked now, granted later: room for the compositor's size.
+            m_unmaximising = true;
+            m_fixedSize = m_window->maximumSize();
+            m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            // A compositor that never grants it leaves nothing open.
+            QTimer::singleShot(2000, this, [this] {
+                if (m_unmaximising && m_window->size() == m_fixedSize)
+                    refix();
+            });
+        }
+    }
+
+    void followUnmaximising() {
+        if (m_window->size() != m_fixedSize) {
+            // Granted: back to the normal state, which the compositor
+            // answers with the window's own size.
+            QTimer::singleShot(0, this, [this] {
+                if (QWindow* handle = m_window->windowHandle())
+                    handle->setWindowStates(Qt::WindowNoState);
+            });
+        } else if (m_window->windowHandle() &&
+                   m_window->windowHandle()->windowStates() == Qt::WindowNoState) {
+            refix();
+        }
+    }
+
+    void refix() {
+        m_unmaximising = false;
+        m_window->setMaximumSize(m_fixedSize);
+    }
+
+    QWidget* m_window;
+    QPointer<QWindow> m_watched;
+    bool m_unmaximising = false;
+    QSize m_fixedSize;
 };
 } // namespace
 

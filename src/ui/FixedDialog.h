@@ -27,6 +27,15 @@ QFont sansFont(double pointSize = 8.25, bool bold = true);
 // the window is centred again once it has its own.
 void centerOnScreen(QWidget* window);
 
+// The height of a menu bar in the design's font, in pixels: a fixed window
+// with a menu bar is designed with a bar this high.
+constexpr int DesignMenuBarHeight = 19;
+
+// The height of a fixed window with a menu bar, `designHeight` pixels in the
+// design, so that the area under the bar keeps its design height whatever
+// font makes the bar taller or lower.
+int heightWithMenuBar(int designHeight, const QWidget* menuBar, int width);
+
 // Flags of a fixed window: a title bar, no minimise, maximise or close box.
 // Qt's xcb plugin turns them into Motif hints that allow moving only, which
 // window managers honouring the hints (KWin, Mutter, xfwm4) obey; openbox
@@ -34,7 +43,9 @@ void centerOnScreen(QWidget* window);
 Qt::WindowFlags fixedWindowFlags(Qt::WindowType type = Qt::Dialog);
 
 // A window the window manager minimises anyway comes straight back: a
-// minimised modal dialog would leave no visible window and no way back.
+// minimised modal dialog would leave no visible window and no way back. On
+// Wayland, where Qt's own title bar offers minimise and maximise on every
+// window, a fixed window comes back from either with its size.
 void restoreWhenMinimised(QWidget* window);
 
 class FixedDialog : public QDialog {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -230,7 +231,7 @@ TEST_F(Shell, MenuTable) {
          "&Plot",
          {{"OldAnalysis", "&Plot", {}},
           {"Legend", "&Show Legend", {}},
-          {"Sensitivity", "&Sensitivity...", {}},
+          {"Sensitivity", "Se&nsitivity...", {}},
           {"ExportPlot", "&Export Plot...", {}}}},
         {"Drucke",
          "&Print",
@@ -267,6 +268,32 @@ TEST_F(Shell, MenuTable) {
                 EXPECT_EQ(a->shortcut(), item.shortcut) << where;
                 EXPECT_TRUE(a->isEnabled()) << where;
             }
+        }
+    }
+}
+
+// Within a menu, each item's mnemonic reaches that item alone: Alt+P, S
+// opens the legend however many items the menu gains. (The menu bar's own
+// "&Plot" and "&Print" are designed to share their letter.)
+TEST_F(Shell, EachMenuGivesEveryItemAMnemonicOfItsOwn) {
+    QDV window(portfolio);
+    const QList<QMenu*> menus = window.findChildren<QMenu*>();
+    ASSERT_FALSE(menus.isEmpty());
+    for (QMenu* menu : menus) {
+        if (menu->objectName().isEmpty())
+            continue; // the menu bar's own overflow menu
+        QMap<QChar, QString> taken;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString text = a->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(amp, 0) << text.toStdString() << " has no mnemonic";
+            const QChar key = text.at(amp + 1).toLower();
+            EXPECT_FALSE(taken.contains(key))
+                << menu->title().toStdString() << ": " << text.toStdString() << " and "
+                << taken.value(key).toStdString() << " share " << QString(key).toStdString();
+            taken.insert(key, text);
         }
     }
 }

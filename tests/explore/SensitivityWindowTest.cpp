@@ -403,6 +403,26 @@ TEST_F(SensitivityWindowTest, TheChartShowsTheWhatIfBesideTheAnalysis) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(SensitivityWindowTest, OnADarkSchemeTheChartKeepsAWhiteBackgroundOfItsOwn) {
+    fillTwoUnits(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    QPalette dark = s->palette();
+    dark.setColor(QPalette::Window, QColor(0x42, 0x42, 0x45)); // black 2.1:1
+    dark.setColor(QPalette::WindowText, Qt::white);
+    s->setPalette(dark);
+    const QImage chart = chartImage(*s);
+    using W = WeightSensitivity;
+    // An empty corner of the chart, outside the plot, and the plot's cross.
+    EXPECT_EQ(chart.pixelColor(2, 2), QColor(Qt::white));
+    const int crossX = int((W::PlotLeft + 0.5 * W::PlotWidth) / 15);
+    const int nearTop = int((W::PlotTop + 0.1 * W::PlotHeight) / 15);
+    EXPECT_EQ(chart.pixelColor(crossX, nearTop), QColor(Qt::black));
+    // The axis captions are drawn in black on it, not in the window's white.
+    EXPECT_EQ(s->whatIf().chart().textColour(), QColor(Qt::black));
+}
+
 TEST_F(SensitivityWindowTest, CopyOfTheExampleIsTheFixture) {
     loadExample();
     window.show();

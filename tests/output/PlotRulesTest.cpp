@@ -32,6 +32,50 @@ TEST(PlotPalette, ClassicColoursAndFixedSwatches) {
     EXPECT_EQ(paletteColour(16).rgb(), qRgb(0, 0, 0));
 }
 
+TEST(PlotPalette, ContrastRatioIsTheWcagFormula) {
+    // Published WCAG figures: black on white 21:1, and #767676, the lightest
+    // grey that gives 4.5:1 on white, at 4.54:1.
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(contrastRatio(Qt::white, Qt::black), 21.0);
+    EXPECT_NEAR(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.005);
+    EXPECT_DOUBLE_EQ(contrastRatio(QColor(0x42, 0x42, 0x45), QColor(0x42, 0x42, 0x45)), 1.0);
+}
+
+TEST(PlotPalette, ChartsKeepTheWindowColourOnlyWhereBlackStandsOut) {
+    // Ratios of black on the window worked out with the WCAG formula.
+    const struct {
+        const char* name;
+        QColor window, text;
+        bool own;
+    } cases[] = {
+        {"light Fusion window, 18.3:1", QColor(0xef, 0xef, 0xef), Qt::black, false},
+        {"#757575, 4.56:1", QColor(0x75, 0x75, 0x75), Qt::black, false},
+        {"#707070, 4.24:1", QColor(0x70, 0x70, 0x70), Qt::white, true},
+        {"qt6ct darker, 2.10:1", QColor(0x42, 0x42, 0x45), Qt::white, true},
+        {"Breeze Dark", QColor(0x20, 0x23, 0x26), QColor(0xfc, 0xfc, 0xfc), true},
+    };
+    for (const auto& c : cases) {
+        const ChartColours colours = chartColours(c.window, c.text);
+        EXPECT_EQ(colours.ownBackground, c.own) << c.name;
+        if (c.own) {
+            EXPECT_EQ(colours.background, QColor(Qt::white)) << c.name;
+            EXPECT_EQ(colours.text, QColor(Qt::black)) << c.name;
+        } else {
+            EXPECT_EQ(colours.background, c.window) << c.name;
+            EXPECT_EQ(colours.text, c.text) << c.name;
+        }
+    }
+}
+
+TEST(PlotPalette, FramesStandOutByThreeToOne) {
+    const QColor dark(0x42, 0x42, 0x45);
+    EXPECT_EQ(frameColour(dark, Qt::white), QColor(Qt::white));
+    EXPECT_EQ(frameColour(QColor(0xef, 0xef, 0xef), Qt::black), QColor(Qt::black));
+    // A text colour too close to the window gives way to black or white.
+    EXPECT_EQ(frameColour(dark, QColor(0x50, 0x50, 0x50)), QColor(Qt::white));
+    EXPECT_EQ(frameColour(QColor(0xc0, 0xc0, 0xc0), QColor(0xb0, 0xb0, 0xb0)), QColor(Qt::black));
+}
+
 TEST(PlotRules, LegendWritesByOverlayCount) {
     const QString c = QStringLiteral("Acme");
     using W = std::vector<std::pair<int, QString>>;

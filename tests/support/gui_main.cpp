@@ -1,7 +1,13 @@
 #include "support/Windows.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +24,36 @@ class LeftOpenWindows : public ::testing::EmptyTestEventListener {
     }
 };
 
+// A headless compositor has no seat, so it never activates a window, and
+// Qt knows no focus widget. On Wayland the tests do what a desktop's
+// compositor does: a window shown becomes the active one, and when it goes
+// the one shown before it is active again.
+class ActivateShownWindows : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) ||
+            !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || (type != Qt::Window && type != Qt::Dialog))
+            return false;
+        std::erase_if(m_shown, [w](const QPointer<QWidget>& s) { return !s || s == w; });
+        if (event->type() == QEvent::Show)
+            m_shown.emplace_back(w);
+        QTimer::singleShot(0, this, [this] {
+            std::erase_if(m_shown,
+                          [](const QPointer<QWidget>& s) { return !s || !s->isVisible(); });
+            if (!m_shown.empty())
+                QApplication::setActiveWindow(m_shown.back());
+        });
+        return false;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> m_shown;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -26,6 +62,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
+    ActivateShownWindows activator;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        app.installEventFilter(&activator);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LeftOpenWindows);
     return RUN_ALL_TESTS();

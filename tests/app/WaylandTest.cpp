@@ -1,0 +1,154 @@
+// The fixed windows as a Wayland client (scripts/wayland-check.sh runs this
+// against a headless weston). Qt draws the title bar itself there, with
+// minimise and maximise boxes on every window; each box only sets the
+// window's state, as these tests do. A maximised fixed window would make
+// the compositor drop the connection (the test would end with it); a
+// minimised one would be hidden with no way back.
+
+#include "app/Form8.h"
+#include "app/QDV.h"
+#include "entry/SliderRowsDialog.h"
+#include "model/Portfolio.h"
+#include "support/ModalDriver.h"
+#include "ui/Dialogs.h"
+#include "weighting/Form11.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace qdv {
+namespace {
+
+// What a round of maximise, full screen and minimise left of the window.
+struct Seen {
+    bool exposed = false;
+    QSize size;
+    bool keptSizeAfterMaximise = false;
+    bool fixedAgainAfterMaximise = false;
+    bool keptSizeAfterFullScreen = false;
+    bool backAfterMinimise = false;
+};
+
+// Whether the window is back in the normal state with its fixed size, and
+// fixed again.
+bool backAsDesigned(const QWidget& w, QSize size) {
+    return w.windowHandle()->windowStates() == Qt::WindowNoState && w.size() == size &&
+           w.minimumSize() == w.maximumSize();
+}
+
+Seen check(QWidget& w) {
+    Seen seen;
+    seen.exposed = QTest::qWaitForWindowExposed(&w);
+    if (!seen.exposed)
+        return seen;
+    seen.size = w.size();
+    QWindow* handle = w.windowHandle();
+
+    // The maximise box. The compositor grants it, then the window is back.
+    handle->setWindowStates(Qt::WindowMaximized);
+    QTest::qWait(200); // the compositor's answer
+    seen.keptSizeAfterMaximise = QTest::qWaitFor([&] { return backAsDesigned(w, seen.size); });
+    seen.fixedAgainAfterMaximise = w.maximumSize() == seen.size;
+
+    handle->setWindowStates(Qt::WindowFullScreen);
+    QTest::qWait(200);
+    seen.keptSizeAfterFullScreen = QTest::qWaitFor([&] { return backAsDesigned(w, seen.size); });
+
+    // The minimise box hides the window without telling it; it comes back
+    // as a new window of the compositor's.
+    int hidden = 0, shown = 0;
+    QObject::connect(handle, &QWindow::visibleChanged, &w,
+                     [&](bool visible) { ++(visible ? shown : hidden); });
+    handle->setWindowStates(Qt::WindowMinimized);
+    seen.backAfterMinimise = QTest::qWaitFor(
+        [&] { return hidden > 0 && shown > 0 && handle->isExposed() && w.isVisible(); });
+    QObject::disconnect(handle, &QWindow::visibleChanged, &w, nullptr);
+    return seen;
+}
+
+void expectBack(const Seen& seen) {
+    ASSERT_TRUE(seen.exposed);
+    EXPECT_TRUE(seen.keptSizeAfterMaximise);
+    EXPECT_TRUE(seen.fixedAgainAfterMaximise);
+    EXPECT_TRUE(seen.keptSizeAfterFullScreen);
+    EXPECT_TRUE(seen.backAfterMinimise);
+}
+
+class Wayland : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            GTEST_SKIP() << "needs a Wayland compositor: run scripts/wayland-check.sh";
+        ASSERT_EQ(ui::dialogSeam(), nullptr);
+    }
+    Portfolio portfolio;
+};
+
+TEST_F(Wayland, FixedWindowsComeBackFromMaximiseAndMinimiseWithTheirSize) {
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const Window windows[] = {
+        {"main window", [&] { return new QDV(portfolio); }},
+        {"About box", [] { return new Form8; }},
+        {"Criteria values", [] { return new Form6; }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QWidget> window(w.make());
+        window->show();
+        const Seen seen = check(*window);
+        window->hide();
+        expectBack(seen);
+    }
+}
+
+TEST_F(Wayland, ModalBoxesComeBackAndStayModal) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"dialog",
+         [] {
+             Form11 method;
+             method.exec();
+         }},
+        {"input box",
+         [] {
+             ui::inputBox(QStringLiteral("Company/\r\nReceiving Country"),
+                          QStringLiteral("Input Name"), QString());
+         }},
+        {"message box",
+         [] {
+             ui::messageBox(QStringLiteral("Are you sure?"), ui::YesNoQuestion,
+                            QStringLiteral("Quit QDV?"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Seen seen;
+        bool stillModal = false;
+        test::ModalDriver handler;
+        handler.expect<QDialog>([&](QDialog* box) {
+            seen = check(*box);
+            stillModal = QApplication::activeModalWidget() == box;
+            box->done(QDialog::Rejected);
+        });
+        handler.arm();
+        c.run();
+        EXPECT_TRUE(handler.done()) << handler.report();
+        expectBack(seen);
+        EXPECT_TRUE(stillModal);
+    }
+}
+
+} // namespace
+} // namespace qdv
