@@ -254,7 +254,8 @@ TEST(Robustness, EdgeCasesOfWeightsAndRatings) {
     }
     // Constant scores keep their quadrant in every weight set.
     const Case& constant = cases[3];
-    const WeightSensitivity w(analysis({"North", "South"}, constant.ma, constant.cp));
+    const Portfolio p = analysis({"North", "South"}, constant.ma, constant.cp);
+    const WeightSensitivity w(p);
     EXPECT_EQ(robustness(w, 1), (QStringList{"none", "100%"}));
     EXPECT_EQ(robustness(w, 2), (QStringList{"none", "100%"}));
 }
