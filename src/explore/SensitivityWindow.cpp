@@ -59,6 +59,24 @@ constexpr int KeepsColumn = 6;
 // What the units' names keep of the list at least, in twips.
 constexpr int NameWidth = 1800;
 
+// The heading broken at the space that makes its wider line the narrowest.
+QString onTwoLines(const QString& heading, const QFontMetrics& metrics) {
+    QString lines = heading;
+    int widest = metrics.horizontalAdvance(heading);
+    for (qsizetype space = heading.indexOf(QLatin1Char(' ')); space >= 0;
+         space = heading.indexOf(QLatin1Char(' '), space + 1)) {
+        const QString first = heading.left(space);
+        const QString second = heading.mid(space + 1);
+        const int wider =
+            std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (wider < widest) {
+            widest = wider;
+            lines = first + QLatin1Char('\n') + second;
+        }
+    }
+    return lines;
+}
+
 constexpr std::size_t at(Group g) {
     return g == Group::MA ? 0 : 1;
 }
@@ -135,11 +153,11 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     const QStringList headings = m_whatIf.list().headings;
     m_list->setColumnCount(int(headings.size()));
     m_list->setHeaderLabels(headings);
-    // How sure each quadrant is, headed on two lines so that the units'
-    // names keep their room.
-    for (int c : {MoveColumn, KeepsColumn})
-        m_list->headerItem()->setText(
-            c, QString(headings[c]).replace(QLatin1Char(' '), QLatin1Char('\n')));
+    // Headings of several words on two lines, so that every column fits
+    // beside the units' names; Copy keeps them on one.
+    const QFontMetrics headingMetrics(m_list->header()->font());
+    for (int c = 1; c < headings.size(); ++c)
+        m_list->headerItem()->setText(c, onTwoLines(headings[c], headingMetrics));
     // Columns as wide as their headings, or as the widest quadrant's name,
     // fixed once: sized to their contents they would be measured again at
     // every slider move.
