@@ -45,6 +45,25 @@ bool upperHalf(double score) {
     return score >= 0.5;
 }
 
+// A unit's stability mark: a ring of a fixed outer radius that is one pixel
+// thick at a share of 0 and a full disc at 1, in half-pixel steps. It is
+// drawn as one-pixel circles half a pixel apart, which cover the ring
+// without gaps on every device, in the units' own colour: its thickness
+// carries the share, no colour of the palette does.
+constexpr double MarkRadius = 105; // twips: seven pixels
+constexpr int MarkSteps = 12;      // half pixels from a circle to a disc
+// From the unit's centre, where its label starts, to the mark's right edge.
+constexpr double MarkGap = 60;
+
+void drawStabilityMark(PlotDrawing& d, double x, double y, double share) {
+    share = std::isnan(share) ? 0.0 : std::clamp(share, 0.0, 1.0);
+    const long steps = std::lround(share * MarkSteps);
+    for (long j = 0; j <= steps; ++j)
+        d.circle(x, y, MarkRadius - double(j) * (MarkRadius - TwipsPerPixel) / MarkSteps);
+    if (steps == MarkSteps)
+        d.point(x, y);
+}
+
 } // namespace
 
 QPointF WeightSensitivity::onChart(const QPointF& scores) {
@@ -176,6 +195,20 @@ void WeightSensitivity::reload() {
                 differ = true;
         m_differ[std::size_t(index(g))] = differ;
     }
+
+    // What the weight sets score, and where they put each unit.
+    for (Group g : {Group::MA, Group::CP}) {
+        GroupRatings& r = m_ratings[std::size_t(index(g))];
+        r = GroupRatings();
+        r.criteria = criteria(g);
+        const RealTable& norm = g == Group::MA ? m_work.MANorm : m_work.CPNorm;
+        for (int i = 1; i <= m_units; ++i) {
+            for (int k = 1; k <= r.criteria; ++k)
+                r.norm[std::size_t(i - 1)][std::size_t(k - 1)] = norm(i, k);
+            r.fixed[std::size_t(i - 1)] = analysisScore(g, i);
+        }
+    }
+    m_keep = QuadrantCounts(m_units, m_ratings[0], m_ratings[1]);
     recompute();
 }
 
@@ -279,8 +312,65 @@ void WeightSensitivity::recompute() {
             scoresAt(g, weightsOf(g), scores);
         }
     }
+    computeMoves();
     computePaths();
     drawChart();
+}
+
+void WeightSensitivity::computeMoves() {
+    m_moves.fill(std::nullopt);
+    std::array<double, MaxSbus> none{};
+    std::array<double, MaxSbus> all{};
+    for (Group g : {Group::MA, Group::CP}) {
+        for (int k = 1; k <= criteria(g); ++k) {
+            // The weight's two ends, the others rescaled as its slider
+            // rescales them; the scores run in a straight line between.
+            const GroupWeights& base = baseFor(g, k);
+            scoresAt(g, rescaledWeights(base, k, 0.0), none);
+            scoresAt(g, rescaledWeights(base, k, 1.0), all);
+            for (int i = 1; i <= m_units; ++i) {
+                const std::optional<WeightMove> move =
+                    crossingMove(g, k, weight(g, k), none[std::size_t(i - 1)],
+                                 all[std::size_t(i - 1)], inUpperHalf(score(g, i)));
+                std::optional<WeightMove>& best = m_moves[std::size_t(i - 1)];
+                if (move && (!best || smallerMove(*move, *best)))
+                    best = move;
+            }
+        }
+    }
+}
+
+const std::optional<WeightMove>& WeightSensitivity::smallestMove(int i) const {
+    return m_moves.at(std::size_t(i - 1));
+}
+
+double WeightSensitivity::keepShare(int i) const {
+    return m_keep.share(i, inUpperHalf(score(Group::MA, i)), inUpperHalf(score(Group::CP, i)));
+}
+
+QString WeightSensitivity::criterionName(Group g, int k) const {
+    const QString& label = criterionLabel(g, k);
+    return label.trimmed().isEmpty() ? QStringLiteral("Criterion %1").arg(k) : label;
+}
+
+QString WeightSensitivity::mostCritical() const {
+    int unit = 0;
+    for (int i = 1; i <= m_units; ++i) {
+        const std::optional<WeightMove>& move = smallestMove(i);
+        if (move && (unit == 0 || smallerMove(*move, *smallestMove(unit))))
+            unit = i;
+    }
+    if (unit == 0)
+        return QStringLiteral(
+            "Most critical: none (no single weight moves an SBU into another quadrant)");
+    const WeightMove& move = *smallestMove(unit);
+    const QString& label = unitLabel(unit);
+    return QStringLiteral("Most critical: %1 (%2 leaves %3 at %4 %5)")
+        .arg(criterionName(move.group, move.criterion),
+             label.trimmed().isEmpty() ? QStringLiteral("SBU %1").arg(unit) : label,
+             quadrantName(quadrantOf(score(Group::MA, unit), score(Group::CP, unit))),
+             format(move.change, QStringLiteral("0.00")),
+             move.up ? QStringLiteral("up") : QStringLiteral("down"));
 }
 
 void WeightSensitivity::computePaths() {
@@ -325,15 +415,21 @@ TextTable WeightSensitivity::list() const {
     TextTable table;
     table.headings = {QStringLiteral("Brand/SBU/Market"),
                       QStringLiteral("Market Attractiveness Score"),
-                      QStringLiteral("Competitive Position Score"), QStringLiteral("Quadrant"),
-                      QStringLiteral("Quadrant in the analysis")};
+                      QStringLiteral("Competitive Position Score"),
+                      QStringLiteral("Quadrant"),
+                      QStringLiteral("Quadrant in the analysis"),
+                      QStringLiteral("Smallest move"),
+                      QStringLiteral("Keeps quadrant")};
     for (int i = 1; i <= m_units; ++i) {
         const double ma = score(Group::MA, i);
         const double cp = score(Group::CP, i);
+        const std::optional<WeightMove>& move = smallestMove(i);
         table.rows.append(
             {unitLabel(i), format(ma, pattern), format(cp, pattern),
              quadrantName(quadrantOf(ma, cp)),
-             quadrantName(quadrantOf(analysisScore(Group::MA, i), analysisScore(Group::CP, i)))});
+             quadrantName(quadrantOf(analysisScore(Group::MA, i), analysisScore(Group::CP, i))),
+             moveText(move, move ? criterionName(move->group, move->criterion) : QString()),
+             shareText(keepShare(i))});
     }
     return table;
 }
@@ -463,6 +559,11 @@ void WeightSensitivity::drawChart() {
             d.point(b->x, b->y);
         }
     }
+    // Left of where each label starts, its top a pixel below the label's.
+    for (std::size_t i = 0; i < at.size(); ++i)
+        if (at[i])
+            drawStabilityMark(d, at[i]->x - MarkGap - MarkRadius,
+                              at[i]->y + TwipsPerPixel + MarkRadius, keepShare(int(i) + 1));
 
     d.setColour(CrossingColour);
     for (const Path& path : m_paths) {

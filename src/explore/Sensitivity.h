@@ -1,5 +1,6 @@
 #pragma once
 
+#include "explore/Robustness.h"
 #include "model/Portfolio.h"
 #include "output/PlotScene.h"
 #include "output/TableText.h"
@@ -119,15 +120,38 @@ public:
     // One per unit; empty without a sweep.
     const std::vector<Path>& paths() const { return m_paths; }
 
+    // How sure each unit's quadrant is at the what-if weights (Robustness.h).
+    // The smallest single weight move that takes unit i into another
+    // quadrant, from the weights as they are now and rescaled as its slider
+    // would rescale them; ties go to the first criterion, MA before CP.
+    const std::optional<WeightMove>& smallestMove(int i) const;
+    // The share of the KeepSets weight sets that keep unit i in the quadrant
+    // it has now. The sets are drawn once per analysis read, since they do
+    // not depend on the what-if weights.
+    double keepShare(int i) const;
+    // The line under the list: the criterion whose smallest move is the
+    // smallest of all units' (ties to the first criterion, then the first
+    // unit), as "Most critical: Growth (South leaves bottom right at 0.08
+    // down)", or "Most critical: none ..." when no single weight moves any.
+    QString mostCritical() const;
+    // A criterion's name in the texts: its label, or "Criterion k" without.
+    QString criterionName(Group g, int k) const;
+    // The normalised ratings the what-if scores by.
+    const GroupRatings& ratings(Group g) const { return m_ratings[g == Group::MA ? 0 : 1]; }
+
     // The list beside the chart: per unit its label, what-if scores in
-    // "#,##0.00", its quadrant and its quadrant in the analysis.
+    // "#,##0.00", its quadrant, its quadrant in the analysis, its smallest
+    // move ("0.08 (Growth down)" or "none") and its share that keeps the
+    // quadrant ("33%").
     TextTable list() const;
 
     // The chart, redrawn at every change: a light frame round the W x H, the
     // cross, the sweep's paths with a dot at each change of quadrant, a thin
     // outline at each unit's place in the analysis with a line to its
-    // what-if place, and the unit there drawn full with its label; the axis
-    // range as the plot writes it and the axes' names, beside the cross.
+    // what-if place, and the unit there drawn full with its label and, left
+    // of the label, a ring that grows thicker with its share that keeps the
+    // quadrant (a thin circle at 0%, a full disc at 100%); the axis range as
+    // the plot writes it and the axes' names, beside the cross.
     const PlotScene& chart() const { return m_chart; }
     // The chart's colours and the font of its texts (PlotDrawing::pixelFont),
     // which the first call sets for good.
@@ -148,6 +172,7 @@ private:
     // What a move of criterion k rescales from.
     const GroupWeights& baseFor(Group g, int k) const;
     void computePaths();
+    void computeMoves();
     void drawChart();
 
     const Portfolio& m_record;
@@ -160,6 +185,9 @@ private:
     std::array<std::array<double, MaxSbus>, 2> m_scores{};
     std::array<bool, 2> m_differ{false, false};
     bool m_hasImportance = false;
+    std::array<GroupRatings, 2> m_ratings{};
+    QuadrantCounts m_keep;
+    std::array<std::optional<WeightMove>, MaxSbus> m_moves{};
     std::optional<Criterion> m_sweep;
     std::vector<Path> m_paths;
     PlotScene m_chart;

@@ -45,11 +45,38 @@ constexpr int DisplayLeft = SliderLeft + SliderWidth + 90;
 constexpr int DisplayWidth = 630;
 constexpr int ListTop = ChartTop + ChartH + 120;
 constexpr int ListHeight = 2850;
-constexpr int BottomTop = ListTop + ListHeight + 90;
+// The line under the list that names the most critical criterion.
+constexpr int CriticalTop = ListTop + ListHeight + 60;
+constexpr int CriticalHeight = 270;
+constexpr int BottomTop = CriticalTop + CriticalHeight + 60;
 constexpr int NoteHeight = 700;
 constexpr int Height = BottomTop + NoteHeight + Margin;
 constexpr int ButtonWidth = 1080;
 constexpr int ButtonHeight = 375;
+
+// The list's columns of how sure each quadrant is.
+constexpr int MoveColumn = 5;
+constexpr int KeepsColumn = 6;
+// What the units' names keep of the list at least, in twips.
+constexpr int NameWidth = 1800;
+
+// The heading broken at the space that makes its wider line the narrowest.
+QString onTwoLines(const QString& heading, const QFontMetrics& metrics) {
+    QString lines = heading;
+    int widest = metrics.horizontalAdvance(heading);
+    for (qsizetype space = heading.indexOf(QLatin1Char(' ')); space >= 0;
+         space = heading.indexOf(QLatin1Char(' '), space + 1)) {
+        const QString first = heading.left(space);
+        const QString second = heading.mid(space + 1);
+        const int wider =
+            std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
+        if (wider < widest) {
+            widest = wider;
+            lines = first + QLatin1Char('\n') + second;
+        }
+    }
+    return lines;
+}
 
 constexpr std::size_t at(Group g) {
     return g == Group::MA ? 0 : 1;
@@ -99,7 +126,8 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     m_chartView->setObjectName(QStringLiteral("Chart"));
     m_chartView->setAccessibleName(QStringLiteral("Weight sensitivity chart"));
     m_chartView->setAccessibleDescription(
-        QStringLiteral("Each SBU at the what-if weights; the list below gives their scores."));
+        QStringLiteral("Each SBU at the what-if weights, a ring beside it the thicker the more "
+                       "weight sets keep its quadrant; the list below gives their scores."));
     place(m_chartView, ChartLeft, ChartTop, ChartW, ChartH);
     takePalette();
 
@@ -126,6 +154,11 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     const QStringList headings = m_whatIf.list().headings;
     m_list->setColumnCount(int(headings.size()));
     m_list->setHeaderLabels(headings);
+    // Headings of several words on two lines, so that every column fits
+    // beside the units' names; Copy keeps them on one.
+    const QFontMetrics headingMetrics(m_list->header()->font());
+    for (int c = 1; c < headings.size(); ++c)
+        m_list->headerItem()->setText(c, onTwoLines(headings[c], headingMetrics));
     // Columns as wide as their headings, or as the widest quadrant's name,
     // fixed once: sized to their contents they would be measured again at
     // every slider move.
@@ -141,6 +174,10 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     for (int c = 1; c < headings.size(); ++c)
         header->resizeSection(c, std::max(header->sectionSizeHint(c), c >= 3 ? quadrants : 0));
     place(m_list, Margin, ListTop, Width - 2 * Margin, ListHeight);
+
+    m_critical = ui::label(this, QStringLiteral("Critical"), QString());
+    m_critical->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(m_critical, Margin, CriticalTop, Width - 2 * Margin, CriticalHeight);
 
     m_note = ui::label(this, QStringLiteral("Note"), QString());
     m_note->setWordWrap(true);
@@ -183,6 +220,7 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
             &SensitivityWindow::copy);
 
     fillRows();
+    sizeRobustnessColumns();
     showWhatIf();
 }
 
@@ -325,6 +363,7 @@ void SensitivityWindow::showWhatIf() {
         }
     }
     fillList();
+    showCritical();
 
     QStringList lines;
     if (m_recordChanged)
@@ -356,6 +395,7 @@ void SensitivityWindow::fillList() {
         auto* item = new QTreeWidgetItem(m_list);
         for (int c = 1; c <= 2; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(KeepsColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
     for (int i = 0; i < table.rows.size(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
@@ -363,7 +403,39 @@ void SensitivityWindow::fillList() {
         for (int c = 0; c < cells.size(); ++c)
             if (item->text(c) != cells[c])
                 item->setText(c, cells[c]);
+        // A long criterion's name may not fit its column.
+        if (item->toolTip(MoveColumn) != item->text(MoveColumn))
+            item->setToolTip(MoveColumn, item->text(MoveColumn));
     }
+}
+
+void SensitivityWindow::sizeRobustnessColumns() {
+    // A move of each criterion fits, as long as the units' names keep a
+    // room of their own; a move cut beyond that is whole in its tip. Sized
+    // when the analysis is read, not at every move.
+    QHeaderView* header = m_list->header();
+    header->resizeSection(KeepsColumn, header->sectionSizeHint(KeepsColumn));
+    const QFontMetrics metrics(m_list->font());
+    int moves = header->sectionSizeHint(MoveColumn);
+    for (Group g : {Group::MA, Group::CP})
+        for (int k = 1; k <= m_whatIf.criteria(g); ++k)
+            moves =
+                std::max(moves, metrics.horizontalAdvance(moveText(WeightMove{g, k, 0.0, false},
+                                                                   m_whatIf.criterionName(g, k))) +
+                                    16);
+    int others = 0;
+    for (int c = 1; c < header->count(); ++c)
+        if (c != MoveColumn)
+            others += header->sectionSize(c);
+    const int room = ui::twips(Width - 2 * Margin) - others - ui::twips(NameWidth);
+    header->resizeSection(MoveColumn,
+                          std::max(header->sectionSizeHint(MoveColumn), std::min(moves, room)));
+}
+
+void SensitivityWindow::showCritical() {
+    const QString line = m_whatIf.mostCritical();
+    if (ui::fittedText(m_critical) != line)
+        ui::setFittedText(m_critical, line);
 }
 
 void SensitivityWindow::followRecord() {
@@ -372,6 +444,7 @@ void SensitivityWindow::followRecord() {
     m_whatIf.reload();
     m_recordChanged = true;
     fillRows();
+    sizeRobustnessColumns();
     showWhatIf();
 }
 

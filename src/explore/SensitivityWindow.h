@@ -18,7 +18,10 @@ class QTreeWidget;
 // left the chart of the what-if (WeightSensitivity), on the right one slider
 // per criterion of each group, 0..100 at 100 x its weight, with the
 // criterion's label as the option that sweeps it; under them the list of
-// every unit's what-if scores and quadrant. Moving a slider rescales the
+// every unit's what-if scores, quadrant and how sure that quadrant is (its
+// smallest single weight move, its share of weight sets that keep it), and
+// under the list the line that names the most critical criterion, whose
+// move is the smallest of all. Moving a slider rescales the
 // other weights of its group, and the chart, the list and the other sliders
 // follow. "&Reset" goes back to the analysis's weights, "&Export..." writes
 // the chart as "&Export Plot..." writes the plot, "&Copy" (and Ctrl+C) puts
@@ -50,6 +53,8 @@ public:
     QTreeWidget* list() const { return m_list; }
     QWidget* chart() const;
     QLabel* note() const { return m_note; }
+    // "Most critical: ...", under the list.
+    QLabel* critical() const { return m_critical; }
 
     // The list as tab-separated text on the clipboard.
     void copy();
@@ -75,6 +80,8 @@ private:
     void optionToggled(QRadioButton* option, bool on);
     void showWhatIf();
     void fillList();
+    void sizeRobustnessColumns();
+    void showCritical();
     void takePalette();
     Row& row(Group g, int k);
     const Row& row(Group g, int k) const;
@@ -88,6 +95,7 @@ private:
     QRadioButton* m_noSweep = nullptr;
     QTreeWidget* m_list = nullptr;
     QLabel* m_note = nullptr;
+    QLabel* m_critical = nullptr;
     QPushButton* m_reset = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_copy = nullptr;

@@ -416,6 +416,9 @@ double intPart(double v) {
 }
 
 QString format(double v, const QString& pattern) {
+    // A share in hundredths: "0%" shows 0.333 as "33%".
+    if (pattern.endsWith(QLatin1Char('%')))
+        return format(v * 100.0, pattern.chopped(1)) + QLatin1Char('%');
     const qsizetype point = pattern.indexOf(QLatin1Char('.'));
     const QString integerPart = point < 0 ? pattern : pattern.left(point);
     const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);

@@ -37,7 +37,9 @@ double intPart(double v);
 // Patterns "#,##0.00", "##,##0.00", "##,##00.00", "0.00", "0.000": the zeros
 // before the point give the minimum integer digits, a comma turns on
 // thousands grouping, the places after the point are the decimals shown.
-// The value is rounded to those decimals, halves away from zero.
+// The value is rounded to those decimals, halves away from zero. A pattern
+// ending in "%" shows the value times 100 by the rest of it and a "%":
+// format(0.335, "0%") == "34%".
 QString format(double v, const QString& pattern);
 
 // ---- the scanner and the digits under them --------------------------------

@@ -504,10 +504,16 @@ TEST(WhatIfList, ScoresInHundredthsAndQuadrantsByTheMarksPlaces) {
     const TextTable list = w.list();
     EXPECT_EQ(list.headings,
               (QStringList{"Brand/SBU/Market", "Market Attractiveness Score",
-                           "Competitive Position Score", "Quadrant", "Quadrant in the analysis"}));
+                           "Competitive Position Score", "Quadrant", "Quadrant in the analysis",
+                           "Smallest move", "Keeps quadrant"}));
     ASSERT_EQ(list.rows.size(), 2);
-    EXPECT_EQ(list.rows[0], (QStringList{"North", "1.00", "0.55", "top right", "top right"}));
-    EXPECT_EQ(list.rows[1], (QStringList{"South", "0.50", "1.00", "top right", "top right"}));
+    // Neither leaves the top right at any weights: each score is at least
+    // 0.5 wherever the weights go (North's CP 1 - 0.5 x Share's weight,
+    // South's MA 1 - 0.5 x Growth's).
+    EXPECT_EQ(list.rows[0],
+              (QStringList{"North", "1.00", "0.55", "top right", "top right", "none", "100%"}));
+    EXPECT_EQ(list.rows[1],
+              (QStringList{"South", "0.50", "1.00", "top right", "top right", "none", "100%"}));
     w.setWeight(Group::MA, 1, 1.0);
     w.setWeight(Group::CP, 1, 0.0);
     p.SbuCount = 1; // the list follows the units read, not the record

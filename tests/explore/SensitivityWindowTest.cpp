@@ -15,6 +15,7 @@
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
+#include "ui/FittedTextWidgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QRadioButton>
@@ -92,6 +94,37 @@ void fillTwoUnits(Portfolio& p) {
         p.MAScore(i) = Value::number(score);
         p.CPScore(i) = Value::number(0.5 * cpRatings[i - 1][0] / 4 + 0.5 * cpRatings[i - 1][1] / 4);
     }
+}
+
+// The analysis to check by hand: MA Growth 0.75 (North 4, South 1) and Size
+// 0.25 (2, 4); CP Share 0.5 (2, 4) and Quality 0.5 (4, 4). North keeps the
+// top right at every weight; South's MA is 1 - 0.75 x Growth's weight,
+// 0.4375, and reaches the top at 2/3, while its CP is 1 throughout.
+void fillHandCheck(Portfolio& p) {
+    p.CompanyDest = QStringLiteral("Board Ltd");
+    p.SbuCount = 2;
+    p.SbuLabels(1) = QStringLiteral("North");
+    p.SbuLabels(2) = QStringLiteral("South");
+    p.ImpValue(1) = Value::number(100);
+    p.ImpValue(2) = Value::number(50);
+    p.MACount = 2;
+    p.CPCount = 2;
+    const char* labels[2][2] = {{"Growth", "Size"}, {"Share", "Quality"}};
+    const float weights[2][2] = {{0.75f, 0.25f}, {0.5f, 0.5f}};
+    const int ratings[2][2][2] = {{{4, 1}, {2, 4}}, {{2, 4}, {4, 4}}}; // [group][criterion][unit]
+    for (int g = 0; g < 2; ++g) {
+        GroupFields f = p.group(g == 0 ? Group::MA : Group::CP);
+        for (int k = 1; k <= 2; ++k) {
+            f.Labels(k) = QLatin1String(labels[g][k - 1]);
+            f.Weights(k) = Value::single(weights[g][k - 1]);
+            for (int i = 1; i <= 2; ++i)
+                f.Values(i, k) = Value::number(ratings[g][k - 1][i - 1]);
+        }
+    }
+    p.MAScore(1) = Value::number(0.75 * 1 + 0.25 * 0.5);
+    p.MAScore(2) = Value::number(0.75 * 0.25 + 0.25 * 1);
+    p.CPScore(1) = Value::number(0.5 * 0.5 + 0.5 * 1);
+    p.CPScore(2) = Value::number(1.0);
 }
 
 class SensitivityWindowTest : public ::testing::Test {
@@ -451,7 +484,7 @@ TEST_F(SensitivityWindowTest, CopyOfTheExampleIsTheFixture) {
     // After a move: South to MA 1 when Growth has nothing.
     press(s->slider(Group::MA, 1), Qt::Key_Home);
     test::click(*s, "Copy");
-    EXPECT_TRUE(clipboardText().contains("South\t1.00\t1.00\ttop right\ttop right\n"));
+    EXPECT_TRUE(clipboardText().contains("South\t1.00\t1.00\ttop right\ttop right\tnone\t100%\n"));
 }
 
 TEST_F(SensitivityWindowTest, ExportWritesPngSvgAndPdfThroughThePlotsRoutine) {
@@ -546,6 +579,74 @@ TEST_F(SensitivityWindowTest, ANewAnalysisInTheRecordIsShownAndSaidSo) {
     portfolio.SbuLabels(1) = QStringLiteral("Xavier");
     EXPECT_EQ(open(), s);
     EXPECT_EQ(s->list()->topLevelItem(0)->text(0), QStringLiteral("Xavier"));
+}
+
+TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheChart) {
+    fillHandCheck(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    const auto cells = [s](int row) {
+        QTreeWidgetItem* item = s->list()->topLevelItem(row);
+        return item ? QStringList{item->text(5), item->text(6)} : QStringList();
+    };
+    ASSERT_EQ(s->list()->columnCount(), 7);
+    EXPECT_EQ(cells(0), (QStringList{"none", "100%"}));
+    EXPECT_EQ(cells(1), (QStringList{"0.08 (Growth down)", "33%"}));
+    EXPECT_EQ(ui::fittedText(s->critical()),
+              QStringLiteral("Most critical: Growth (South leaves bottom right at 0.08 down)"));
+    EXPECT_TRUE(s->critical()->isVisible());
+    // Every column is in view: the units' names keep their room.
+    const QHeaderView* header = s->list()->header();
+    EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), s->list()->viewport()->width());
+    EXPECT_GE(header->sectionSize(0), header->fontMetrics().horizontalAdvance("Brand/SBU"));
+
+    // The chart: left of where each label starts a ring, a full disc for
+    // North's 100% and for South's 33% a ring of a third, its middle open.
+    using W = WeightSensitivity;
+    const auto mark = [](double cp, double ma) {
+        return QPointF((W::PlotLeft + cp * W::PlotWidth - 60 - 105) / 15,
+                       (W::PlotTop + W::PlotHeight - ma * W::PlotHeight + 15 + 105) / 15);
+    };
+    QImage chart = chartImage(*s);
+    const QColor black(Qt::black);
+    const QPointF north = mark(0.75, 0.875);
+    for (double dx : {-5.0, -3.0, 0.0, 3.0, 5.0})
+        EXPECT_EQ(chart.pixelColor((north + QPointF(dx, 0)).toPoint()), black) << dx;
+    const QPointF south = mark(1.0, 0.4375);
+    EXPECT_EQ(chart.pixelColor((south + QPointF(-6, 0)).toPoint()), black);
+    EXPECT_EQ(chart.pixelColor((south + QPointF(6, 0)).toPoint()), black);
+    EXPECT_EQ(chart.pixelColor((south + QPointF(0, -6)).toPoint()), black);
+    for (double dx : {-2.0, 0.0, 2.0})
+        EXPECT_NE(chart.pixelColor((south + QPointF(dx, 0)).toPoint()), black) << dx;
+
+    // Growth up to 0.55 by keyboard: South's MA 0.5875 in the top right,
+    // 2/3 - 0.55 below the boundary; two thirds of the draws keep it there.
+    press(s->slider(Group::MA, 1), Qt::Key_PageUp, 2);
+    ASSERT_EQ(s->slider(Group::MA, 1)->value(), 55);
+    EXPECT_EQ(cells(1), (QStringList{"0.12 (Growth up)", "67%"}));
+    EXPECT_EQ(ui::fittedText(s->critical()),
+              QStringLiteral("Most critical: Growth (South leaves top right at 0.12 up)"));
+    chart = chartImage(*s);
+    const QPointF up = mark(1.0, 0.5875);
+    EXPECT_EQ(chart.pixelColor((up + QPointF(-4, 0)).toPoint()), black);
+    EXPECT_NE(chart.pixelColor((up + QPointF(-1, 0)).toPoint()), black);
+    test::click(*s, "Copy");
+    EXPECT_TRUE(clipboardText().contains(
+        "South\t0.59\t1.00\ttop right\tbottom right\t0.12 (Growth up)\t67%\n"));
+    EXPECT_TRUE(clipboardText().startsWith("Brand/SBU/Market\tMarket Attractiveness Score\t"
+                                           "Competitive Position Score\tQuadrant\tQuadrant in "
+                                           "the analysis\tSmallest move\tKeeps quadrant\n"));
+
+    // A long criterion's move is cut to its column, whole in its tip.
+    test::click(*s, "Reset");
+    portfolio.MALabels(1) = QStringLiteral("Growth of the market over the next five years");
+    s->followRecord();
+    QTreeWidgetItem* item = s->list()->topLevelItem(1);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->toolTip(5), QStringLiteral("0.08 (Growth of the market over the next five "
+                                               "years down)"));
+    EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), s->list()->viewport()->width());
 }
 
 } // namespace

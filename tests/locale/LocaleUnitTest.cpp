@@ -1,6 +1,8 @@
 // The number conversions and the data file codec in locales whose decimal
 // point is a comma: each gives exactly what it gives in the C locale.
 
+#include "explore/Robustness.h"
+#include "explore/Sensitivity.h"
 #include "files/DataFile.h"
 #include "files/DataItems.h"
 #include "files/FileFixtures.h"
@@ -144,6 +146,35 @@ TEST_P(CommaLocale, DataFilesAreWrittenAndReadAsInTheCLocale) {
         ASSERT_EQ(inTheLocale[k].first.toStdString(), inC[k].first.toStdString()) << "record " << k;
         ASSERT_EQ(inTheLocale[k].second, inC[k].second) << "record " << k;
     }
+}
+
+TEST_P(CommaLocale, HowSureEachQuadrantIsReadsAsInTheCLocale) {
+    std::mt19937 rng(78);
+    std::vector<Portfolio> records;
+    for (int k = 0; k < 40; ++k)
+        records.push_back(fixtures::randomAnalysis(rng));
+    const auto lists = [&records] {
+        QStringList out;
+        for (const Portfolio& p : records) {
+            WeightSensitivity w(p);
+            w.setWeight(Group::MA, 1, 0.37);
+            for (const QStringList& row : w.list().rows)
+                out << row.join(QLatin1Char('\t'));
+            out << w.mostCritical();
+        }
+        return out;
+    };
+    const QStringList inC = lists();
+    inLocale(GetParam(), [&] {
+        EXPECT_EQ(moveText(WeightMove{Group::MA, 1, 1.0 / 12, false}, QStringLiteral("Growth")),
+                  QStringLiteral("0.08 (Growth down)"));
+        EXPECT_EQ(shareText(1.0 / 3), QStringLiteral("33%"));
+        EXPECT_EQ(format(0.125, QStringLiteral("0.0%")), QStringLiteral("12.5%"));
+        const QStringList inTheLocale = lists();
+        ASSERT_EQ(inTheLocale.size(), inC.size());
+        for (qsizetype k = 0; k < inC.size(); ++k)
+            ASSERT_EQ(inTheLocale[k].toStdString(), inC[k].toStdString()) << "line " << k;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CommaLocale, ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"),

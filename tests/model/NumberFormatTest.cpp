@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"twoDigitsFive", 5.0, "##,##00.00", "05.00"},
         FormatCase{"twoDigitsNegative", -5.5, "##,##00.00", "-05.50"},
         FormatCase{"twoDigitsGrouped", 12345.0, "##,##00.00", "12,345.00"},
+        FormatCase{"percentThird", 1.0 / 3.0, "0%", "33%"},
+        FormatCase{"percentWhole", 1.0, "0%", "100%"}, FormatCase{"percentNone", 0.0, "0%", "0%"},
+        // 3350 of 10,000 is 0.335, a little below in binary: a half all the same.
+        FormatCase{"percentHalfUp", 3350.0 / 10000.0, "0%", "34%"},
+        FormatCase{"percentNearlyNone", 0.0049, "0%", "0%"},
+        FormatCase{"percentDecimals", 0.12345, "0.0%", "12.3%"},
         FormatCase{"plainTwo", 0.15, "0.00", "0.15"},
         FormatCase{"plainTwoNoGrouping", 1234.5, "0.00", "1234.50"},
         FormatCase{"plainThree", 0.019, "0.000", "0.019"},
