@@ -1,9 +1,13 @@
 #include "support/Windows.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -18,6 +22,21 @@ class LeftOpenWindows : public ::testing::EmptyTestEventListener {
     }
 };
 
+// Gives every test a state folder of its own (XDG_STATE_HOME), so that the
+// recovery copy of one test is never offered in another and none reaches
+// the user's own state folder.
+class FreshStateFolder : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        m_folder = std::make_unique<QTemporaryDir>();
+        if (!m_folder->isValid())
+            ADD_FAILURE() << "no temporary state folder: " << m_folder->errorString().toStdString();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_folder->path()));
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { m_folder.reset(); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -27,6 +46,7 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateFolder);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LeftOpenWindows);
     return RUN_ALL_TESTS();
 }
