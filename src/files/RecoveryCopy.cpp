@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace qdv::recovery {
@@ -193,41 +196,173 @@ DecodedCopy decodeCopy(const QByteArray& file) {
 
 // ---- This instance's copy ----------------------------------------------------
 
-RecoveryCopy::RecoveryCopy(QString folder) : m_folder(std::move(folder)) {
+// Failures are told once, until a write succeeds again, from either thread.
+struct RecoveryCopy::Failures {
+    std::mutex mutex;
+    bool failing = false;
+    Reporter report;
+
+    void failed(const QString& why) {
+        const std::lock_guard<std::mutex> guard(mutex);
+        if (failing)
+            return;
+        failing = true;
+        report(why);
+    }
+    void succeeded() {
+        const std::lock_guard<std::mutex> guard(mutex);
+        failing = false;
+    }
+};
+
+// The disk side of the copy, on a thread of its own so that a step never
+// waits for the disk: at most one job waits, the newest, since only the
+// last state of the analysis matters; jobs are done in the order asked.
+class RecoveryCopy::Disk {
+public:
+    explicit Disk(Failures& failures) : m_failures(failures), m_thread([this] { run(); }) {}
+    ~Disk() {
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join(); // after the job still waiting
+    }
+
+    // The copy file is made here too: its checksum is the dearest part.
+    void write(const QString& path, Stamp stamp, QByteArray data) {
+        post({path, std::move(stamp), std::move(data), false});
+    }
+    void remove(const QString& path) { post({path, Stamp(), QByteArray(), true}); }
+    void flush() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return !m_job && !m_busy; });
+    }
+    bool lastFailed() {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        return m_lastFailed;
+    }
+
+private:
+    struct Job {
+        QString path;
+        Stamp stamp;
+        QByteArray data;
+        bool remove = false;
+    };
+
+    void post(Job job) {
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_job = std::move(job);
+        }
+        m_wake.notify_one();
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_job || m_stop; });
+            if (!m_job)
+                return;
+            const Job job = std::move(*m_job);
+            m_job.reset();
+            m_busy = true;
+            lock.unlock();
+            const bool ok = job.remove ? removeFile(job.path)
+                                       : writeFile(job.path, encodeCopy(job.stamp, job.data));
+            lock.lock();
+            m_busy = false;
+            m_lastFailed = !ok;
+            m_idle.notify_all();
+        }
+    }
+
+    bool writeFile(const QString& path, const QByteArray& bytes) {
+        QSaveFile file(path);
+        file.setDirectWriteFallback(false);
+        bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        if (ok) {
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            ok = file.commit();
+        } else {
+            file.cancelWriting();
+        }
+        if (!ok) {
+            m_failures.failed(QStringLiteral("the recovery copy %1 cannot be written: %2")
+                                  .arg(shown(path), file.errorString()));
+            return false;
+        }
+        m_failures.succeeded();
+        return true;
+    }
+
+    bool removeFile(const QString& path) {
+        QFile copy(path);
+        if (copy.remove() || !copy.exists())
+            return true;
+        m_failures.failed(QStringLiteral("the recovery copy %1 cannot be removed: %2")
+                              .arg(shown(path), copy.errorString()));
+        return false;
+    }
+
+    Failures& m_failures;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::optional<Job> m_job;
+    bool m_busy = false;
+    bool m_stop = false;
+    bool m_lastFailed = false;
+    std::thread m_thread; // last: it starts once the rest is there
+};
+
+RecoveryCopy::RecoveryCopy(QString folder)
+    : m_folder(std::move(folder)), m_failures(std::make_unique<Failures>()) {
     setReporter({});
     setClock({});
 }
 
-RecoveryCopy::~RecoveryCopy() = default;
+RecoveryCopy::~RecoveryCopy() {
+    // The last job reaches the disk before the lock goes.
+    m_disk.reset();
+}
 
 void RecoveryCopy::setReporter(Reporter reporter) {
-    m_report = reporter ? std::move(reporter) : Reporter(toStandardError);
+    const std::lock_guard<std::mutex> guard(m_failures->mutex);
+    m_failures->report = reporter ? std::move(reporter) : Reporter(toStandardError);
 }
 
 void RecoveryCopy::setClock(Clock clock) {
     m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); });
 }
 
-void RecoveryCopy::failed(const QString& why) {
-    if (m_failing)
-        return;
-    m_failing = true;
-    m_report(why);
+void RecoveryCopy::flush() {
+    if (m_disk)
+        m_disk->flush();
+}
+
+RecoveryCopy::Disk& RecoveryCopy::disk() {
+    if (!m_disk)
+        m_disk = std::make_unique<Disk>(*m_failures);
+    return *m_disk;
 }
 
 void RecoveryCopy::recordChanged(const Portfolio& record, const QString& caption) {
     const datafile::EncodeResult encoded = datafile::encode(record);
     if (encoded.problem) {
-        failed(QStringLiteral("the recovery copy is not updated: %1 cannot be stored in a data "
-                              "file (%2)")
-                   .arg(encoded.problem->field, encoded.problem->reason));
+        m_failures->failed(QStringLiteral("the recovery copy is not updated: %1 cannot be stored "
+                                          "in a data file (%2)")
+                               .arg(encoded.problem->field, encoded.problem->reason));
         return;
     }
     if (m_saved && encoded.bytes == *m_saved) {
         remove();
         return;
     }
-    if (m_hasCopy && encoded.bytes == m_written)
+    // A copy that failed to reach the disk is tried again.
+    if (m_hasCopy && encoded.bytes == m_written && !(m_disk && m_disk->lastFailed()))
         return;
     write(encoded.bytes, caption);
 }
@@ -244,7 +379,8 @@ void RecoveryCopy::markSaved(const Portfolio& record, const QString& source) {
 
 void RecoveryCopy::adopt(StaleCopy&& copy) {
     remove();
-    release();
+    flush();
+    m_lock.reset();
     m_path = std::move(copy.m_path);
     m_lock = std::move(copy.m_lock);
     m_written = copy.m_data;
@@ -253,11 +389,11 @@ void RecoveryCopy::adopt(StaleCopy&& copy) {
     m_source = copy.m_stamp.source;
 }
 
-bool RecoveryCopy::write(const QByteArray& data, const QString& caption) {
+void RecoveryCopy::write(const QByteArray& data, const QString& caption) {
     if (!makeFolder(m_folder)) {
-        failed(
+        m_failures->failed(
             QStringLiteral("the recovery copy cannot be written: %1").arg(folderProblem(m_folder)));
-        return false;
+        return;
     }
     if (!m_lock) {
         m_path =
@@ -266,48 +402,22 @@ bool RecoveryCopy::write(const QByteArray& data, const QString& caption) {
         if (!m_lock->tryLock(0)) {
             const QString why = lockProblem(*m_lock);
             m_lock.reset();
-            failed(QStringLiteral("the recovery copy %1 cannot be written: %2")
-                       .arg(shown(m_path), why));
-            return false;
+            m_failures->failed(QStringLiteral("the recovery copy %1 cannot be written: %2")
+                                   .arg(shown(m_path), why));
+            return;
         }
     }
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(false);
-    const QByteArray bytes = encodeCopy({m_source, caption, m_clock()}, data);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (ok) {
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        ok = file.commit();
-    } else {
-        file.cancelWriting();
-    }
-    if (!ok) {
-        failed(QStringLiteral("the recovery copy %1 cannot be written: %2")
-                   .arg(shown(m_path), file.errorString()));
-        return false;
-    }
+    disk().write(m_path, {m_source, caption, m_clock()}, data);
     m_hasCopy = true;
     m_written = data;
-    m_failing = false;
-    return true;
 }
 
 void RecoveryCopy::remove() {
     m_written.clear();
     if (!m_hasCopy)
         return;
-    QFile copy(m_path);
-    if (!copy.remove() && copy.exists()) {
-        failed(QStringLiteral("the recovery copy %1 cannot be removed: %2")
-                   .arg(shown(m_path), copy.errorString()));
-        return;
-    }
+    disk().remove(m_path);
     m_hasCopy = false;
-}
-
-void RecoveryCopy::release() {
-    m_lock.reset();
-    m_path.clear();
 }
 
 // ---- Copies left behind --------------------------------------------------------

@@ -59,7 +59,8 @@ class StaleCopy;
 
 // This instance's copy. The folder is made (mode 0700) and the copy's lock
 // taken at the first write; the lock is held until the object goes, and the
-// copy stays behind if the analysis is unsaved then.
+// copy stays behind if the analysis is unsaved then. The file itself is
+// written atomically (QSaveFile) on a thread of the object's own.
 class RecoveryCopy {
 public:
     using Reporter = std::function<void(const QString& line)>;
@@ -84,6 +85,11 @@ public:
     // instance lists it while this one runs.
     void adopt(StaleCopy&& copy);
 
+    // Waits until every write and removal asked for is done: they reach the
+    // disk on a thread of their own, so that a step never waits for it.
+    void flush();
+
+    // A copy is there, or on its way to the disk.
     bool hasCopy() const { return m_hasCopy; }
     // This instance's copy file; empty before the first write or adoption.
     QString path() const { return m_path; }
@@ -92,26 +98,29 @@ public:
     QString source() const { return m_source; }
 
     // Where failures are told, one line each (default: standard error,
-    // prefixed "quadrivel: "); once, until a write succeeds again.
+    // prefixed "quadrivel: "); once, until a write succeeds again. It may be
+    // called on the writing thread.
     void setReporter(Reporter reporter);
     void setClock(Clock clock);
 
 private:
-    bool write(const QByteArray& data, const QString& caption);
+    struct Failures;
+    class Disk;
+
+    Disk& disk();
+    void write(const QByteArray& data, const QString& caption);
     void remove();
-    void release();
-    void failed(const QString& why);
 
     QString m_folder;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
     bool m_hasCopy = false;
-    QByteArray m_written;              // the data in the copy on disk
+    QByteArray m_written;              // the data of the copy last asked for
     std::optional<QByteArray> m_saved; // the data that leaves nothing unsaved
     QString m_source;
-    bool m_failing = false;
-    Reporter m_report;
     Clock m_clock;
+    std::unique_ptr<Failures> m_failures;
+    std::unique_ptr<Disk> m_disk; // goes before the lock
 };
 
 // A copy whose instance no longer runs. It holds the copy's lock while it

@@ -2,6 +2,7 @@
 
 #include "app/Form8.h"
 #include "app/QDV.h"
+#include "app/RecoveryCommands.h"
 #include "app/StartupCommands.h"
 #include "support/ModalDriver.h"
 #include "support/Windows.h"
@@ -29,7 +30,14 @@ inline bool startProgram(QDV& window, const QString& file = QString()) {
     return about.done() && about.failures().isEmpty();
 }
 
-// Reanalyze Importance Values from the menu, SBU 1 moved to `first`.
+// Waits until the window's recovery copy is on the disk as last asked for.
+inline void settle(QDV& window) {
+    if (auto* recovery = window.findChild<RecoveryCommands*>())
+        recovery->copy().flush();
+}
+
+// Reanalyze Importance Values from the menu, SBU 1 moved to `first`; the
+// copy settled.
 inline bool changeImportance(QDV& window, int first) {
     ModalDriver script;
     script
@@ -41,12 +49,14 @@ inline bool changeImportance(QDV& window, int first) {
         .expect("Form3", [](QDialog& d) { click(d, "Command1"); });
     script.arm();
     window.findChild<QAction*>(QStringLiteral("IV"))->trigger();
+    settle(window);
     return script.done() && script.failures().isEmpty();
 }
 
 // New Analysis from the menu over a loaded two-SBU analysis: a new name,
 // the first MA criterion rated 5 and 1, then Cancel in the second.
-// The name and the count are to be answered by the scripted dialogs.
+// The name and the count are to be answered by the scripted dialogs; the
+// copy settled.
 inline bool renameAndRateThenCancel(QDV& window) {
     ModalDriver script;
     script.expect("SBUs", [](QDialog& d) { click(d, "Befehl1"); })
@@ -61,6 +71,7 @@ inline bool renameAndRateThenCancel(QDV& window) {
         .expect("Form6", [](QDialog& d) { click(d, "Command1"); });
     script.arm();
     window.findChild<QAction*>(QStringLiteral("NewAnalysis"))->trigger();
+    settle(window);
     return script.done() && script.failures().isEmpty();
 }
 

@@ -148,6 +148,7 @@ TEST(RecoveryAtStart, ARestoredCopyIsTheInstancesOwnUntilItsNextSave) {
         window.setFileCaption(QStringLiteral("restored.qdv"));
     });
     window.fileCommands()->saveData();
+    test::settle(window);
     EXPECT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(dialogs.messages().last().title, QStringLiteral("File update"));
     EXPECT_EQ(copiesLeft(), QStringList());
@@ -319,10 +320,12 @@ TEST(RecoveryAtStart, NoCopyIsLeftAfterASaveOrALoadOrWhenNothingChanged) {
             QDV window(portfolio);
             ASSERT_TRUE(test::startProgram(window)) << c.name;
             window.fileCommands()->loadFile(fixtures::path("example.qdv"));
+            test::settle(window);
             EXPECT_EQ(copiesLeft(), QStringList()) << c.name << ": as loaded";
             ASSERT_TRUE(test::changeImportance(window, 55)) << c.name;
             EXPECT_EQ(copiesLeft().size(), 1) << c.name << ": changed";
             c.after(window);
+            test::settle(window);
             EXPECT_EQ(copiesLeft(), QStringList()) << c.name;
             EXPECT_EQ(dialogs.unexpected(), 0) << c.name;
             window.hide();

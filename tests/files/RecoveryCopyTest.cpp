@@ -61,6 +61,16 @@ struct Writer {
         copy.setClock([this, start] { return start.addSecs(60 * writes++); });
         copy.setReporter([this](const QString& line) { reports << line; });
     }
+    // Each call waits until the disk has it, so that the test can look.
+    void change(const Portfolio& record, const QString& caption = Caption) {
+        copy.recordChanged(record, caption);
+        copy.flush();
+    }
+    void saved(const Portfolio& record, const QString& source) {
+        copy.markSaved(record, source);
+        copy.flush();
+    }
+
     RecoveryCopy copy;
     int writes = 0;
     QStringList reports;
@@ -174,13 +184,13 @@ TEST(RecoveryFolder, FollowsXdgStateHome) {
 TEST_F(Recovery, AChangeWritesTheDataFileWithItsStampInAPrivateFolder) {
     Writer w(folder());
     Portfolio record;
-    w.copy.markSaved(record, QString());
-    w.copy.recordChanged(record, Caption);
+    w.saved(record, QString());
+    w.change(record);
     EXPECT_FALSE(w.copy.hasCopy()) << "nothing entered yet";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("state"))));
 
     fixtures::fillExample(record);
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     ASSERT_TRUE(w.copy.hasCopy());
     EXPECT_EQ(w.reports, QStringList());
     const QString path = w.copy.path();
@@ -205,7 +215,7 @@ TEST_F(Recovery, AChangeWritesTheDataFileWithItsStampInAPrivateFolder) {
 TEST_F(Recovery, OnlyAChangeOfTheStoredFieldsWritesAgain) {
     Writer w(folder());
     Portfolio record = example();
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     ASSERT_EQ(w.writes, 1);
 
     // Fields a data file does not hold, and the caption alone, change nothing.
@@ -213,11 +223,11 @@ TEST_F(Recovery, OnlyAChangeOfTheStoredFieldsWritesAgain) {
     record.ResMAText = QStringLiteral("0.70\r\n");
     record.MANorm(1, 1) = 0.5;
     record.OverlayCount = 3;
-    w.copy.recordChanged(record, QStringLiteral("another caption"));
+    w.change(record, QStringLiteral("another caption"));
     EXPECT_EQ(w.writes, 1);
 
     record.ImpValue(2) = Value::number(41);
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     EXPECT_EQ(w.writes, 2);
     const DecodedCopy copy = decodeCopy(contentOf(w.copy.path()));
     ASSERT_TRUE(copy.ok);
@@ -228,25 +238,25 @@ TEST_F(Recovery, OnlyAChangeOfTheStoredFieldsWritesAgain) {
 TEST_F(Recovery, ALoadOrASaveRemovesTheCopyAndBecomesTheSource) {
     Writer w(folder());
     Portfolio record = example();
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     const QString path = w.copy.path();
     ASSERT_TRUE(QFileInfo::exists(path));
 
-    w.copy.markSaved(record, QStringLiteral("/home/ann/example.qdv"));
+    w.saved(record, QStringLiteral("/home/ann/example.qdv"));
     EXPECT_FALSE(w.copy.hasCopy());
     EXPECT_FALSE(QFileInfo::exists(path));
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     EXPECT_FALSE(w.copy.hasCopy()) << "the record is the file's";
 
     record.CompanyDest = QStringLiteral("Example Plc");
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     ASSERT_TRUE(w.copy.hasCopy());
     EXPECT_EQ(w.copy.path(), path) << "one copy per instance";
     EXPECT_EQ(decodeCopy(contentOf(path)).stamp.source, QStringLiteral("/home/ann/example.qdv"));
 
     // Changed back to what the file holds: nothing is unsaved any more.
     record.CompanyDest = QStringLiteral("Example Ltd");
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     EXPECT_FALSE(w.copy.hasCopy());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(w.reports, QStringList());
@@ -256,17 +266,45 @@ TEST_F(Recovery, TheCopyOutlivesItsInstanceOnlyWhenSomethingIsUnsaved) {
     QString kept;
     {
         Writer w(folder());
-        w.copy.recordChanged(example(), Caption);
+        w.change(example());
         kept = w.copy.path();
     }
     EXPECT_EQ(filesIn(folder()), QStringList{QFileInfo(kept).fileName()}) << "its lock is gone";
     ASSERT_TRUE(QFile::remove(kept));
     {
         Writer w(folder());
-        w.copy.recordChanged(example(), Caption);
-        w.copy.markSaved(example(), QStringLiteral("/x.qdv"));
+        w.change(example());
+        w.saved(example(), QStringLiteral("/x.qdv"));
     }
     EXPECT_EQ(filesIn(folder()), QStringList());
+}
+
+TEST_F(Recovery, TheDiskEndsWithTheLastStateAskedFor) {
+    QString path;
+    {
+        Writer w(folder());
+        Portfolio record = example();
+        for (int n = 1; n <= 50; ++n) {
+            record.ImpValue(1) = Value::number(n);
+            w.copy.recordChanged(record, Caption);
+        }
+        w.copy.flush();
+        path = w.copy.path();
+        EXPECT_TRUE(decodeCopy(contentOf(path)).data.contains("1,\"North\",50,.75,1\r\n"));
+
+        // A save right after a change: the copy is gone, however fast.
+        record.ImpValue(1) = Value::number(51);
+        w.copy.recordChanged(record, Caption);
+        w.copy.markSaved(record, QStringLiteral("/home/ann/example.qdv"));
+        w.copy.flush();
+        EXPECT_FALSE(QFileInfo::exists(path));
+
+        // An end right after a change leaves that change.
+        record.ImpValue(1) = Value::number(52);
+        w.copy.recordChanged(record, Caption);
+    }
+    EXPECT_TRUE(decodeCopy(contentOf(path)).data.contains("1,\"North\",52,.75,1\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock")));
 }
 
 TEST_F(Recovery, AFailureIsToldOnceUntilAWriteSucceedsAgain) {
@@ -277,7 +315,7 @@ TEST_F(Recovery, AFailureIsToldOnceUntilAWriteSucceedsAgain) {
     Portfolio record = example();
     for (int n = 1; n <= 5; ++n) {
         record.ImpValue(1) = Value::number(n);
-        w.copy.recordChanged(record, Caption);
+        w.change(record);
     }
     EXPECT_FALSE(w.copy.hasCopy());
     ASSERT_EQ(w.reports.size(), 1);
@@ -287,7 +325,7 @@ TEST_F(Recovery, AFailureIsToldOnceUntilAWriteSucceedsAgain) {
 
     ASSERT_TRUE(QFile::remove(blocker));
     record.ImpValue(1) = Value::number(6);
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     EXPECT_TRUE(w.copy.hasCopy());
     EXPECT_EQ(w.reports.size(), 1);
 
@@ -295,21 +333,21 @@ TEST_F(Recovery, AFailureIsToldOnceUntilAWriteSucceedsAgain) {
     ASSERT_TRUE(QDir(blocker).removeRecursively());
     ASSERT_TRUE(writeFile(blocker, "not a folder"));
     record.ImpValue(1) = Value::number(7);
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     record.ImpValue(1) = Value::number(8);
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     EXPECT_EQ(w.reports.size(), 2);
 }
 
 TEST_F(Recovery, ARecordTheDataFileCannotHoldKeepsTheLastCopy) {
     Writer w(folder());
     Portfolio record = example();
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     const QByteArray before = contentOf(w.copy.path());
     record.SbuLabels(1) = QStringLiteral("North \"Hub\"");
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     record.SbuLabels(2) = QStringLiteral("South \"Hub\"");
-    w.copy.recordChanged(record, Caption);
+    w.change(record);
     EXPECT_EQ(contentOf(w.copy.path()), before);
     ASSERT_EQ(w.reports.size(), 1);
     EXPECT_TRUE(w.reports[0].contains(QLatin1String("SBU label 1"))) << w.reports[0].toStdString();
@@ -319,8 +357,8 @@ TEST_F(Recovery, ARecordTheDataFileCannotHoldKeepsTheLastCopy) {
 
 TEST_F(Recovery, ACopyIsStaleOnlyOnceItsInstanceIsGone) {
     std::optional<Writer> running(std::in_place, folder());
-    running->copy.markSaved(Portfolio(), QStringLiteral("/home/ann/example.qdv"));
-    running->copy.recordChanged(example(), Caption);
+    running->saved(Portfolio(), QStringLiteral("/home/ann/example.qdv"));
+    running->change(example());
     EXPECT_TRUE(staleCopies(folder()).empty());
     running.reset();
 
@@ -349,7 +387,7 @@ TEST_F(Recovery, TheLockOfAKilledInstanceIsStale) {
     QString copy;
     {
         Writer w(folder());
-        w.copy.recordChanged(example(), Caption);
+        w.change(example());
         copy = w.copy.path();
     }
     // What QLockFile leaves when its process is killed: the pid, the
@@ -372,7 +410,7 @@ TEST_F(Recovery, StaleCopiesComeNewestFirst) {
         Writer w(folder(), when);
         Portfolio record = example();
         record.CompanyDest = when.toString(QStringLiteral("HH:mm"));
-        w.copy.recordChanged(record, Caption);
+        w.change(record);
     }
     const std::vector<StaleCopy> stale = staleCopies(folder());
     QStringList order;
@@ -384,7 +422,7 @@ TEST_F(Recovery, StaleCopiesComeNewestFirst) {
 TEST_F(Recovery, DamagedCopiesAreListedWithTheirReasonAndMovedAside) {
     {
         Writer w(folder());
-        w.copy.recordChanged(example(), Caption);
+        w.change(example());
     }
     const QString good = staleCopies(folder()).at(0).path();
     const QByteArray goodBytes = contentOf(good);
@@ -430,7 +468,7 @@ TEST_F(Recovery, DamagedCopiesAreListedWithTheirReasonAndMovedAside) {
 TEST_F(Recovery, ADiscardedCopyIsGone) {
     {
         Writer w(folder());
-        w.copy.recordChanged(example(), Caption);
+        w.change(example());
     }
     {
         std::vector<StaleCopy> stale = staleCopies(folder());
@@ -443,8 +481,8 @@ TEST_F(Recovery, ADiscardedCopyIsGone) {
 TEST_F(Recovery, AnAdoptedCopyIsTheInstancesOwn) {
     {
         Writer old(folder());
-        old.copy.markSaved(Portfolio(), QStringLiteral("/home/ann/example.qdv"));
-        old.copy.recordChanged(example(), Caption);
+        old.saved(Portfolio(), QStringLiteral("/home/ann/example.qdv"));
+        old.change(example());
     }
     std::vector<StaleCopy> stale = staleCopies(folder());
     ASSERT_EQ(stale.size(), 1u);
@@ -459,18 +497,18 @@ TEST_F(Recovery, AnAdoptedCopyIsTheInstancesOwn) {
     EXPECT_TRUE(staleCopies(folder()).empty()) << "never offered while its new instance runs";
 
     // The same analysis is not written again; the next change replaces it.
-    w.copy.recordChanged(example(), Caption);
+    w.change(example());
     EXPECT_EQ(w.writes, 0);
     Portfolio changed = example();
     changed.ImpValue(1) = Value::number(90);
-    w.copy.recordChanged(changed, Caption);
+    w.change(changed);
     EXPECT_EQ(w.writes, 1);
     EXPECT_EQ(filesIn(folder()).filter(QStringLiteral(".recovery")).size(), 2) << "copy and lock";
     const DecodedCopy copy = decodeCopy(contentOf(path));
     EXPECT_EQ(copy.stamp.changed, at(14, 0));
     EXPECT_EQ(copy.stamp.source, QStringLiteral("/home/ann/example.qdv"));
 
-    w.copy.markSaved(changed, QStringLiteral("/home/ann/new.qdv"));
+    w.saved(changed, QStringLiteral("/home/ann/new.qdv"));
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 

@@ -169,6 +169,7 @@ TEST_P(CommaLocale, RecoveryCopiesAreWrittenAndReadAsInTheCLocale) {
                 copy.setClock(
                     [] { return QDateTime(QDate(2024, 12, 24), QTime(17, 45, 30, 125), Qt::UTC); });
                 copy.recordChanged(p, QStringLiteral("Quadrivel V 1.1 for Windows"));
+                copy.flush();
                 QFile written(copy.path());
                 EXPECT_TRUE(written.open(QIODevice::ReadOnly));
                 file = written.readAll();
