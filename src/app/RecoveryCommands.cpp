@@ -67,6 +67,7 @@ bool RecoveryCommands::offerStaleCopies() {
 
 bool RecoveryCommands::restore(recovery::StaleCopy& copy) {
     Portfolio& record = m_window.portfolio();
+    record.Cancelled = false; // as Load Data does before its file
     if (!copy.restoreInto(record)) {
         warnDamaged(copy, QStringLiteral("Its analysis cannot be read."));
         return false;
