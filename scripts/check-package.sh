@@ -121,6 +121,8 @@ done <"$tmp/lintian.txt"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$tmp/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Recovery copies, if any, stay out of the user's own state folder.
+export XDG_STATE_HOME="$tmp/state"
 cd "$work"
 [ ! -e QdvHlp.txt ] || fail "the working folder has a help file"
 shown=$("$root/usr/bin/quadrivel" --version) || fail "--version failed"

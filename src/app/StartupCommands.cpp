@@ -1,6 +1,7 @@
 #include "app/StartupCommands.h"
 
 #include "app/QDV.h"
+#include "app/RecoveryCommands.h"
 #include "files/FileCommands.h"
 
 #include <QPointer>
@@ -11,11 +12,18 @@ namespace qdv {
 void startUp(QDV& window, const QString& file) {
     window.load();
     window.show();
-    if (file.isEmpty())
-        return;
+    // From here on every change of the analysis goes into a recovery copy.
+    QPointer<RecoveryCommands> recovery = new RecoveryCommands(window);
     QPointer<QDV> guard(&window);
-    QTimer::singleShot(0, &window, [guard, file] {
-        if (guard)
+    QTimer::singleShot(0, &window, [guard, recovery, file] {
+        if (!guard || !recovery)
+            return;
+        const bool restored = recovery->offerStaleCopies();
+        if (file.isEmpty())
+            return;
+        if (restored)
+            recovery->keepRestoredOver(file);
+        else
             guard->fileCommands()->loadFile(file);
     });
 }

@@ -3,9 +3,11 @@
 #include <QString>
 
 // The program's start: the main window's load handler (the About box first),
-// the window shown, then the data file named on the command line, if any,
-// loaded as Load Data loads it. A file that cannot be read gives Load Data's
-// error and the program goes on.
+// the window shown, the recovery copies of analyses that instances no longer
+// running left unsaved offered (RecoveryCommands), then the data file named
+// on the command line, if any, loaded as Load Data loads it. A file that
+// cannot be read gives Load Data's error and the program goes on; a restored
+// analysis is not loaded over.
 
 namespace qdv {
 

@@ -153,6 +153,7 @@ void FileCommands::load(const QString& path) {
                             : sentence(result.errorString));
         return;
     }
+    emit recordMatchesFile(path);
     const QString& crlf = m_portfolio.CrLf;
     ui::messageBox(QStringLiteral("Data successfully loaded from:") + crlf + path + crlf + crlf +
                        QStringLiteral("Company / Destination:  ") + m_portfolio.CompanyDest + crlf +
@@ -210,6 +211,7 @@ void FileCommands::saveData() {
                                      existed));
         return;
     }
+    emit recordMatchesFile(path);
     ui::messageBox(QStringLiteral("Data successfully saved to:") + m_portfolio.CrLf + path,
                    ui::Information, QStringLiteral("File update"));
 }

@@ -43,6 +43,11 @@ public:
     void setFileChooser(FileChooser chooser);
     void setSaveFileFactory(SaveFileFactory factory);
 
+signals:
+    // The record now holds exactly the analysis of the file at `path`: a
+    // load or a save succeeded. Sent before the success message is shown.
+    void recordMatchesFile(const QString& path);
+
 private:
     // Cancelled reset, the chooser shown; the path to use, or empty when the
     // command ends without a message.

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace qdv {
 
 AnalysisCommands::AnalysisCommands(Portfolio& portfolio, QWidget* mainWindow)
@@ -23,6 +25,10 @@ void AnalysisCommands::reanalyzeIV() {
 }
 void AnalysisCommands::resultsTable() {
     m_flow.resultsTable();
+}
+
+void AnalysisCommands::setStepListener(AnalysisFlow::StepListener listener) {
+    m_flow.setStepListener(std::move(listener));
 }
 
 } // namespace qdv

@@ -25,6 +25,8 @@ public:
     void resultsTable();
 
     QtAnalysisUi& ui() { return m_ui; }
+    // See AnalysisFlow::setStepListener.
+    void setStepListener(AnalysisFlow::StepListener listener);
 
 private:
     QtAnalysisUi m_ui;

@@ -68,9 +68,23 @@ private:
 
 AnalysisFlow::AnalysisFlow(Portfolio& portfolio, AnalysisUi& ui) : m_p(portfolio), m_ui(ui) {}
 
+void AnalysisFlow::setStepListener(StepListener listener) {
+    m_stepStored = std::move(listener);
+}
+
+void AnalysisFlow::stepStored() {
+    if (m_stepStored)
+        m_stepStored();
+}
+
 // ---- Commands -------------------------------------------------------------
 
 void AnalysisFlow::newAnalysis() {
+    NewAnalysis();
+    stepStored();
+}
+
+void AnalysisFlow::NewAnalysis() {
     m_p.CrLf = QStringLiteral("\r\n");
     m_p.MADone = 0;
     m_p.CPDone = 0;
@@ -82,6 +96,7 @@ void AnalysisFlow::newAnalysis() {
     if (name.isEmpty())
         return;
     m_p.CompanyDest = name;
+    stepStored();
 
     double count = 0.0;
     do {
@@ -92,6 +107,7 @@ void AnalysisFlow::newAnalysis() {
             return;
     } while (count > 10.0 || count < 1.0);
     m_p.SbuCount = round16(count).value_or(1); // 1..10 here, always representable
+    stepStored();
 
     SbuRowTexts texts;
     for (int k = 1; k <= MaxSbus; ++k)
@@ -99,6 +115,7 @@ void AnalysisFlow::newAnalysis() {
     const SbuRowTexts entered = m_ui.editSbuLabels(texts, trimmedLength(m_p.SbuLabels(1)));
     for (int k = 1; k <= MaxSbus; ++k)
         m_p.SbuLabels(k) = entered[at(k)];
+    stepStored();
 
     m_p.Cancelled = false;
     RunAnalysis();
@@ -110,6 +127,7 @@ void AnalysisFlow::reanalyze(qint16 maDone, qint16 cpDone, qint16 ivDone) {
     m_p.IVDone = ivDone;
     m_p.Cancelled = false;
     RunAnalysis();
+    stepStored();
 }
 
 void AnalysisFlow::reanalyzeMA() {
@@ -214,6 +232,7 @@ void AnalysisFlow::EnterCriteriaCount(Group g) {
     const int chosen = m_ui.chooseCriteriaCount(g, initial);
     m_p.CritCount = static_cast<qint16>(std::clamp(chosen, 2, MaxCriteria));
     f.Count = m_p.CritCount;
+    stepStored();
 }
 
 void AnalysisFlow::EnterCriteriaLabels(Group g) {
@@ -230,6 +249,7 @@ void AnalysisFlow::EnterCriteriaLabels(Group g) {
         m_p.WorkLabels(k) = entered[at(k)];
     for (int k = 1; k <= n; ++k)
         f.Labels(k) = m_p.WorkLabels(k);
+    stepStored();
 }
 
 // ---- Ratings and scores ---------------------------------------------------
@@ -270,6 +290,7 @@ void AnalysisFlow::EnterCriteriaValues() {
         for (int i = 1; i <= sbus; ++i)
             m_p.WorkValues(i, k) = std::clamp((*positions)[at(i)], 1, 5);
         normaliseColumn(m_p, f, k, sbus);
+        stepStored();
     }
     m_p.Cancelled = false;
     EnterWeights();
@@ -278,6 +299,7 @@ void AnalysisFlow::EnterCriteriaValues() {
 void AnalysisFlow::ComputeScores(Group g) {
     GroupFields f = m_p.group(g);
     computeScores(f, m_p.SbuCount, f.Count);
+    stepStored();
 }
 
 // ---- Weights --------------------------------------------------------------
@@ -316,6 +338,7 @@ void AnalysisFlow::EnterDirectWeights() {
     for (int k = 1; k <= n; ++k)
         f.Weights(k) =
             Value::single(static_cast<float>(std::clamp((*positions)[at(k)], 0, 100)) / 100.0f);
+    stepStored();
 }
 
 void AnalysisFlow::SetUpPairwise() {
@@ -376,6 +399,8 @@ PairwiseOutcome AnalysisFlow::CalcWeights() {
             f.Weights(k) = Value::single(m_p.Weights(k));
         advice = consistencyAdvice(n, r.consistency, f.Labels, m_p.PairMatrix, m_p.Weights);
     }
+    // Stored before the reports: a Cancel after them keeps these weights.
+    stepStored();
     const QString pattern = QStringLiteral("#,##0.00");
     QString report = QStringLiteral("Ratio-scaled weights are:") + m_p.CrLf;
     for (int k = 1; k <= n; ++k)
@@ -418,6 +443,7 @@ void AnalysisFlow::EnterImportance() {
     for (int i = 1; i <= sbus; ++i)
         m_p.ImpValue(i) = Value::number(std::clamp((*positions)[at(i)], 1, 100));
     m_p.IVDone = 1;
+    stepStored();
 }
 
 void AnalysisFlow::BuildResults() {

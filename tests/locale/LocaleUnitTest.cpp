@@ -6,10 +6,13 @@
 #include "files/DataFile.h"
 #include "files/DataItems.h"
 #include "files/FileFixtures.h"
+#include "files/RecoveryCopy.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +178,55 @@ TEST_P(CommaLocale, HowSureEachQuadrantIsReadsAsInTheCLocale) {
         for (qsizetype k = 0; k < inC.size(); ++k)
             ASSERT_EQ(inTheLocale[k].toStdString(), inC[k].toStdString()) << "line " << k;
     });
+}
+
+TEST_P(CommaLocale, RecoveryCopiesAreWrittenAndReadAsInTheCLocale) {
+    Portfolio example;
+    fixtures::fillExample(example);
+    std::mt19937 rng(4711);
+    std::vector<Portfolio> records{example};
+    for (int k = 0; k < 20; ++k)
+        records.push_back(fixtures::randomAnalysis(rng));
+
+    // Each record's copy file, and the record a restore makes of it.
+    auto writeAndRestore = [&] {
+        std::vector<std::pair<QByteArray, Portfolio>> out;
+        QTemporaryDir dir;
+        EXPECT_TRUE(dir.isValid());
+        for (const Portfolio& p : records) {
+            QByteArray file;
+            {
+                recovery::RecoveryCopy copy(dir.path());
+                copy.setClock(
+                    [] { return QDateTime(QDate(2024, 12, 24), QTime(17, 45, 30, 125), Qt::UTC); });
+                copy.recordChanged(p, QStringLiteral("Quadrivel V 1.1 for Windows"));
+                copy.flush();
+                QFile written(copy.path());
+                EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+                file = written.readAll();
+            }
+            std::vector<recovery::StaleCopy> stale = recovery::staleCopies(dir.path());
+            EXPECT_EQ(stale.size(), 1u);
+            Portfolio restored = fixtures::usedRecord();
+            EXPECT_TRUE(!stale.empty() && stale[0].restoreInto(restored));
+            EXPECT_TRUE(!stale.empty() && stale[0].discard());
+            out.emplace_back(file, restored);
+        }
+        return out;
+    };
+    const auto inC = writeAndRestore();
+    std::vector<std::pair<QByteArray, Portfolio>> inTheLocale;
+    inLocale(GetParam(), [&] { inTheLocale = writeAndRestore(); });
+    ASSERT_EQ(inTheLocale.size(), records.size());
+    ASSERT_EQ(inC.size(), records.size());
+    EXPECT_TRUE(inTheLocale.front().first.endsWith(fixtures::bytes("example.qdv")));
+    Portfolio expected = fixtures::usedRecord();
+    fixtures::fillExample(expected);
+    EXPECT_EQ(inTheLocale.front().second, expected);
+    for (size_t k = 0; k < records.size(); ++k) {
+        ASSERT_EQ(inTheLocale[k].first.toStdString(), inC[k].first.toStdString()) << "record " << k;
+        ASSERT_EQ(inTheLocale[k].second, inC[k].second) << "record " << k;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CommaLocale, ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"),

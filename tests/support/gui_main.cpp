@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtGlobal>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -54,6 +58,21 @@ private:
     std::vector<QPointer<QWidget>> m_shown;
 };
 
+// Gives every test a state folder of its own (XDG_STATE_HOME), so that the
+// recovery copy of one test is never offered in another and none reaches
+// the user's own state folder.
+class FreshStateFolder : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        m_folder = std::make_unique<QTemporaryDir>();
+        if (!m_folder->isValid())
+            ADD_FAILURE() << "no temporary state folder: " << m_folder->errorString().toStdString();
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_folder->path()));
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { m_folder.reset(); }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +85,7 @@ int main(int argc, char** argv) {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         app.installEventFilter(&activator);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateFolder);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LeftOpenWindows);
     return RUN_ALL_TESTS();
 }
