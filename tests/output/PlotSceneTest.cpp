@@ -3,6 +3,7 @@
 #include "output/PlotExport.h"
 #include "output/PlotImage.h"
 #include "output/PlotPalette.h"
+#include "support/FailingDevice.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -444,32 +445,6 @@ TEST(PlotScene, LabelsStandAtTheirDesignPlaces) {
     EXPECT_LT(rightmost, 595 + designWidth);
 }
 
-namespace {
-
-// Takes `limit` bytes, then fails as a full disk would.
-class FailDevice : public QIODevice {
-public:
-    explicit FailDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
-    qint64 taken() const { return m_taken; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override {
-        if (m_taken + size > m_limit) {
-            setErrorString(QStringLiteral("FAILDEVICE"));
-            return -1;
-        }
-        m_taken += size;
-        return size;
-    }
-
-private:
-    qint64 m_limit;
-    qint64 m_taken = 0;
-};
-
-} // namespace
-
 TEST(PlotExport, SvgNamesTheFontOnceForEachGroupAndDrawsTheSamePicture) {
     PlotScene scene;
     for (int k = 0; k < 20; ++k) {
@@ -542,12 +517,12 @@ TEST(PlotExport, EveryFormatReportsADeviceThatFails) {
         ASSERT_TRUE(writePlot(whole, format, picture));
         ASSERT_GT(whole.size(), 100);
         for (qint64 limit : {qint64(0), whole.size() / 2, whole.size() - 1}) {
-            FailDevice device(limit);
+            test::FailingDevice device(limit);
             const PlotExportResult result = writePlot(device, format, picture);
             EXPECT_FALSE(result) << limit;
             EXPECT_EQ(result.reason, QStringLiteral("FAILDEVICE")) << limit;
         }
-        FailDevice roomy(whole.size());
+        test::FailingDevice roomy(whole.size());
         EXPECT_TRUE(writePlot(roomy, format, picture));
     }
     QBuffer none;
