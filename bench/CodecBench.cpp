@@ -1,16 +1,25 @@
-// The data file codec against raw I/O of the same bytes, on tmpfs where there
-// is one, so that the disk does not hide the codec's own cost.
+// The Load Data and Save Data commands on a full record, through their own
+// code path (the checks on names and files, the bounded read, the codec,
+// the save file and its commit, the messages), against raw I/O of the same
+// bytes: a read and a save file written and committed. On tmpfs where there
+// is one, so that the disk does not hide the commands' own cost.
 
 #include "Bench.h"
 
 #include "files/DataFile.h"
+#include "files/FileCommands.h"
+#include "files/FileWindow.h"
 #include "model/Portfolio.h"
+#include "ui/Dialogs.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -50,15 +59,37 @@ QString scratchFolder() {
     return QDir(shm).exists() ? shm : QDir::tempPath();
 }
 
-bool committed(QFile& file) {
-    file.close();
-    return file.error() == QFileDevice::NoError;
-}
-bool committed(QSaveFile& file) {
-    return file.commit();
+// Answers the commands' messages at once and counts those that are no
+// success.
+class Messages : public ui::DialogSeam {
+public:
+    Messages() { ui::setDialogSeam(this); }
+    ~Messages() override { ui::setDialogSeam(nullptr); }
+    ui::Answer message(const QString&, int, const QString& title) override {
+        if (title != QLatin1String("File loaded") && title != QLatin1String("File update"))
+            ++failures;
+        return ui::Answer::Ok;
+    }
+    QString input(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override { ++failures; }
+    int failures = 0;
+};
+
+// The main window as the commands know it.
+class Caption : public FileWindow {
+public:
+    void setFileCaption(const QString& name) override { caption = name; }
+    QWidget* dialogParent() override { return nullptr; }
+    QString caption;
+};
+
+QString us(double ns) {
+    return QStringLiteral("%1 us").arg(ns / 1000.0, 0, 'f', 1);
 }
 
-template <typename SaveFile> void codecAgainstRaw(bench::Context& ctx, const QString& how) {
+} // namespace
+
+QUADRIVEL_BENCH("codec: Load Data and Save Data of a full record vs raw I/O of its bytes") {
     QTemporaryDir dir(scratchFolder() + QStringLiteral("/quadrivel-codec-XXXXXX"));
     if (!dir.isValid()) {
         ctx.info(QStringLiteral("skipped"), QStringLiteral("no scratch folder"));
@@ -76,66 +107,62 @@ template <typename SaveFile> void codecAgainstRaw(bench::Context& ctx, const QSt
         }
     }
     ctx.info(QStringLiteral("file"),
-             QStringLiteral("%1 bytes in %2").arg(bytes.size()).arg(dir.path()));
+             QStringLiteral("%1 bytes in %2 (%3)")
+                 .arg(bytes.size())
+                 .arg(dir.path(), QString::fromUtf8(QStorageInfo(dir.path()).fileSystemType())));
 
-    bool faithful = true;
-    // As the Load Data and Save Data commands do it.
-    auto codec = [&] {
-        Portfolio loaded;
-        QFile in(source);
-        in.open(QIODevice::ReadOnly);
-        faithful = datafile::read(in, loaded).ok && faithful;
-        SaveFile out(target);
-        out.open(QIODevice::WriteOnly);
-        faithful = datafile::write(out, loaded).ok && committed(out) && faithful;
+    Messages messages;
+    Portfolio portfolio;
+    Caption window;
+    FileCommands commands(portfolio, window);
+    commands.setFileChooser([&target](Portfolio& p) { p.FilePath = target; });
+    commands.setSaveFileFactory(
+        [](const QString& path) { return std::make_unique<QSaveFile>(path); });
+    const auto command = [&] {
+        commands.loadFile(source);
+        commands.saveData();
     };
-    auto raw = [&] {
+    bool faithful = true;
+    const auto raw = [&] {
         QFile in(source);
         in.open(QIODevice::ReadOnly);
         const QByteArray read = in.readAll();
-        SaveFile out(target);
+        QSaveFile out(target);
+        out.setDirectWriteFallback(false);
         out.open(QIODevice::WriteOnly);
-        faithful = out.write(read) == read.size() && committed(out) && faithful;
+        faithful = out.write(read) == read.size() && out.commit() && faithful;
     };
     const int runs = ctx.runs(400);
     for (int i = 0; i < std::min(runs, 20); ++i) {
-        codec();
+        command();
         raw();
     }
-    const double ratio = bench::sideBySide(runs, codec, raw);
-    ctx.info(
-        QStringLiteral("load + save"),
-        QStringLiteral("%1 us").arg(bench::medianNs(ctx.runs(100), codec) / 1000.0, 0, 'f', 1));
-    ctx.info(QStringLiteral("raw read + write"),
-             QStringLiteral("%1 us").arg(bench::medianNs(ctx.runs(100), raw) / 1000.0, 0, 'f', 1));
-    ctx.info(QStringLiteral("of which in memory"),
-             QStringLiteral("read %1 us, encode %2 us")
-                 .arg(bench::medianNs(ctx.runs(100),
-                                      [&] {
-                                          Portfolio loaded;
-                                          QBuffer buffer;
-                                          buffer.setData(bytes);
-                                          buffer.open(QIODevice::ReadOnly);
-                                          faithful = datafile::read(buffer, loaded).ok && faithful;
-                                      }) /
-                          1000.0,
-                      0, 'f', 1)
-                 .arg(bench::medianNs(ctx.runs(100),
-                                      [&] {
-                                          faithful = datafile::encode(record).bytes.size() ==
-                                                         bytes.size() &&
-                                                     faithful;
-                                      }) /
-                          1000.0,
-                      0, 'f', 1));
-    if (!faithful)
-        ctx.info(QStringLiteral("error"), QStringLiteral("a load or save failed"));
-    ctx.ratio(QStringLiteral("load + save / raw read + write, ") + how, ratio, 3.0);
-}
-
-} // namespace
-
-QUADRIVEL_BENCH("codec: load + save of a full record vs raw I/O of its bytes") {
-    codecAgainstRaw<QFile>(ctx, QStringLiteral("saved to a QFile"));
-    codecAgainstRaw<QSaveFile>(ctx, QStringLiteral("saved to a QSaveFile"));
+    const bench::Medians m = bench::compare(runs, command, raw);
+    command();
+    {
+        QFile saved(target);
+        faithful = saved.open(QIODevice::ReadOnly) && saved.readAll() == bytes && faithful;
+    }
+    ctx.ratio(QStringLiteral("Load Data + Save Data / raw read + save file"), m.ratio(), 3.0);
+    ctx.info(QStringLiteral("Load Data + Save Data"), us(m.a));
+    ctx.info(QStringLiteral("raw read + save file"), us(m.b));
+    ctx.info(QStringLiteral("of the commands, in memory"),
+             QStringLiteral("read %1, encode %2")
+                 .arg(us(bench::medianNs(ctx.runs(100),
+                                         [&] {
+                                             Portfolio loaded;
+                                             QBuffer buffer;
+                                             buffer.setData(bytes);
+                                             buffer.open(QIODevice::ReadOnly);
+                                             faithful =
+                                                 datafile::read(buffer, loaded).ok && faithful;
+                                         })),
+                      us(bench::medianNs(ctx.runs(100), [&] {
+                          faithful =
+                              datafile::encode(record).bytes.size() == bytes.size() && faithful;
+                      }))));
+    if (!faithful || messages.failures > 0)
+        ctx.info(QStringLiteral("error"),
+                 QStringLiteral("a load or save failed (%1 messages of failure)")
+                     .arg(messages.failures));
 }

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,8 +14,9 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <dirent.h>
@@ -24,12 +24,16 @@
 
 // The real file selection dialog on real folders: a big folder against a
 // small one, opened and typed into in turn, so that a slow phase of the
-// machine hits both alike.
+// machine hits both alike. Opening is timed until both lists hold the
+// whole folder and have answered a key, and graded against the small
+// folder's dialog plus the system's own listing of the big folder: what
+// no dialog can do without.
 
 namespace {
 
-constexpr double OpenLimitMs = 50;
-constexpr double KeystrokeLimitMs = 5;
+// Budgets printed beside the graded ratios, for information.
+constexpr double OpenBudgetMs = 50;
+constexpr double KeystrokeBudgetMs = 5;
 constexpr double RatioGoal = 2;
 
 // `count` files with names of varying length: nine in ten data files, the
@@ -68,16 +72,16 @@ std::unique_ptr<qdv::Form5> open(qdv::Portfolio& portfolio, const Folder& folder
     return form;
 }
 
-qdv::files::FileListBox* fileList(qdv::Form5& form) {
-    auto* list = form.findChild<qdv::files::FileListBox*>(QStringLiteral("Datei1"));
-    if (!list)
-        qFatal("no file list");
-    return list;
+template <typename List> List* list(qdv::Form5& form, const char* name) {
+    auto* found = form.findChild<List*>(QLatin1String(name));
+    if (!found)
+        qFatal("no list %s", name);
+    return found;
 }
 
 // Until the lists hold the whole folder and show it.
 void fill(qdv::Form5& form) {
-    fileList(form)->waitForReading();
+    list<qdv::files::FileListBox>(form, "Datei1")->waitForReading();
     settle();
 }
 
@@ -93,6 +97,14 @@ void press(QWidget* target, Qt::Key key, const QString& text,
     QApplication::sendEvent(target, &down);
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &up);
+}
+
+// A key down in the folder list, then in the file list, each answered and
+// shown: the lists complete the folder's reading before they answer one.
+void answerKeys(qdv::Form5& form) {
+    press(list<qdv::files::FolderListBox>(form, "Dir1"), Qt::Key_Down, QString());
+    press(list<qdv::files::FileListBox>(form, "Datei1"), Qt::Key_Down, QString());
+    settle();
 }
 
 QLineEdit* nameBox(qdv::Form5& form) {
@@ -165,127 +177,163 @@ QString ms(double ns) {
     return QString::number(ns / 1e6, 'f', 2) + QStringLiteral(" ms");
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-template <typename Step> double timed(Step&& step) {
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed());
-}
-
-struct Pair {
-    std::vector<double> big, small;
-    double ratio() const { return median(big) / median(small); }
-    double bigMs() const { return median(big) / 1e6; }
+// What the dialog costs on the big folder and on the small one.
+struct DialogFigures {
+    bench::Medians open;     // until both lists answer a key: big, small + listing
+    double openSmallNs = 0;  // of which the small dialog
+    double listingNs = 0;    // and the system listing the big folder
+    double shownNs = 0;      // the big folder's dialog on show, before its folder arrives
+    double arrivalNs = 0;    // the lists taking the big folder read (interface thread)
+    double readingNs = 0;    // reading the big folder (worker thread)
+    bench::Medians toggling; // a keystroke that changes the whole list
+    bench::Medians typing;   // a keystroke typing a name
 };
 
 template <typename Typing>
-Pair keystrokes(int runs, qdv::Portfolio& portfolio, const Folder& big, const Folder& small) {
+bench::Medians keystrokes(int runs, qdv::Portfolio& portfolio, const Folder& big,
+                          const Folder& small) {
     auto bigForm = open(portfolio, big);
     auto smallForm = open(portfolio, small);
     fill(*bigForm);
     fill(*smallForm);
     Typing onBig(*bigForm);
     Typing onSmall(*smallForm);
-    Pair times;
-    for (int i = 0; i < runs; ++i) {
-        times.big.push_back(timed([&] { onBig.keystroke(); }));
-        times.small.push_back(timed([&] { onSmall.keystroke(); }));
-    }
-    return times;
+    return bench::compare(
+        runs, [&] { onBig.keystroke(); }, [&] { onSmall.keystroke(); });
 }
 
-// One way of opening, on the big folder and the small one in turn.
-template <typename Opening> void openBoth(Pair& times, Opening&& opening) {
-    times.big.push_back(opening(true));
-    times.small.push_back(opening(false));
+DialogFigures measure(int runs, int keys, const Folder& big, const Folder& small) {
+    qdv::Portfolio portfolio;
+    DialogFigures figures;
+    // The toolkit's first-use costs, outside the measured time.
+    open(portfolio, small).reset();
+    quiet();
+
+    // Each opening after the dialog before it is closed and every reading
+    // has ended, outside the measured time.
+    std::unique_ptr<qdv::Form5> form;
+    std::vector<double> smallOpens;
+    std::vector<double> listings;
+    const auto closed = [&] {
+        form.reset();
+        quiet();
+    };
+    const auto answering = [&](const Folder& folder) {
+        form = open(portfolio, folder);
+        answerKeys(*form);
+    };
+    figures.open = bench::compare(
+        runs, bench::Step{closed, [&] { answering(big); }},
+        bench::Step{closed, [&] {
+                        smallOpens.push_back(bench::timeNs([&] { answering(small); }));
+                        listings.push_back(bench::timeNs([&] { listEntries(big.dir.path()); }));
+                    }});
+    closed();
+    figures.openSmallNs = bench::median(smallOpens);
+    figures.listingNs = bench::median(listings);
+
+    std::vector<double> shown;
+    std::vector<double> arrival;
+    for (int i = 0; i < runs; ++i) {
+        shown.push_back(bench::timeNs([&] { form = open(portfolio, big); }));
+        quiet();
+        arrival.push_back(bench::timeNs([&] { fill(*form); }));
+        closed();
+    }
+    figures.shownNs = bench::median(shown);
+    figures.arrivalNs = bench::median(arrival);
+    figures.readingNs = bench::medianNs(runs, [&] { qdv::files::readFolder(big.dir.path()); });
+
+    figures.toggling = keystrokes<Toggler>(keys, portfolio, big, small);
+    figures.typing = keystrokes<Typist>(keys + keys / 3, portfolio, big, small);
+    return figures;
+}
+
+QString files(int count) {
+    QString digits = QString::number(count);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits + QStringLiteral(" files");
+}
+
+// Runs `body` with the working folder restored afterwards: the dialog opens
+// on the working folder.
+template <typename Body> void inWorkingFolder(Body&& body) {
+    const QString cwd = QDir::currentPath();
+    body();
+    QDir::setCurrent(cwd);
 }
 
 } // namespace
 
 QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
-    const int bigCount = ctx.size(10000, 500);
-    const Folder big(bigCount);
-    const Folder small(10);
-    const QString cwd = QDir::currentPath();
-    qdv::Portfolio portfolio;
-    const QString files = QString::number(bigCount);
-    ctx.info(QStringLiteral("folders on"), QStorageInfo(big.dir.path()).fileSystemType());
+    inWorkingFolder([&] {
+        const int bigCount = ctx.size(10000, 500);
+        const Folder big(bigCount);
+        const Folder small(10);
+        const QString name = files(bigCount);
+        ctx.info(QStringLiteral("folders on"), QStorageInfo(big.dir.path()).fileSystemType());
+        if (listEntries(big.dir.path()) < 0)
+            ctx.info(QStringLiteral("the system listing"),
+                     QStringLiteral("not taken on this system: the baseline is the small "
+                                    "dialog alone"));
+        const DialogFigures f = measure(ctx.runs(15), ctx.runs(40), big, small);
 
-    // The dialogs are closed outside the measured time.
-    open(portfolio, small).reset(); // the toolkit's first-use costs
-    quiet();
-    const bool canList = listEntries(big.dir.path()) >= 0;
-    Pair shown;                  // until the dialog is on show and answering
-    Pair arrival;                // the lists taking the folder once it is read
-    Pair whole;                  // until the lists hold the whole folder and show it
-    std::vector<double> listing; // the system's own part of reading the big folder
-    for (int i = 0; i < ctx.runs(15); ++i) {
-        openBoth(shown, [&](bool isBig) {
-            std::unique_ptr<qdv::Form5> form;
-            const double time = timed([&] { form = open(portfolio, isBig ? big : small); });
-            quiet();
-            (isBig ? arrival.big : arrival.small).push_back(timed([&] { fill(*form); }));
-            form.reset();
-            return time;
-        });
-        openBoth(whole, [&](bool isBig) {
-            std::unique_ptr<qdv::Form5> form;
-            const double time = timed([&] {
-                form = open(portfolio, isBig ? big : small);
-                fill(*form);
-            });
-            form.reset();
-            quiet();
-            return time;
-        });
-        if (canList)
-            listing.push_back(timed([&] { listEntries(big.dir.path()); }));
-    }
-    ctx.ratio(QStringLiteral("open, on show and answering, %1 files / 10").arg(files),
-              shown.ratio(), RatioGoal);
-    ctx.value(QStringLiteral("open, on show and answering, %1 files").arg(files), shown.bigMs(),
-              OpenLimitMs, QStringLiteral("ms"));
-    ctx.info(QStringLiteral("open, on show and answering, 10 files"), ms(median(shown.small)));
-    ctx.value(QStringLiteral("open until the lists show the whole folder, %1 files").arg(files),
-              whole.bigMs(), OpenLimitMs, QStringLiteral("ms"));
-    ctx.info(QStringLiteral("open until the lists show the whole folder, 10 files"),
-             ms(median(whole.small)));
-    ctx.info(QStringLiteral("open until the lists show the whole folder, %1 files / 10").arg(files),
-             QString::number(whole.ratio(), 'f', 2) + u'x');
-    ctx.value(
-        QStringLiteral("the lists taking the folder read, %1 files (interface thread)").arg(files),
-        arrival.bigMs(), KeystrokeLimitMs, QStringLiteral("ms"));
-    ctx.info(QStringLiteral("the lists taking the folder read, 10 files (interface thread)"),
-             ms(median(arrival.small)));
-    std::vector<double> reading;
-    for (int i = 0; i < ctx.runs(15); ++i)
-        reading.push_back(timed([&] { qdv::files::readFolder(big.dir.path()); }));
-    ctx.info(QStringLiteral("reading the folder (worker thread), %1 files").arg(files),
-             ms(median(reading)));
-    if (!listing.empty()) {
-        ctx.info(QStringLiteral("of which the system listing its entries (readdir alone)"),
-                 ms(median(listing)));
-    }
+        ctx.ratio(QStringLiteral("open until both lists answer a key, %1 / (10 files + the "
+                                 "system listing the %1)")
+                      .arg(name),
+                  f.open.ratio(), RatioGoal);
+        ctx.budget(QStringLiteral("open until both lists answer a key, %1").arg(name),
+                   f.open.a / 1e6, OpenBudgetMs);
+        ctx.info(
+            QStringLiteral("the baseline: 10 files' dialog + the system listing the %1").arg(name),
+            ms(f.openSmallNs) + QStringLiteral(" + ") + ms(f.listingNs));
+        ctx.info(QStringLiteral("of the opening: on show, before the folder arrives, %1").arg(name),
+                 ms(f.shownNs));
+        ctx.budget(
+            QStringLiteral("the lists taking the folder read, %1 (interface thread)").arg(name),
+            f.arrivalNs / 1e6, KeystrokeBudgetMs);
+        ctx.info(QStringLiteral("reading the folder (worker thread), %1").arg(name),
+                 ms(f.readingNs));
 
-    const Pair toggling = keystrokes<Toggler>(ctx.runs(40), portfolio, big, small);
-    ctx.ratio(QStringLiteral("keystroke that changes the whole list, %1 files / 10").arg(files),
-              toggling.ratio(), RatioGoal);
-    ctx.value(QStringLiteral("keystroke that changes the whole list, %1 files").arg(files),
-              toggling.bigMs(), KeystrokeLimitMs, QStringLiteral("ms"));
-    ctx.info(QStringLiteral("keystroke that changes the whole list, 10 files"),
-             ms(median(toggling.small)));
+        ctx.ratio(QStringLiteral("keystroke that changes the whole list, %1 / 10").arg(name),
+                  f.toggling.ratio(), RatioGoal);
+        ctx.budget(QStringLiteral("keystroke that changes the whole list, %1").arg(name),
+                   f.toggling.a / 1e6, KeystrokeBudgetMs);
+        ctx.info(QStringLiteral("keystroke that changes the whole list, 10 files"),
+                 ms(f.toggling.b));
 
-    const Pair typing = keystrokes<Typist>(ctx.runs(54), portfolio, big, small);
-    ctx.ratio(QStringLiteral("keystroke typing a name, %1 files / 10").arg(files), typing.ratio(),
-              RatioGoal);
-    ctx.value(QStringLiteral("keystroke typing a name, %1 files").arg(files), typing.bigMs(),
-              KeystrokeLimitMs, QStringLiteral("ms"));
-    ctx.info(QStringLiteral("keystroke typing a name, 10 files"), ms(median(typing.small)));
-    QDir::setCurrent(cwd);
+        ctx.ratio(QStringLiteral("keystroke typing a name, %1 / 10").arg(name), f.typing.ratio(),
+                  RatioGoal);
+        ctx.budget(QStringLiteral("keystroke typing a name, %1").arg(name), f.typing.a / 1e6,
+                   KeystrokeBudgetMs);
+        ctx.info(QStringLiteral("keystroke typing a name, 10 files"), ms(f.typing.b));
+    });
+}
+
+QUADRIVEL_BENCH_ON_REQUEST("scale: a folder of 100,000 files against 10,000") {
+    inWorkingFolder([&] {
+        const int smallerCount = ctx.size(10000, 500);
+        const int biggerCount = ctx.size(100000, 5000);
+        const Folder small(10);
+        std::optional<Folder> folder(std::in_place, smallerCount);
+        ctx.info(QStringLiteral("folders on"), QStorageInfo(folder->dir.path()).fileSystemType());
+        const int runs = ctx.runs(7);
+        const DialogFigures a = measure(runs, ctx.runs(20), *folder, small);
+        folder.emplace(biggerCount);
+        const DialogFigures b = measure(runs, ctx.runs(20), *folder, small);
+        const QString from = files(smallerCount);
+        const QString to = files(biggerCount);
+        auto grows = [&](const QString& what, double x, double y) {
+            ctx.growth(what, x / 1e6, y / 1e6, QStringLiteral("ms"), from, to);
+        };
+        grows(QStringLiteral("open until both lists answer a key"), a.open.a, b.open.a);
+        grows(QStringLiteral("the system listing the folder"), a.listingNs, b.listingNs);
+        grows(QStringLiteral("on show, before the folder arrives"), a.shownNs, b.shownNs);
+        grows(QStringLiteral("the lists taking the folder read (interface thread)"), a.arrivalNs,
+              b.arrivalNs);
+        grows(QStringLiteral("reading the folder (worker thread)"), a.readingNs, b.readingNs);
+        grows(QStringLiteral("keystroke that changes the whole list"), a.toggling.a, b.toggling.a);
+        grows(QStringLiteral("keystroke typing a name"), a.typing.a, b.typing.a);
+    });
 }

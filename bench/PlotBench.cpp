@@ -10,20 +10,28 @@
 #include "ui/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScreen>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-// The plot's output against the number of overlays, and against what the
-// toolkit itself needs to draw the same circles, points, lines and texts.
+// The plot with many overlays: what the user waits for after a new window
+// colour or a move to a screen of another pixel ratio, after Export Plot and
+// after printing, against what the bare toolkit needs to draw the same
+// circles, points, lines and texts; and what an overlay costs in memory and
+// in an SVG file, with short labels and with long ones.
 
 namespace {
 
@@ -32,17 +40,44 @@ using namespace qdv;
 using bench::AnswerYes;
 
 constexpr int Sbus = 10;
+constexpr double FrameBudgetMs = 16;
+
+// SBU i's label: "SBU i", or a longer name of exactly `length` characters.
+QString sbuLabel(int i, int length) {
+    if (length <= 0)
+        return QStringLiteral("SBU %1").arg(i);
+    QString name = QStringLiteral("%1 Northern Europe Retail Banking and Overseas Markets Unit")
+                       .arg(i, 2, 10, QLatin1Char('0'));
+    while (name.size() < length)
+        name += name;
+    return name.left(length);
+}
+
+QString withCommas(int n) {
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits;
+}
+
+QString ms(double ns) {
+    return QString::number(ns / 1e6, 'f', 2) + QStringLiteral(" ms");
+}
 
 // A main window with `overlays` plots of ten SBUs drawn over each other,
 // each at slightly other scores, as after a morning of what-ifs.
 struct Plotted {
-    explicit Plotted(int overlays) {
+    explicit Plotted(int overlays, int labelLength = 0) {
         portfolio.CompanyDest = QStringLiteral("Bench Ltd");
         portfolio.SbuCount = Sbus;
         for (int i = 1; i <= Sbus; ++i) {
-            portfolio.SbuLabels(i) = QStringLiteral("SBU %1").arg(i);
+            portfolio.SbuLabels(i) = sbuLabel(i, labelLength);
             portfolio.ImpValue(i) = Value::number(10.0 * i);
         }
+        restart(overlays);
+    }
+    // A clear, then `overlays` plots.
+    void restart(int overlays) {
         window.surface()->clear();
         window.surface()->drawCross(window.outerWidthTwips(), window.outerHeightTwips());
         for (int k = 0; k < overlays; ++k)
@@ -54,11 +89,24 @@ struct Plotted {
             portfolio.MAScore(i) = Value::number(0.95 - 0.08 * i + 0.0002 * (k % 89));
         }
         window.plot();
+        ++plots;
+    }
+    // On the screen, exposed and painted.
+    void show() {
+        window.show();
+        const QDeadlineTimer deadline(5000);
+        while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
+               !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        window.surface()->repaint();
     }
     OutputCommands& output() { return *window.outputCommands(); }
+    PlotSurface& surface() { return *window.surface(); }
 
     Portfolio portfolio;
     QDV window{portfolio};
+    int plots = 0;
 };
 
 // The drawing as the bare toolkit would be given it: one entry per run of
@@ -74,18 +122,35 @@ struct FloorRun {
 struct Floor {
     QSize size;
     QFont font;
+    QLineF cross[2];
     std::vector<FloorRun> runs;
     std::vector<std::pair<QRectF, QString>> labels;
     std::vector<std::pair<QRectF, QImage>> pictures;
     int items = 0; // circles, points, lines and texts drawn
+    int plots = -1;
 
-    explicit Floor(QDV& window) {
+    explicit Floor(Plotted& plotted) { take(plotted); }
+
+    // What the window holds now.
+    void take(Plotted& plotted) {
+        if (plotted.plots == plots)
+            return;
+        plots = plotted.plots;
+        QDV& window = plotted.window;
         size = window.shownPlotSize();
+        runs.clear();
+        labels.clear();
+        pictures.clear();
+        items = 0;
         const PlotScene& scene = window.surface()->scene();
         const double ascent = QFontMetricsF(window.surface()->font()).ascent();
+        int lines = 0;
         for (const PlotOp& op : scene.drawing().ops()) {
-            if (op.kind == PlotOp::Kind::Line)
-                continue; // the cross, drawn once below
+            if (op.kind == PlotOp::Kind::Line) {
+                // The cross, drawn once below as the drawing keeps it.
+                cross[lines++ % 2] = QLineF(op.x1 / 15, op.y1 / 15, op.x2 / 15, op.y2 / 15);
+                continue;
+            }
             if (runs.empty() || runs.back().colour != op.colour)
                 runs.push_back({op.colour, {}, {}, {}, {}});
             FloorRun& run = runs.back();
@@ -112,12 +177,12 @@ struct Floor {
         }
     }
 
-    // Pen and font set once per run.
-    void paint(QPainter& p) const {
-        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), Qt::white);
+    // Pen and font set once per run; the marks and axis texts too where
+    // `withLabels`.
+    void paint(QPainter& p, const QColor& background, bool withLabels) const {
+        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), background);
         p.setPen(QPen(Qt::black, 1.0));
-        p.drawLine(QPointF(320, 0), QPointF(320, 442));
-        p.drawLine(QPointF(0, 221), QPointF(640, 221));
+        p.drawLines(cross, 2);
         p.setFont(font);
         for (const FloorRun& run : runs) {
             p.setPen(QPen(run.colour, 1.0));
@@ -127,11 +192,24 @@ struct Floor {
                 p.drawText(at, text);
             p.drawPoints(run.points.data(), int(run.points.size()));
         }
+        if (!withLabels)
+            return;
         p.setPen(Qt::black);
         for (const auto& [rect, text] : labels)
             p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, text);
         for (const auto& [rect, picture] : pictures)
             p.drawImage(rect, picture);
+    }
+
+    // On an image of the surface's size at `ratio`, as the screen shows it.
+    void raster(QImage& image, qreal ratio, const QColor& background, QSize surfaceSize) const {
+        const QSize pixels(qRound(surfaceSize.width() * ratio),
+                           qRound(surfaceSize.height() * ratio));
+        if (image.size() != pixels)
+            image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        QPainter p(&image);
+        paint(p, background, false);
     }
 
     void svg(const QString& path) const {
@@ -143,7 +221,7 @@ struct Floor {
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(96);
         QPainter p(&generator);
-        paint(p);
+        paint(p, Qt::white, true);
     }
 
     // At `dpi`, the logical pixels scaled onto it as a printout does.
@@ -155,7 +233,7 @@ struct Floor {
         writer.setPageSize(QPageSize(QPageSize::A4));
         QPainter p(&writer);
         p.scale(dpi / 96.0, dpi / 96.0);
-        paint(p);
+        paint(p, Qt::white, true);
     }
 };
 
@@ -163,61 +241,118 @@ qint64 fileSize(const QString& path) {
     return QFileInfo(path).size();
 }
 
-// A smoke run draws a few overlays, too few for the goals, which are set
-// for a thousand: it only shows the figures.
-void reportRatio(bench::Context& ctx, const QString& what, double value, double goal) {
-    if (ctx.smoke())
-        ctx.info(what, QString::number(value, 'f', 2) + QStringLiteral("x"));
-    else
-        ctx.ratio(what, value, goal);
+// Each call gives the surface the other of two light window colours.
+QColor nextColour(const QColor& now) {
+    return now == QColor(Qt::white) ? QColor(250, 240, 200) : QColor(Qt::white);
 }
 
-void reportValue(bench::Context& ctx, const QString& what, double value, double limit,
-                 const QString& unit) {
-    if (ctx.smoke())
-        ctx.info(what, QString::number(value, 'f', 1) + QLatin1Char(' ') + unit);
-    else
-        ctx.value(what, value, limit, unit);
+void recolour(PlotSurface& surface) {
+    QPalette palette = surface.palette();
+    palette.setColor(QPalette::Window, nextColour(palette.color(QPalette::Window)));
+    surface.setPalette(palette);
 }
 
-} // namespace
+// A screen whose pixel ratio differs from the window's, if there is one.
+QScreen* otherScreen(const QWidget& window) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->devicePixelRatio() != window.devicePixelRatioF())
+            return screen;
+    return nullptr;
+}
 
-QUADRIVEL_BENCH("plot: PNG export, 1,000 overlays against one") {
-    AnswerYes answers;
-    QTemporaryDir dir;
-    Plotted one(1);
-    Plotted many(ctx.size(1000, 20));
+// A new window colour, and a move to a screen of another pixel ratio and
+// back, each with the repaint after it, against a bare QPainter drawing the
+// same items on an image of the same size at the same pixel ratio.
+struct RepaintFigures {
+    bench::Medians colour;
+    std::optional<bench::Medians> ratio; // none without a second screen
+};
+
+RepaintFigures repaints(Plotted& plotted, int runs) {
+    plotted.show();
+    PlotSurface& surface = plotted.surface();
+    const QSize surfaceSize = surface.image().deviceIndependentSize().toSize();
+    const Floor floor(plotted);
+    QImage bare;
+    QColor bareBackground = surface.palette().color(QPalette::Window);
+    RepaintFigures figures;
+    figures.colour = bench::compare(
+        runs,
+        [&] {
+            recolour(surface);
+            surface.repaint();
+        },
+        [&] {
+            bareBackground = nextColour(bareBackground);
+            floor.raster(bare, 1.0, bareBackground, surfaceSize);
+        });
+
+    QScreen* const home = plotted.window.screen();
+    QScreen* const other = otherScreen(plotted.window);
+    if (other) {
+        // The toolkit repaints the moved window itself; the repaint after it
+        // makes sure the surface was painted at the new ratio.
+        auto moveTo = [&](QScreen* screen) {
+            plotted.window.setScreen(screen);
+            QCoreApplication::processEvents();
+            surface.repaint();
+        };
+        figures.ratio = bench::compare(
+            runs,
+            [&] {
+                moveTo(other);
+                moveTo(home);
+            },
+            [&] {
+                floor.raster(bare, other->devicePixelRatio(), bareBackground, surfaceSize);
+                floor.raster(bare, home->devicePixelRatio(), bareBackground, surfaceSize);
+            });
+    }
+    plotted.window.hide();
+    return figures;
+}
+
+// Export Plot to PNG, each export the first after a plot: `many` gets one
+// more overlay before each, `one` is plotted afresh.
+bench::Medians pngAfterPlot(Plotted& many, Plotted& one, int runs, const QTemporaryDir& dir) {
     const QString a = dir.filePath(QStringLiteral("many.png"));
     const QString b = dir.filePath(QStringLiteral("one.png"));
-    const double ratio = bench::sideBySide(
-        ctx.runs(15), [&] { many.output().writeChart(a); }, [&] { one.output().writeChart(b); });
-    reportRatio(ctx, QStringLiteral("PNG, 1,000 overlays / one"), ratio, 2.0);
+    many.output().writeChart(a);
+    return bench::compare(
+        runs, bench::Step{[&] { many.plotOnce(many.plots); }, [&] { many.output().writeChart(a); }},
+        bench::Step{[&] { one.restart(1); }, [&] { one.output().writeChart(b); }});
 }
 
-QUADRIVEL_BENCH("plot: SVG and PDF export and printing with 1,000 overlays against the toolkit") {
-    AnswerYes answers;
-    QTemporaryDir dir;
-    Plotted many(ctx.size(1000, 20));
-    const Floor floor(many.window);
+// SVG, PDF and the plot printout, each the first after a plot, against the
+// bare toolkit drawing the same items on the same kind of device.
+struct VectorFigures {
+    bench::Medians svg, pdf, print;
+    double svgBytesPerItem = 0;
+    double bareSvgBytesPerItem = 0;
+};
+
+VectorFigures vectorFigures(Plotted& many, int runs, const QTemporaryDir& dir) {
+    Floor floor(many);
     const QString ours = dir.filePath(QStringLiteral("ours"));
     const QString bare = dir.filePath(QStringLiteral("bare"));
-    const int runs = ctx.runs(5);
+    const auto plot = [&] { many.plotOnce(many.plots); };
+    const auto takeFloor = [&] { floor.take(many); };
+    VectorFigures figures;
 
-    const double svg = bench::sideBySide(
-        runs, [&] { many.output().writeChart(ours + QStringLiteral(".svg")); },
-        [&] { floor.svg(bare + QStringLiteral(".svg")); });
-    reportRatio(ctx, QStringLiteral("SVG / bare QSvgGenerator"), svg, 2.0);
-    const double perItem = double(fileSize(ours + QStringLiteral(".svg"))) / floor.items;
-    reportValue(ctx, QStringLiteral("SVG bytes per circle, point, line or text"), perItem, 100,
-                "bytes");
-    ctx.info(
-        QStringLiteral("bare QSvgGenerator bytes per item"),
-        QString::number(double(fileSize(bare + QStringLiteral(".svg"))) / floor.items, 'f', 1));
+    const QString oursSvg = ours + QStringLiteral(".svg");
+    const QString bareSvg = bare + QStringLiteral(".svg");
+    figures.svg =
+        bench::compare(runs, bench::Step{plot, [&] { many.output().writeChart(oursSvg); }},
+                       bench::Step{takeFloor, [&] { floor.svg(bareSvg); }});
+    floor.take(many);
+    figures.svgBytesPerItem = double(fileSize(oursSvg)) / floor.items;
+    figures.bareSvgBytesPerItem = double(fileSize(bareSvg)) / floor.items;
 
-    const double pdf = bench::sideBySide(
-        runs, [&] { many.output().writeChart(ours + QStringLiteral(".pdf")); },
-        [&] { floor.pdf(bare + QStringLiteral(".pdf"), 96); });
-    reportRatio(ctx, QStringLiteral("PDF / bare QPdfWriter"), pdf, 2.0);
+    const QString oursPdf = ours + QStringLiteral(".pdf");
+    const QString barePdf = bare + QStringLiteral(".pdf");
+    figures.pdf =
+        bench::compare(runs, bench::Step{plot, [&] { many.output().writeChart(oursPdf); }},
+                       bench::Step{takeFloor, [&] { floor.pdf(barePdf, 96); }});
 
     // The plot printout through the print command, on a PDF printer.
     const QString printed = ours + QStringLiteral("-printout.pdf");
@@ -228,28 +363,31 @@ QUADRIVEL_BENCH("plot: SVG and PDF export and printing with 1,000 overlays again
         return printer;
     });
     const int dpi = QPrinter(QPrinter::HighResolution).resolution();
-    const double print = bench::sideBySide(
-        runs, [&] { many.output().printPlot(); },
-        [&] { floor.pdf(bare + QStringLiteral("-printout.pdf"), dpi); });
-    reportRatio(ctx, QStringLiteral("printing / bare QPdfWriter"), print, 2.0);
+    const QString barePrinted = bare + QStringLiteral("-printout.pdf");
+    figures.print = bench::compare(runs, bench::Step{plot, [&] { many.output().printPlot(); }},
+                                   bench::Step{takeFloor, [&] { floor.pdf(barePrinted, dpi); }});
+    return figures;
 }
 
-QUADRIVEL_BENCH("plot: memory per overlay, and after a clear") {
-    AnswerYes answers;
-    const int overlays = ctx.size(1000, 50);
-    Plotted window(2);
-    PlotSurface& surface = *window.window.surface();
+// Heap per overlay while `overlays` are plotted, and what a clear keeps of
+// it, in bytes.
+struct MemoryFigures {
+    double perOverlay = 0;
+    double keptAfterClear = 0;
+};
+
+MemoryFigures memory(int overlays, int labelLength) {
+    Plotted plotted(2, labelLength);
     // A clear, and the events a plot posts to the window handled, as the
     // event loop would between two commands.
     auto restart = [&] {
-        surface.clear();
-        surface.drawCross(window.window.outerWidthTwips(), window.window.outerHeightTwips());
-        surface.image();
+        plotted.restart(0);
+        plotted.surface().image();
         QCoreApplication::processEvents();
     };
     auto plotAll = [&] {
         for (int k = 0; k < overlays; ++k)
-            window.plotOnce(k);
+            plotted.plotOnce(k);
         QCoreApplication::processEvents();
     };
     // One round first, so that what the toolkit makes once is made.
@@ -260,55 +398,151 @@ QUADRIVEL_BENCH("plot: memory per overlay, and after a clear") {
     const long long after = bench::heapInUse();
     restart();
     const long long cleared = bench::heapInUse();
-    reportValue(ctx, QStringLiteral("heap per overlay of 10 SBUs"),
-                double(after - before) / overlays, 1024, "bytes");
-    reportValue(ctx, QStringLiteral("heap kept after a clear"), double(cleared - before), 1024,
-                "bytes");
+    return {double(after - before) / overlays, double(cleared - before)};
 }
 
-QUADRIVEL_BENCH("plot: new window colour or pixel ratio, 1,000 overlays against one") {
+double svgBytesPerItem(int overlays, int labelLength, const QTemporaryDir& dir) {
+    Plotted plotted(overlays, labelLength);
+    const Floor floor(plotted);
+    const QString path = dir.filePath(QStringLiteral("labels.svg"));
+    plotted.output().writeChart(path);
+    return double(fileSize(path)) / floor.items;
+}
+
+QString labelName(int length) {
+    return length <= 0 ? QStringLiteral("short labels (\"SBU 1\")")
+                       : QStringLiteral("%1-character labels").arg(length);
+}
+
+} // namespace
+
+QUADRIVEL_BENCH("plot: a new window colour or pixel ratio and the repaint after it, 1,000 "
+                "overlays, against a bare QPainter") {
     AnswerYes answers;
+    const int overlays = ctx.size(1000, 20);
+    Plotted many(overlays);
+    const RepaintFigures figures = repaints(many, ctx.runs(15));
+    ctx.ratio(QStringLiteral("a new window colour and the repaint after it / bare QPainter"),
+              figures.colour.ratio(), 2.0);
+    ctx.budget(QStringLiteral("a new window colour and the repaint after it, %1 overlays")
+                   .arg(withCommas(overlays)),
+               figures.colour.a / 1e6, FrameBudgetMs);
+    ctx.info(QStringLiteral("bare QPainter drawing the same items"), ms(figures.colour.b));
+    if (!figures.ratio) {
+        ctx.info(QStringLiteral("a new pixel ratio"),
+                 QStringLiteral("skipped: no screen of another pixel ratio"));
+        return;
+    }
+    ctx.ratio(QStringLiteral("a move to a screen of pixel ratio 2 and back, each with the "
+                             "repaint after it / bare QPainter at both ratios"),
+              figures.ratio->ratio(), 2.0);
+    ctx.budget(QStringLiteral("the move there and back, each with its repaint, %1 overlays")
+                   .arg(withCommas(overlays)),
+               figures.ratio->a / 1e6, 2 * FrameBudgetMs);
+    ctx.info(QStringLiteral("bare QPainter at both ratios"), ms(figures.ratio->b));
+}
+
+QUADRIVEL_BENCH("plot: PNG export, the first after a plot, 1,000 overlays against one") {
+    AnswerYes answers;
+    QTemporaryDir dir;
     Plotted one(1);
     Plotted many(ctx.size(1000, 20));
-    // Each call gives the window the other of two colours.
-    auto recolour = [](QDV& window) {
-        PlotSurface& surface = *window.surface();
-        QPalette palette = surface.palette();
-        const QColor next = palette.color(QPalette::Window) == Qt::white ? QColor(250, 240, 200)
-                                                                         : QColor(Qt::white);
-        palette.setColor(QPalette::Window, next);
-        surface.setPalette(palette);
-    };
-    const int runs = ctx.runs(15);
-    const double change = bench::sideBySide(
-        runs, [&] { recolour(many.window); }, [&] { recolour(one.window); });
-    reportRatio(ctx, QStringLiteral("a new window colour, 1,000 overlays / one"), change, 2.0);
+    const bench::Medians png = pngAfterPlot(many, one, ctx.runs(15), dir);
+    ctx.ratio(QStringLiteral("PNG, 1,000 overlays / one"), png.ratio(), 2.0);
+    ctx.info(QStringLiteral("PNG with 1,000 overlays / with one"),
+             ms(png.a) + QStringLiteral(" / ") + ms(png.b));
+}
 
-    // The image is painted afresh once, at the next repaint, however many
-    // changes came before it: exact pixels need every circle and text again.
-    auto showNew = [&](QDV& window) {
-        recolour(window);
-        window.surface()->image();
-    };
-    const double repaint = bench::sideBySide(
-        runs, [&] { showNew(many.window); }, [&] { showNew(one.window); });
-    const double ms = bench::medianNs(runs, [&] { showNew(many.window); }) / 1e6;
-    ctx.info(QStringLiteral("the repaint after it, 1,000 overlays / one"),
-             QStringLiteral("%1x (%2 ms)").arg(repaint, 0, 'f', 1).arg(ms, 0, 'f', 1));
+QUADRIVEL_BENCH("plot: SVG and PDF export and printing with 1,000 overlays against the toolkit") {
+    AnswerYes answers;
+    QTemporaryDir dir;
+    Plotted many(ctx.size(1000, 20));
+    // Vector output draws every item again: its cost grows with what it
+    // draws, and the goal is no overhead over the toolkit drawing the same.
+    const VectorFigures figures = vectorFigures(many, ctx.runs(5), dir);
+    ctx.ratio(QStringLiteral("SVG / bare QSvgGenerator"), figures.svg.ratio(), 2.0);
+    ctx.ratio(QStringLiteral("PDF / bare QPdfWriter"), figures.pdf.ratio(), 2.0);
+    ctx.ratio(QStringLiteral("printing / bare QPdfWriter"), figures.print.ratio(), 2.0);
+    ctx.info(QStringLiteral("SVG, PDF, printing"),
+             ms(figures.svg.a) + QStringLiteral(", ") + ms(figures.pdf.a) + QStringLiteral(", ") +
+                 ms(figures.print.a) + QStringLiteral(" (their cost grows with what they draw)"));
+    ctx.info(QStringLiteral("SVG bytes per item, bare QSvgGenerator"),
+             QString::number(figures.bareSvgBytesPerItem, 'f', 1));
+}
 
-    PlotImage image(many.window.surface()->scene(), many.window.shownPlotSize());
-    image.image();
-    qreal ratio = 1.0;
-    const double moved = bench::medianNs(runs, [&] {
-        ratio = ratio == 1.0 ? 2.0 : 1.0;
-        image.setPixelRatio(ratio);
-    });
-    const double movedOne = bench::medianNs(runs, [&] {
-        ratio = ratio == 1.0 ? 2.0 : 1.0;
-        image.setPixelRatio(ratio);
-        image.image();
-    });
-    ctx.info(
-        QStringLiteral("a new pixel ratio / the repaint at it, 1,000 overlays"),
-        QStringLiteral("%1 us / %2 ms").arg(moved / 1e3, 0, 'f', 1).arg(movedOne / 1e6, 0, 'f', 1));
+QUADRIVEL_BENCH("plot: memory per overlay and SVG bytes per item, short and 32-character labels") {
+    AnswerYes answers;
+    QTemporaryDir dir;
+    const int overlays = ctx.size(1000, 50);
+    for (int length : {0, 32}) {
+        const MemoryFigures heap = memory(overlays, length);
+        ctx.value(QStringLiteral("heap per overlay of 10 SBUs, %1").arg(labelName(length)),
+                  heap.perOverlay, 1024, QStringLiteral("bytes"));
+        ctx.value(QStringLiteral("heap kept after a clear, %1").arg(labelName(length)),
+                  heap.keptAfterClear, 1024, QStringLiteral("bytes"));
+        ctx.value(
+            QStringLiteral("SVG bytes per circle, point, line or text, %1").arg(labelName(length)),
+            svgBytesPerItem(overlays, length, dir), 100, QStringLiteral("bytes"));
+    }
+    // How both grow with the length of the labels.
+    const int lengths[] = {8, 16, 32, 64};
+    std::vector<double> heap;
+    std::vector<double> svg;
+    for (int length : lengths) {
+        heap.push_back(memory(overlays, length).perOverlay);
+        svg.push_back(svgBytesPerItem(overlays, length, dir));
+    }
+    QStringList heapLine;
+    QStringList svgLine;
+    for (size_t i = 0; i < heap.size(); ++i) {
+        heapLine << QStringLiteral("%1 at %2").arg(heap[i], 0, 'f', 0).arg(lengths[i]);
+        svgLine << QStringLiteral("%1 at %2").arg(svg[i], 0, 'f', 1).arg(lengths[i]);
+    }
+    const double span = lengths[3] - lengths[0];
+    ctx.info(QStringLiteral("heap per overlay by label length"),
+             heapLine.join(QStringLiteral(", ")) +
+                 QStringLiteral(": %1 bytes per character of each label")
+                     .arg((heap[3] - heap[0]) / span / Sbus, 0, 'f', 2));
+    ctx.info(QStringLiteral("SVG bytes per item by label length"),
+             svgLine.join(QStringLiteral(", ")) +
+                 QStringLiteral(": %1 bytes per character of each label")
+                     .arg((svg[3] - svg[0]) / span * 3, 0, 'f', 2));
+}
+
+QUADRIVEL_BENCH_ON_REQUEST("scale: 10,000 overlays against 1,000") {
+    AnswerYes answers;
+    QTemporaryDir dir;
+    const int small = ctx.size(1000, 20);
+    const int big = ctx.size(10000, 200);
+    const QString smallName = QStringLiteral("%1 overlays").arg(withCommas(small));
+    const QString bigName = QStringLiteral("%1 overlays").arg(withCommas(big));
+    const int runs = ctx.runs(5);
+    auto grows = [&](const QString& what, double from, double to) {
+        ctx.growth(what, from / 1e6, to / 1e6, QStringLiteral("ms"), smallName, bigName);
+    };
+
+    Plotted one(1);
+    Plotted smaller(small);
+    Plotted bigger(big);
+    const RepaintFigures a = repaints(smaller, runs);
+    const RepaintFigures b = repaints(bigger, runs);
+    grows(QStringLiteral("a new window colour and the repaint after it"), a.colour.a, b.colour.a);
+    grows(QStringLiteral("bare QPainter drawing the same"), a.colour.b, b.colour.b);
+    if (a.ratio && b.ratio) {
+        grows(QStringLiteral("a move to pixel ratio 2 and back, with the repaints"), a.ratio->a,
+              b.ratio->a);
+        grows(QStringLiteral("bare QPainter at both ratios"), a.ratio->b, b.ratio->b);
+    }
+    grows(QStringLiteral("PNG export, the first after a plot"),
+          pngAfterPlot(smaller, one, runs, dir).a, pngAfterPlot(bigger, one, runs, dir).a);
+    const VectorFigures va = vectorFigures(smaller, runs, dir);
+    const VectorFigures vb = vectorFigures(bigger, runs, dir);
+    grows(QStringLiteral("SVG export"), va.svg.a, vb.svg.a);
+    grows(QStringLiteral("bare QSvgGenerator"), va.svg.b, vb.svg.b);
+    grows(QStringLiteral("PDF export"), va.pdf.a, vb.pdf.a);
+    grows(QStringLiteral("printing"), va.print.a, vb.print.a);
+    ctx.growth(QStringLiteral("SVG bytes per item"), va.svgBytesPerItem, vb.svgBytesPerItem,
+               QStringLiteral("bytes"), smallName, bigName);
+    ctx.growth(QStringLiteral("heap per overlay"), memory(small, 0).perOverlay,
+               memory(big, 0).perOverlay, QStringLiteral("bytes"), smallName, bigName);
 }

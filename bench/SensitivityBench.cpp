@@ -89,11 +89,9 @@ QUADRIVEL_BENCH("sensitivity: a slider move, 10 SBUs, 5 + 5 criteria, sweep show
         s->repaint();
     });
 
-    const QString what = QStringLiteral("slider move, recompute and chart repaint");
-    if (ctx.smoke())
-        ctx.info(what, QString::number(ms(moveNs), 'f', 2) + QStringLiteral(" ms"));
-    else
-        ctx.value(what, ms(moveNs), 16.0, QStringLiteral("ms"));
+    // A frame's time, for information: what it takes depends on the machine
+    // and its load as much as on the program.
+    ctx.budget(QStringLiteral("slider move, recompute and chart repaint"), ms(moveNs), 16.0);
     ctx.info(QStringLiteral("plain repaint of the plot"),
              QString::number(ms(plainNs), 'f', 2) + QStringLiteral(" ms"));
     ctx.info(QStringLiteral("slider move / plain repaint of the plot"),

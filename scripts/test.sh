@@ -23,6 +23,8 @@ bash scripts/wayland-check.sh
 # The benchmark once, briefly: it must run; its ratios are only printed.
 echo "Benchmark smoke run ..."
 build/bench/quadrivel_bench --smoke
+# The scale cases run only when named; once at smoke sizes, so they keep working.
+build/bench/quadrivel_bench --smoke scale
 
 # The same suite again under address and undefined-behaviour sanitizers.
 echo "Sanitized test run ..."

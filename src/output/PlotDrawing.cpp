@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,10 +17,13 @@ namespace {
 
 // Each operation is a kind byte, its position unless it shares the one of
 // the operation before (SamePlace), then what the kind needs: a line its end
-// (two doubles), a circle its radius, a text its length and UTF-16 units at
-// an even offset. Variant marks a circle as a filled disc, and a line that
-// starts where the line before it in the run ended: a polyline's segment,
-// which keeps no position of its own.
+// (two doubles), a circle its radius, a text its length (seven bits a byte,
+// the high bit set where another byte follows) and its characters. Variant
+// marks a circle as a filled disc, a line that starts where the line before
+// it in the run ended (a polyline's segment, which keeps no position of its
+// own), and a text of Latin-1 characters, kept one byte each; any other text
+// keeps its UTF-16 units at an even offset. Labels are mostly Latin-1, so a
+// long one costs half of what UTF-16 would.
 constexpr std::uint8_t KindMask = 0x07;
 constexpr std::uint8_t Variant = 0x40;
 constexpr std::uint8_t SamePlace = 0x80;
@@ -28,10 +32,25 @@ struct Item {
     PlotOp::Kind kind = PlotOp::Kind::Line;
     std::size_t offset = 0; // where it starts in its run
     double x = 0, y = 0;
-    double x2 = 0, y2 = 0; // line end; circle radius in x2
-    const QChar* text = nullptr;
+    double x2 = 0, y2 = 0;        // line end; circle radius in x2
+    const QChar* text = nullptr;  // a UTF-16 text
+    const char* latin1 = nullptr; // or a Latin-1 one
     qsizetype length = 0;
     bool filled = false;
+
+    // The text in `scratch`, which keeps its room for the next one.
+    const QString& textIn(QString& scratch) const {
+        if (!latin1)
+            return scratch = QString::fromRawData(text, length);
+        scratch.resize(length); // a raw or shared text is copied first
+        QChar* out = scratch.data();
+        for (qsizetype i = 0; i < length; ++i)
+            out[i] = QChar(uchar(latin1[i]));
+        return scratch;
+    }
+    QString textCopy() const {
+        return latin1 ? QString::fromLatin1(latin1, length) : QString(text, length);
+    }
 };
 
 class RunReader {
@@ -67,13 +86,24 @@ public:
         case PlotOp::Kind::Point:
             break;
         case PlotOp::Kind::Text: {
-            std::uint32_t length = 0;
-            std::memcpy(&length, m_data.data() + m_at, sizeof length);
-            m_at += sizeof length;
-            m_at += m_at % 2;
-            item.text = reinterpret_cast<const QChar*>(m_data.data() + m_at);
+            std::size_t length = 0;
+            for (int shift = 0;; shift += 7) {
+                const auto byte = std::to_integer<std::uint8_t>(m_data[m_at++]);
+                length |= std::size_t(byte & 0x7F) << shift;
+                if (!(byte & 0x80))
+                    break;
+            }
             item.length = qsizetype(length);
-            m_at += std::size_t(length) * sizeof(QChar);
+            if (variant) {
+                item.text = nullptr;
+                item.latin1 = reinterpret_cast<const char*>(m_data.data() + m_at);
+                m_at += length;
+            } else {
+                m_at += m_at % 2;
+                item.latin1 = nullptr;
+                item.text = reinterpret_cast<const QChar*>(m_data.data() + m_at);
+                m_at += length * sizeof(QChar);
+            }
             break;
         }
         }
@@ -233,12 +263,24 @@ void PlotDrawing::text(double x, double y, const QString& text) {
     if (text.isEmpty())
         return;
     Run& run = runFor(true);
-    put(run, PlotOp::Kind::Text, x, y);
-    const auto length = std::uint32_t(std::min<qsizetype>(text.size(), UINT32_MAX / 2));
-    append(run.data, &length, sizeof length);
+    const bool latin1 =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    put(run, PlotOp::Kind::Text, x, y, latin1);
+    auto length = std::size_t(text.size());
+    do {
+        run.data.push_back(std::byte(std::uint8_t((length & 0x7F) | (length > 0x7F ? 0x80 : 0))));
+        length >>= 7;
+    } while (length);
+    if (latin1) {
+        const std::size_t at = run.data.size();
+        run.data.resize(at + std::size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i)
+            run.data[at + std::size_t(i)] = std::byte(std::uint8_t(text[i].unicode()));
+        return;
+    }
     if (run.data.size() % 2)
         run.data.push_back(std::byte(0));
-    append(run.data, text.constData(), std::size_t(length) * sizeof(QChar));
+    append(run.data, text.constData(), std::size_t(text.size()) * sizeof(QChar));
 }
 
 void PlotDrawing::cross(double w, double h) {
@@ -325,7 +367,7 @@ std::vector<PlotOp> PlotDrawing::ops() const {
             op.y2 = item.y2;
             op.filled = item.filled;
             if (item.kind == PlotOp::Kind::Text) {
-                op.text = QString(item.text, item.length);
+                op.text = item.textCopy();
                 op.font = m_fonts[run.font];
             }
             ops.push_back(std::move(op));
@@ -406,6 +448,7 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
     }
 
     QPainterPath points;
+    QString text;
     RunReader reader(run.data);
     Item item;
     bool filling = false; // discs are drawn by the brush alone
@@ -439,8 +482,7 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
             break;
         }
         case PlotOp::Kind::Text:
-            painter.drawText(QPointF(at.x(), at.y() + ascent),
-                             QString::fromRawData(item.text, item.length));
+            painter.drawText(QPointF(at.x(), at.y() + ascent), item.textIn(text));
             break;
         }
     }

@@ -21,7 +21,8 @@ class QPainter;
 // It is kept compact, so that a thousand overlays cost little: operations
 // that follow each other in one colour and font form a run that holds the
 // colour and font once, and a run keeps its operations packed in one block.
-// An operation at the position of the one before it does not repeat it. The
+// An operation at the position of the one before it does not repeat it, and
+// a text of Latin-1 characters (most labels) keeps one byte for each. The
 // cross is kept once: drawn again over older overlays it covers them just as
 // its last drawing does, so only where it was drawn last matters for the
 // picture (its earlier drawings are only counted, for ops()).

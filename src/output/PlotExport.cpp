@@ -45,14 +45,50 @@ PlotExportResult writePng(QIODevice& device, const PlotPicture& picture) {
     return {true, {}};
 }
 
+// QSvgGenerator writes the font on every text, though the group around it
+// names the same font: a text inherits it, so the repeat is dropped. The
+// picture stays the same, and a chart of long labels takes a quarter less.
+// The generator starts each element on a line of its own, and a group's
+// font on the line after its "<g"; a text's font ends its first line.
+QByteArray withoutRepeatedFonts(const QByteArray& svg) {
+    QByteArray out;
+    out.reserve(svg.size());
+    QByteArrayView groupFont;
+    qsizetype at = 0;
+    while (at < svg.size()) {
+        qsizetype end = svg.indexOf('\n', at);
+        end = end < 0 ? svg.size() : end + 1;
+        QByteArrayView line(svg.constData() + at, end - at);
+        if (line.startsWith("font-family=")) {
+            groupFont = line;
+        } else if (line.startsWith("</g>")) {
+            groupFont = {};
+        } else if (!groupFont.isEmpty() && line.startsWith("<text ") && line.endsWith(groupFont)) {
+            line.chop(groupFont.size());
+            out.append(line);
+            out.append('\n');
+            at = end;
+            continue;
+        }
+        out.append(line);
+        at = end;
+    }
+    return out;
+}
+
 PlotExportResult writeSvg(QIODevice& device, const PlotPicture& picture) {
+    QBuffer drawn;
+    drawn.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(&device);
+    generator.setOutputDevice(&drawn);
     generator.setSize(picture.size);
     generator.setViewBox(QRect(QPoint(0, 0), picture.size));
     generator.setResolution(96);
     generator.setTitle(picture.title);
-    return paintOn(generator, picture);
+    const PlotExportResult made = paintOn(generator, picture);
+    if (made)
+        device.write(withoutRepeatedFonts(drawn.data()));
+    return made;
 }
 
 PlotExportResult writePdf(QIODevice& device, const PlotPicture& picture) {

@@ -200,23 +200,25 @@ TEST_F(AnzDatTest, QuitByKeyboardEndsTheModalWindow) {
     AnzDat window;
     window.load();
     bool menuOpened = false;
+    bool windowClosed = false;
     test::ModalDriver handler;
     handler.expect<AnzDat>([&](AnzDat* w) {
         w->activateWindow();
         (void)QTest::qWaitForWindowActive(w);
         // Alt+H opens the menu, Q chooses "&Quit".
         QTest::keyClick(w, Qt::Key_H, Qt::AltModifier);
-        QTest::qWait(50);
         auto* menu = w->findChild<QMenu*>(QStringLiteral("Help"));
-        menuOpened = menu && menu->isVisible();
-        if (menu && menu->isVisible())
+        menuOpened = menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000);
+        if (menuOpened) {
             QTest::keyClick(menu, Qt::Key_Q);
-        QTest::qWait(20);
+            windowClosed = QTest::qWaitFor([w] { return !w->isVisible(); }, 2000);
+        }
     });
     handler.arm();
     window.exec();
     EXPECT_TRUE(handler.done());
     EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(windowClosed);
     EXPECT_FALSE(handler.leftOpen());
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,16 @@ protected:
         startUp(window, file);
         aboutSeen = handler.done();
         messagesRightAfterStart = dialogs.messages().size();
-        // The load waits for the event loop.
-        QTest::qWait(50);
+        // The load waits for the event loop: until the loop has handled what
+        // the start left for it, which was posted before this mark.
+        bool handled = false;
+        QTimer::singleShot(0, &window, [&handled] { handled = true; });
+        startHandled = QTest::qWaitFor([&handled] { return handled; }, 5000);
     }
 
     test::ScriptedDialogs dialogs;
     bool aboutSeen = false;
+    bool startHandled = false;
     bool mainVisibleDuringAbout = true;
     qsizetype messagesDuringAbout = -1;
     qsizetype messagesRightAfterStart = -1;
@@ -87,6 +92,7 @@ TEST_F(Startup, AFileNamedOnTheCommandLineIsLoadedOnceTheAboutBoxIsClosed) {
     QDV window(portfolio);
     start(window, request.file);
 
+    ASSERT_TRUE(startHandled);
     EXPECT_TRUE(aboutSeen);
     EXPECT_EQ(messagesDuringAbout, 0);
     EXPECT_FALSE(mainVisibleDuringAbout);
@@ -113,6 +119,7 @@ TEST_F(Startup, WithoutAFileNothingIsLoaded) {
     Portfolio portfolio;
     QDV window(portfolio);
     start(window, QString());
+    ASSERT_TRUE(startHandled);
     EXPECT_TRUE(aboutSeen);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -137,6 +144,7 @@ TEST_F(Startup, AFileThatCannotBeReadGivesLoadDatasErrorAndTheProgramGoesOn) {
         Portfolio portfolio;
         QDV window(portfolio);
         start(window, c.path);
+        ASSERT_TRUE(startHandled) << c.name;
         EXPECT_TRUE(window.isVisible()) << c.name;
         // Load Data's text first, then the reason on a line of its own.
         QList<Seen> shown = seen(caseDialogs);

@@ -6,6 +6,7 @@
 #include "files/DataItems.h"
 #include "files/FileFixtures.h"
 #include "model/Portfolio.h"
+#include "support/FailingDevice.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -404,33 +405,6 @@ TEST(Bounds, ReadingInDribblesGivesWhatReadingAtOnceGives) {
 
 // ------------------------------------------------------------- reasons
 
-// Fails its reads after `good` bytes.
-class FailingDevice : public QIODevice {
-public:
-    FailingDevice(QByteArray bytes, qint64 good) : m_bytes(std::move(bytes)), m_good(good) {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override {
-        if (m_at >= m_good) {
-            setErrorString(QStringLiteral("Input/output error"));
-            return -1;
-        }
-        const qint64 n = std::min(max, m_good - m_at);
-        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
-        m_at += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_good;
-    qint64 m_at = 0;
-};
-
 TEST(Reasons, EveryFailedReadSaysWhyOnOneShortLine) {
     const QByteArray mark = "\"*QDV V1.0 Win*\"\r\n\"Co\"\r\n";
     const QByteArray example = fixtures::bytes("example.qdv");
@@ -470,7 +444,7 @@ TEST(Reasons, EveryFailedReadSaysWhyOnOneShortLine) {
         EXPECT_EQ(r.errorString, reason);
     }
 
-    FailingDevice failing(example, 40);
+    test::FailingDevice failing(example, 40, QStringLiteral("Input/output error"));
     Portfolio p;
     const ReadResult r = read(failing, p);
     EXPECT_FALSE(r.ok);

@@ -2,6 +2,7 @@
 #include "files/DataItems.h"
 #include "files/FileFixtures.h"
 #include "model/Portfolio.h"
+#include "support/FailingDevice.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -387,50 +388,27 @@ TEST(DataFile, RecordsThatCannotBeWrittenFaithfullyAreRefused) {
     }
 }
 
-// Takes `limit` bytes, then fails.
-class LimitedDevice : public QIODevice {
-public:
-    explicit LimitedDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
-    QByteArray data;
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* d, qint64 len) override {
-        const qint64 room = m_limit - data.size();
-        if (room <= 0) {
-            setErrorString(QStringLiteral("disk full"));
-            return -1;
-        }
-        const qint64 n = std::min(room, len);
-        data.append(d, n);
-        return n;
-    }
-
-private:
-    qint64 m_limit;
-};
-
 TEST(DataFile, WriteReportsADeviceThatTakesLessThanTheFile) {
     Portfolio p;
     fixtures::fillExample(p);
     const qint64 size = encodeOk(p).size();
     for (qint64 limit : {qint64(0), qint64(10), size - 1}) {
         SCOPED_TRACE(limit);
-        LimitedDevice device(limit);
+        test::FailingDevice device(limit, QStringLiteral("disk full"));
         const WriteResult r = write(device, p);
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.errorString.isEmpty());
     }
-    LimitedDevice enough(size);
+    test::FailingDevice enough(size, QStringLiteral("disk full"));
     EXPECT_TRUE(write(enough, p).ok);
-    EXPECT_EQ(enough.data, fixtures::bytes("example.qdv"));
+    EXPECT_EQ(enough.written(), fixtures::bytes("example.qdv"));
 
     p.CompanyDest = QStringLiteral("\"quoted\"");
-    LimitedDevice untouched(size);
+    test::FailingDevice untouched(size, QStringLiteral("disk full"));
     const WriteResult refused = write(untouched, p);
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.problem);
-    EXPECT_TRUE(untouched.data.isEmpty());
+    EXPECT_TRUE(untouched.written().isEmpty());
 }
 
 // ------------------------------------------------------------ property

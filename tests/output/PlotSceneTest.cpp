@@ -3,6 +3,7 @@
 #include "output/PlotExport.h"
 #include "output/PlotImage.h"
 #include "output/PlotPalette.h"
+#include "support/FailingDevice.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QPicture>
 #include <QRegularExpression>
+#include <QSvgGenerator>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,14 @@ std::vector<PlotOp> sampleOps() {
         op(K::Point, Qt::blue, -1e6, 7e6), // far off the surface
         op(K::Text, Qt::blue, 4800, 3315, 0, 0, QStringLiteral("\u00B4 \U0001F600 \u4E2D"),
            plotFont()),
+        // Latin-1 up to its last letter, then UTF-16 at an odd offset, and
+        // lengths that take two and three bytes to say.
+        op(K::Text, Qt::blue, 30, 4500, 0, 0, QStringLiteral("Z\u00FCrich Stra\u00DFe \u00FF"),
+           plotFont()),
+        op(K::Text, Qt::blue, 30, 4700, 0, 0, QStringLiteral("\u0100 after"), plotFont()),
+        op(K::Text, Qt::blue, 30, 4900, 0, 0, QString(200, QLatin1Char('w')), plotFont()),
+        op(K::Text, Qt::blue, 30, 5100, 0, 0, QString(17000, QLatin1Char('i')), plotFont()),
+        op(K::Text, Qt::blue, 30, 5300, 0, 0, QString(130, QChar(0x141)), plotFont()),
         op(K::Circle, QColor(0, 0, 128), 4800.5, 3315.25, 935),
         op(K::Line, QColor(0, 0, 128), 1, 2, 3, 4),
     };
@@ -174,6 +185,38 @@ TEST(PlotDrawing, AnOverlayCostsLittleAndAClearGivesItBack) {
     EXPECT_TRUE(d.isEmpty());
     EXPECT_EQ(d.memoryUsed(), empty);
     EXPECT_TRUE(d.ops().empty());
+}
+
+TEST(PlotDrawing, ALabelCostsOneByteACharacterWhereLatin1HoldsIt) {
+    // Bytes of 200 overlays of ten labels of `length` times `letter`.
+    const auto bytes = [](int length, QChar letter) {
+        PlotDrawing d;
+        d.setFont(plotFont());
+        for (int k = 0; k < 200; ++k) {
+            d.setColour(paletteColour(1 + k % 14));
+            for (int i = 0; i < 10; ++i) {
+                d.circle(600 + 830.0 * i, 6000 - 560.0 * i, 200 + 70.0 * i);
+                d.point(600 + 830.0 * i, 6000 - 560.0 * i);
+                d.text(600 + 830.0 * i, 6000 - 560.0 * i, QString(length, letter));
+            }
+        }
+        return double(d.memoryUsed()) / 200;
+    };
+    const struct {
+        const char* name;
+        QChar letter;
+        double perCharacter; // bytes, per character of each of the ten labels
+    } cases[] = {
+        {"ASCII", QLatin1Char('a'), 1},
+        {"Latin-1", QChar(0xE9), 1},
+        {"beyond Latin-1", QChar(0x141), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR((bytes(64, c.letter) - bytes(32, c.letter)) / 32 / 10, c.perCharacter, 0.05);
+    }
+    // A long real SBU name still keeps an overlay within a kilobyte.
+    EXPECT_LE(bytes(32, QLatin1Char('a')), 1024.0);
 }
 
 TEST(PlotDrawing, KeepsTheCrossOnceAndCountsWhereItWasDrawn) {
@@ -402,31 +445,65 @@ TEST(PlotScene, LabelsStandAtTheirDesignPlaces) {
     EXPECT_LT(rightmost, 595 + designWidth);
 }
 
-namespace {
-
-// Takes `limit` bytes, then fails as a full disk would.
-class FailDevice : public QIODevice {
-public:
-    explicit FailDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
-    qint64 taken() const { return m_taken; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override {
-        if (m_taken + size > m_limit) {
-            setErrorString(QStringLiteral("FAILDEVICE"));
-            return -1;
+TEST(PlotExport, SvgNamesTheFontOnceForEachGroupAndDrawsTheSamePicture) {
+    PlotScene scene;
+    for (int k = 0; k < 20; ++k) {
+        scene.drawing().cross(9600, 6630);
+        scene.drawing().setFont(plotFont());
+        scene.drawing().setColour(paletteColour(1 + k % 14));
+        for (int i = 0; i < 10; ++i) {
+            const double x = 600 + 830.0 * i + 7.3 * k;
+            const double y = 6000 - 560.0 * i - 5.1 * k;
+            scene.drawing().circle(x, y, 200 + 70.0 * i);
+            scene.drawing().point(x, y);
+            // A long real SBU name.
+            scene.drawing().text(x, y, QStringLiteral("%1 Northern Europe Retail Bank").arg(i, 2));
         }
-        m_taken += size;
-        return size;
     }
-
-private:
-    qint64 m_limit;
-    qint64 m_taken = 0;
-};
-
-} // namespace
+    QFont plain(QStringLiteral("DejaVu Sans"));
+    plain.setPixelSize(13);
+    scene.addLabel({QStringLiteral("Bezeichnung3"),
+                    QStringLiteral("1.00"),
+                    {},
+                    {9000, 100},
+                    {},
+                    Qt::AlignLeft,
+                    plain});
+    PlotImage retained(scene, QSize(640, 442));
+    const PlotPicture picture{&scene, QSize(640, 442), retained.image(), QString()};
+    QBuffer ours;
+    ours.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writePlot(ours, PlotFormat::Svg, picture));
+    // The toolkit's own drawing of the same scene.
+    QBuffer toolkits;
+    toolkits.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&toolkits);
+        generator.setSize(picture.size);
+        generator.setViewBox(QRect(QPoint(0, 0), picture.size));
+        generator.setResolution(96);
+        QPainter painter(&generator);
+        drawPlot(painter, scene, QRectF(QPointF(0, 0), QSizeF(picture.size)));
+    }
+    const QByteArray svg = ours.data();
+    ASSERT_EQ(svg.count("<text"), toolkits.data().count("<text"));
+    ASSERT_EQ(svg.count("<text"), 201);
+    EXPECT_EQ(svg.count("font-family="), svg.count("<g ") - 1); // each group but the outermost
+    EXPECT_TRUE(svg.contains("font-size=\"13\"")); // the label's font, in a group of its own
+    const auto rendered = [](const QByteArray& bytes) {
+        QSvgRenderer renderer(bytes);
+        EXPECT_TRUE(renderer.isValid());
+        QImage image(QSize(640, 442), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    };
+    EXPECT_EQ(differingPixels(rendered(svg), rendered(toolkits.data())), 0);
+    // 30 circles, points and labels an overlay, the cross and the label.
+    EXPECT_LE(double(svg.size()) / (20 * 30 + 2 + 1), 100.0);
+}
 
 TEST(PlotExport, EveryFormatReportsADeviceThatFails) {
     PlotScene scene;
@@ -440,12 +517,12 @@ TEST(PlotExport, EveryFormatReportsADeviceThatFails) {
         ASSERT_TRUE(writePlot(whole, format, picture));
         ASSERT_GT(whole.size(), 100);
         for (qint64 limit : {qint64(0), whole.size() / 2, whole.size() - 1}) {
-            FailDevice device(limit);
+            test::FailingDevice device(limit);
             const PlotExportResult result = writePlot(device, format, picture);
             EXPECT_FALSE(result) << limit;
             EXPECT_EQ(result.reason, QStringLiteral("FAILDEVICE")) << limit;
         }
-        FailDevice roomy(whole.size());
+        test::FailingDevice roomy(whole.size());
         EXPECT_TRUE(writePlot(roomy, format, picture));
     }
     QBuffer none;
