@@ -231,6 +231,7 @@ TEST_F(Shell, MenuTable) {
          {{"OldAnalysis", "&Plot", {}},
           {"Legend", "&Show Legend", {}},
           {"Sensitivity", "&Sensitivity...", {}},
+          {"Compare", "&Compare Analyses...", {}},
           {"ExportPlot", "&Export Plot...", {}}}},
         {"Drucke",
          "&Print",
