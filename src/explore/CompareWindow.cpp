@@ -165,13 +165,26 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
     setModal(false);
     setFilesChooser({});
 
-    m_chartView =
-        new ChartWidget(m_comparison.chart(), QSize(ui::twips(ChartW), ui::twips(ChartH)), this);
-    m_chartView->setObjectName(QStringLiteral("Chart"));
-    m_chartView->setAccessibleName(QStringLiteral("Comparison chart"));
-    m_chartView->setAccessibleDescription(
-        QStringLiteral("The analyses side by side; the table below gives the numbers."));
-    place(m_chartView, ChartLeft, ChartTop, ChartW, ChartH);
+    // A chart of each mode, each keeping its picture, so that a switch of the
+    // mode only shows the other.
+    const struct {
+        Comparison::Mode mode;
+        const char* name;
+        const char* accessible;
+    } charts[] = {
+        {Comparison::Mode::Movement, "MovementChart", "Movement chart"},
+        {Comparison::Mode::Group, "GroupChart", "Group chart"},
+    };
+    for (std::size_t m = 0; m < 2; ++m) {
+        auto* view = new ChartWidget(m_comparison.chart(charts[m].mode),
+                                     QSize(ui::twips(ChartW), ui::twips(ChartH)), this);
+        view->setObjectName(QLatin1String(charts[m].name));
+        view->setAccessibleName(QLatin1String(charts[m].accessible));
+        view->setAccessibleDescription(
+            QStringLiteral("The analyses side by side; the table below gives the numbers."));
+        place(view, ChartLeft, ChartTop, ChartW, ChartH);
+        m_charts[m] = view;
+    }
     takePalette();
 
     createSide();
@@ -261,9 +274,15 @@ void CompareWindow::createSide() {
 }
 
 void CompareWindow::createTables() {
-    m_table = tableView(this, QStringLiteral("Table"), QStringLiteral("SBUs compared"));
+    m_movementTable =
+        tableView(this, QStringLiteral("MovementTable"), QStringLiteral("Movement of the SBUs"));
+    place(m_movementTable, Margin, TablesTop, TablesWidth, TablesHeight);
+    m_groupTable = tableView(this, QStringLiteral("GroupTable"),
+                             QStringLiteral("Group positions of the SBUs"));
+    place(m_groupTable, Margin, TablesTop, GroupTableWidth, TablesHeight);
     m_weights =
         tableView(this, QStringLiteral("Weights"), QStringLiteral("Criteria weights per planner"));
+    place(m_weights, WeightsLeft, TablesTop, WeightsWidth, TablesHeight);
     m_criteriaNote = ui::label(this, QStringLiteral("CriteriaNote"), QString());
     m_criteriaNote->setWordWrap(true);
     m_criteriaNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -315,7 +334,11 @@ void CompareWindow::setFilesChooser(FilesChooser chooser) {
 }
 
 QWidget* CompareWindow::chart() const {
-    return m_chartView;
+    return m_charts[m_comparison.mode() == Comparison::Mode::Movement ? 0 : 1];
+}
+
+QTableWidget* CompareWindow::table() const {
+    return m_comparison.mode() == Comparison::Mode::Movement ? m_movementTable : m_groupTable;
 }
 
 int CompareWindow::selected() const {
@@ -424,14 +447,28 @@ void CompareWindow::setMode(Comparison::Mode mode) {
     if (mode == m_comparison.mode())
         return;
     m_comparison.setMode(mode);
-    refresh();
+    // The list stays as it is, and the chart of the mode is drawn already.
+    showMode();
+    fillTables();
+    showNote();
 }
 
 void CompareWindow::refresh() {
+    showMode();
     fillList();
     fillTables();
     showNote();
-    m_chartView->update();
+    chart()->update();
+}
+
+void CompareWindow::showMode() {
+    const bool group = m_comparison.mode() == Comparison::Mode::Group;
+    // Hidden first, so that the two are never shown at once.
+    for (QWidget* hidden : {static_cast<QWidget*>(group ? m_charts[0] : m_charts[1]),
+                            static_cast<QWidget*>(group ? m_movementTable : m_groupTable)})
+        hidden->setVisible(false);
+    chart()->setVisible(true);
+    table()->setVisible(true);
 }
 
 void CompareWindow::fillList() {
@@ -452,25 +489,30 @@ void CompareWindow::fillList() {
                                 : QDir::toNativeSeparators(a.path);
         if (item->toolTip() != tip)
             item->setToolTip(tip);
-        item->setIcon(swatch(paletteColour(Comparison::colourIndex(i)), outline));
+        // An icon is made only where the colour changed: the list keeps its
+        // place in the palette's order, not its analyses.
+        const QColor colour = paletteColour(Comparison::colourIndex(i));
+        if (item->data(Qt::UserRole).value<QColor>() != colour ||
+            item->data(Qt::UserRole + 1).value<QColor>() != outline) {
+            item->setData(Qt::UserRole, colour);
+            item->setData(Qt::UserRole + 1, outline);
+            item->setIcon(swatch(colour, outline));
+        }
     }
     if (current >= m_list->count())
         m_list->setCurrentRow(m_list->count() - 1);
 }
 
 void CompareWindow::fillTables() {
+    // Only the tables shown are filled; the other is filled when it is shown.
     const bool group = m_comparison.mode() == Comparison::Mode::Group;
-    const int tableWidth = group ? GroupTableWidth : TablesWidth;
-    place(m_table, Margin, TablesTop, tableWidth, TablesHeight);
-    fillTable(m_table, group ? m_comparison.groupTable() : m_comparison.movementTable(),
+    fillTable(table(), group ? m_comparison.groupTable() : m_comparison.movementTable(),
               ui::twips(2400));
     const bool weights = group && m_comparison.sameCriteria();
     m_weights->setVisible(weights);
     m_criteriaNote->setVisible(group && !weights);
-    if (weights) {
-        place(m_weights, WeightsLeft, TablesTop, WeightsWidth, TablesHeight);
+    if (weights)
         fillTable(m_weights, m_comparison.weightsTable(), ui::twips(2100));
-    }
     const QString differ = group && m_comparison.count() > 0 && !weights
                                ? Comparison::criteriaDifferText()
                                : QString();
@@ -514,8 +556,8 @@ void CompareWindow::saveCsv() {
 }
 
 PlotPicture CompareWindow::picture() const {
-    return PlotPicture{&m_comparison.chart(), m_chartView->size(), m_chartView->image(),
-                       windowTitle()};
+    const auto* view = static_cast<const ChartWidget*>(chart());
+    return PlotPicture{&m_comparison.chart(), view->size(), view->image(), windowTitle()};
 }
 
 void CompareWindow::exportChart() {
@@ -528,12 +570,14 @@ void CompareWindow::takePalette() {
     m_comparison.setChartStyle(palette().color(QPalette::Window),
                                palette().color(QPalette::WindowText),
                                PlotDrawing::pixelFont(font()));
-    m_chartView->backgroundChanged();
-    m_chartView->update();
+    for (ChartWidget* view : m_charts) {
+        view->backgroundChanged();
+        view->update();
+    }
 }
 
 void CompareWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange && m_chartView) {
+    if (event->type() == QEvent::PaletteChange && m_charts[1]) {
         takePalette();
         if (m_list)
             fillList();

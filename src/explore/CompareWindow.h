@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class QLabel;
@@ -71,7 +72,8 @@ public:
     void select(int i);
 
     QListWidget* list() const { return m_list; }
-    QTableWidget* table() const { return m_table; }
+    // The table and the chart of the mode shown.
+    QTableWidget* table() const;
     QTableWidget* weightsTable() const { return m_weights; }
     QLabel* criteriaNote() const { return m_criteriaNote; }
     QLabel* note() const { return m_note; }
@@ -97,6 +99,8 @@ private:
     void fillList();
     void fillTables();
     void showNote();
+    // The chart and the table of the mode shown, the others hidden.
+    void showMode();
     void takePalette();
     // The box that says the list is full, with `more` the rest of its text.
     void sayFull(const QString& more);
@@ -108,7 +112,7 @@ private:
     FilesChooser m_chooseFiles;
     QString m_folder; // where the last file added lies
 
-    ChartWidget* m_chartView = nullptr;
+    std::array<ChartWidget*, 2> m_charts{}; // Movement, Group
     QListWidget* m_list = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_addCurrent = nullptr;
@@ -118,7 +122,8 @@ private:
     QRadioButton* m_movement = nullptr;
     QRadioButton* m_group = nullptr;
     QLabel* m_note = nullptr;
-    QTableWidget* m_table = nullptr;
+    QTableWidget* m_movementTable = nullptr;
+    QTableWidget* m_groupTable = nullptr;
     QTableWidget* m_weights = nullptr;
     QLabel* m_criteriaNote = nullptr;
     QPushButton* m_copy = nullptr;

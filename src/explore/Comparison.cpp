@@ -215,10 +215,7 @@ void Comparison::move(int from, int to) {
 }
 
 void Comparison::setMode(Mode mode) {
-    if (mode == m_mode)
-        return;
     m_mode = mode;
-    drawChart();
 }
 
 void Comparison::recompute() {
@@ -467,42 +464,58 @@ int Comparison::colourIndex(int i) {
 }
 
 void Comparison::setChartStyle(const QColor& background, const QColor& text, const QFont& font) {
-    m_chart.setBackground(background);
-    m_chart.setTextColour(text);
+    for (PlotScene& chart : m_charts) {
+        chart.setBackground(background);
+        chart.setTextColour(text);
+        if (!m_styled)
+            addChartAxisLabels(chart, font);
+    }
     if (!m_styled) {
         m_font = font;
-        addChartAxisLabels(m_chart, font);
         m_styled = true;
     }
     drawChart();
 }
 
 void Comparison::drawChart() {
-    PlotDrawing& d = m_chart.drawing();
-    d.clear();
-    if (!m_styled)
-        return;
-    drawChartFrame(d, m_chart.textColour());
-    if (m_mode == Mode::Movement)
-        drawMovement(d);
-    else
-        drawGroup(d);
-    drawLegend(d);
+    for (std::size_t m = 0; m < m_charts.size(); ++m) {
+        PlotScene& chart = m_charts[m];
+        PlotDrawing& d = chart.drawing();
+        d.clear();
+        if (!m_styled)
+            continue;
+        const QColor text = chart.textColour();
+        drawChartFrame(d, text);
+        if (m == 0)
+            drawMovement(d, text);
+        else
+            drawGroup(d, text);
+        drawLegend(d, text);
+    }
 }
 
-bool Comparison::hasImportance() const {
-    const double largest = m_mode == Mode::Movement ? m_largestImportance : m_largestMeanImportance;
+namespace {
+bool sizes(double largest) {
     return largest > 0 && std::isfinite(largest);
 }
+} // namespace
 
-void Comparison::drawMovement(PlotDrawing& d) {
+bool Comparison::hasImportance() const {
+    return sizes(m_mode == Mode::Movement ? m_largestImportance : m_largestMeanImportance);
+}
+
+void Comparison::drawMovement(PlotDrawing& d, const QColor& text) {
     const double largest = m_largestImportance;
-    const bool sized = hasImportance();
-    const auto bubble = [&](int a, int u) {
-        const ComparedAnalysis::Unit& unit = m_analyses[std::size_t(a)].units[std::size_t(u)];
-        return bubbleAt(unit.cp, unit.ma, unit.importance / largest, sized);
+    const bool sized = sizes(largest);
+    // What each analysis draws, gathered first so that it is drawn in runs of
+    // its own colour: the earlier places, the arrows that arrive there, and
+    // the last places.
+    struct Drawn {
+        std::vector<Bubble> earlier;
+        std::vector<std::pair<Bubble, Bubble>> arrows;
+        std::vector<Bubble> last;
     };
-
+    std::vector<Drawn> drawn(static_cast<std::size_t>(count()));
     std::vector<ChartLabel> labels;
     for (const Track& t : m_tracks) {
         std::optional<Bubble> previous;
@@ -510,34 +523,50 @@ void Comparison::drawMovement(PlotDrawing& d) {
             const int u = t.unit[std::size_t(a)];
             if (u < 0)
                 continue;
-            const std::optional<Bubble> b = bubble(a, u);
+            const ComparedAnalysis::Unit& unit = m_analyses[std::size_t(a)].units[std::size_t(u)];
+            const std::optional<Bubble> b =
+                bubbleAt(unit.cp, unit.ma, unit.importance / largest, sized);
             if (!b)
                 continue;
-            const QColor colour = paletteColour(colourIndex(a));
-            if (previous) {
-                d.setColour(colour);
-                arrow(d, *previous, *b);
-            }
+            Drawn& in = drawn[std::size_t(a)];
+            if (previous)
+                in.arrows.emplace_back(*previous, *b);
             if (a == t.last) {
-                d.setColour(translucent(colour, 96));
-                d.disc(b->x, b->y, b->radius);
-                d.setColour(colour);
-                d.circle(b->x, b->y, b->radius);
-                d.point(b->x, b->y);
+                in.last.push_back(*b);
                 labels.push_back({QPointF(b->x, b->y), t.label});
             } else {
-                d.setColour(colour);
-                d.circle(b->x, b->y, b->radius);
+                in.earlier.push_back(*b);
             }
             previous = b;
         }
     }
-    drawLabels(d, labels, m_chart.textColour(), m_font);
+    for (int a = 0; a < count(); ++a) {
+        d.setColour(paletteColour(colourIndex(a)));
+        for (const Bubble& b : drawn[std::size_t(a)].earlier)
+            d.circle(b.x, b.y, b.radius);
+    }
+    for (int a = 0; a < count(); ++a) {
+        d.setColour(paletteColour(colourIndex(a)));
+        for (const auto& [from, to] : drawn[std::size_t(a)].arrows)
+            arrow(d, from, to);
+    }
+    for (int a = 0; a < count(); ++a) {
+        const QColor colour = paletteColour(colourIndex(a));
+        d.setColour(translucent(colour, 96));
+        for (const Bubble& b : drawn[std::size_t(a)].last)
+            d.disc(b.x, b.y, b.radius);
+        d.setColour(colour);
+        for (const Bubble& b : drawn[std::size_t(a)].last) {
+            d.circle(b.x, b.y, b.radius);
+            d.point(b.x, b.y);
+        }
+    }
+    drawLabels(d, labels, text, m_font);
 }
 
-void Comparison::drawGroup(PlotDrawing& d) {
+void Comparison::drawGroup(PlotDrawing& d, const QColor& text) {
     const double largest = m_largestMeanImportance;
-    const bool sized = hasImportance();
+    const bool sized = sizes(largest);
 
     // The planners' own places first, so that the group's bubbles stand over them.
     for (int a = 0; a < count(); ++a) {
@@ -549,16 +578,20 @@ void Comparison::drawGroup(PlotDrawing& d) {
         }
     }
 
-    const QColor text = m_chart.textColour();
+    std::vector<std::optional<Bubble>> bubbles;
+    for (const GroupPosition& g : m_group)
+        bubbles.push_back(bubbleAt(g.cp, g.ma, g.importance / largest, sized));
+    d.setColour(translucent(text, 48));
+    for (const std::optional<Bubble>& b : bubbles)
+        if (b)
+            d.disc(b->x, b->y, b->radius);
+    d.setColour(text);
     std::vector<ChartLabel> labels;
     for (std::size_t t = 0; t < m_group.size(); ++t) {
         const GroupPosition& g = m_group[t];
-        const std::optional<Bubble> b = bubbleAt(g.cp, g.ma, g.importance / largest, sized);
+        const std::optional<Bubble>& b = bubbles[t];
         if (!b)
             continue;
-        d.setColour(translucent(text, 48));
-        d.disc(b->x, b->y, b->radius);
-        d.setColour(text);
         d.circle(b->x, b->y, b->radius);
         // One standard deviation either way, with short ends.
         const QPointF left = G::onChart(QPointF(g.cp - g.spreadCP, g.ma));
@@ -582,7 +615,7 @@ void Comparison::drawGroup(PlotDrawing& d) {
     drawLabels(d, labels, text, m_font);
 }
 
-void Comparison::drawLegend(PlotDrawing& d) {
+void Comparison::drawLegend(PlotDrawing& d, const QColor& text) {
     if (count() == 0)
         return;
     // One column, or as many as the lines need, each entry a swatch and the
@@ -606,7 +639,7 @@ void Comparison::drawLegend(PlotDrawing& d) {
         d.disc(x + Swatch, y + line / 2, Swatch);
         d.circle(x + Swatch, y + line / 2, Swatch);
         const double room = (columnWidth - 3 * Swatch) / TwipsPerPixel;
-        d.setColour(m_chart.textColour());
+        d.setColour(text);
         const ComparedAnalysis& analysis = m_analyses[std::size_t(a)];
         QString name = ui::forDisplay(analysis.name()).simplified();
         if (metrics.horizontalAdvance(name) > room)

@@ -153,16 +153,19 @@ public:
     // 8..14, then 1..6, 8..14 again (never 7 or 15).
     static int colourIndex(int i);
 
-    // The chart, redrawn at every change. Movement: for each SBU a thin
+    // The chart of the mode; both modes' charts are redrawn at every change
+    // of the list, so that a switch of the mode draws nothing. Movement: for
+    // each SBU a thin
     // outline at each earlier place in its analysis's colour, arrows from
     // place to place, and a full bubble with its label at the last place.
     // Group: each planner's place as a small dot in the planner's colour, the
     // group position as a bubble with its label and a cross of one standard
     // deviation either way in MA and CP. Both: the frame, the cross, the axis
     // texts, and the legend of the analyses beside the plot.
-    const PlotScene& chart() const { return m_chart; }
-    // The chart's colours and the font of its texts (PlotDrawing::pixelFont).
-    // Nothing is drawn before the first call.
+    const PlotScene& chart() const { return chart(m_mode); }
+    const PlotScene& chart(Mode mode) const { return m_charts[mode == Mode::Movement ? 0 : 1]; }
+    // The charts' colours and the font of their texts
+    // (PlotDrawing::pixelFont). Nothing is drawn before the first call.
     void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
     // Whether the bubbles of the mode have a size: some importance value
     // (in "Group" some mean) is above 0; without, the places are drawn as
@@ -175,9 +178,9 @@ private:
     void computeGroup();
     void computeWeights();
     void drawChart();
-    void drawMovement(PlotDrawing& d);
-    void drawGroup(PlotDrawing& d);
-    void drawLegend(PlotDrawing& d);
+    void drawMovement(PlotDrawing& d, const QColor& text);
+    void drawGroup(PlotDrawing& d, const QColor& text);
+    void drawLegend(PlotDrawing& d, const QColor& text);
 
     std::vector<ComparedAnalysis> m_analyses;
     Mode m_mode = Mode::Movement;
@@ -189,7 +192,7 @@ private:
     std::array<std::vector<double>, 2> m_groupWeights;
     double m_largestImportance = 0;     // of any unit
     double m_largestMeanImportance = 0; // of any group position
-    PlotScene m_chart;
+    std::array<PlotScene, 2> m_charts;  // Movement, Group
     QFont m_font;
     bool m_styled = false;
 };

@@ -431,12 +431,14 @@ TEST_F(CompareWindowTest, EveryControlIsNamedAndReachedByTab) {
         EXPECT_FALSE(t->tabKeyNavigation()) << "Tab leaves the table";
     }
     const QStringList chain = test::tabChain(*c, c->list(), 12);
-    EXPECT_EQ(chain, (QStringList{"Add", "AddCurrent", "Remove", "MoveUp", "MoveDown", "Movement",
-                                  "Table", "Copy", "SaveCsv", "Export", "Close", "Analyses"}));
+    EXPECT_EQ(chain,
+              (QStringList{"Add", "AddCurrent", "Remove", "MoveUp", "MoveDown", "Movement",
+                           "MovementTable", "Copy", "SaveCsv", "Export", "Close", "Analyses"}));
     // In "Group" Tab reaches the weights too.
     add(*c, {planner('a'), planner('b')});
     c->groupOption()->click();
-    EXPECT_EQ(test::tabChain(*c, c->groupOption(), 3), (QStringList{"Table", "Weights", "Copy"}));
+    EXPECT_EQ(test::tabChain(*c, c->groupOption(), 3),
+              (QStringList{"GroupTable", "Weights", "Copy"}));
 }
 
 TEST_F(CompareWindowTest, TheChartShowsTheWaysAndTheGroupAndExportsAsShown) {
