@@ -566,10 +566,17 @@ void CompareWindow::exportChart() {
 }
 
 void CompareWindow::takePalette() {
-    // The axis texts keep the font they were first given.
-    m_comparison.setChartStyle(palette().color(QPalette::Window),
-                               palette().color(QPalette::WindowText),
-                               PlotDrawing::pixelFont(font()));
+    // The analyses' colours are the plot's, made for a light surface: on a
+    // dark desktop the chart keeps a light background of its own, with dark
+    // texts, so that every colour stays readable. The axis texts keep the
+    // font they were first given.
+    QColor background = palette().color(QPalette::Window);
+    QColor text = palette().color(QPalette::WindowText);
+    if (background.lightnessF() < 0.5) {
+        background = QColor(Qt::white);
+        text = QColor(Qt::black);
+    }
+    m_comparison.setChartStyle(background, text, PlotDrawing::pixelFont(font()));
     for (ChartWidget* view : m_charts) {
         view->backgroundChanged();
         view->update();

@@ -512,6 +512,35 @@ TEST_F(CompareWindowTest, TheChartShowsTheWaysAndTheGroupAndExportsAsShown) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+TEST_F(CompareWindowTest, OnADarkDesktopTheChartKeepsALightBackgroundOfItsOwn) {
+    window.show();
+    CompareWindow* c = open();
+    ASSERT_TRUE(c);
+    add(*c, {planner('a'), planner('b')});
+    QPalette dark = c->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    c->setPalette(dark);
+    // A's colour is black, as the first plot's: it stays readable.
+    const PlotScene& chart = c->comparison().chart();
+    EXPECT_GT(chart.background().lightnessF(), 0.9);
+    EXPECT_LT(chart.textColour().lightnessF(), 0.1);
+    const QImage image = c->chart()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(2, 2), chart.background());
+    bool labelled = false;
+    for (const PlotOp& op : chart.drawing().ops())
+        labelled |= op.kind == PlotOp::Kind::Text && op.text == QStringLiteral("Dairy") &&
+                    op.colour == chart.textColour();
+    EXPECT_TRUE(labelled);
+    // A light desktop's own colours are kept.
+    QPalette light = c->palette();
+    light.setColor(QPalette::Window, QColor(240, 235, 225));
+    light.setColor(QPalette::WindowText, QColor(20, 20, 60));
+    c->setPalette(light);
+    EXPECT_EQ(c->comparison().chart().background(), QColor(240, 235, 225));
+    EXPECT_EQ(c->comparison().chart().textColour(), QColor(20, 20, 60));
+}
+
 TEST_F(CompareWindowTest, NothingItDoesChangesTheRecordTheSurfaceOrTheOverlayCount) {
     loadExample();
     window.show();
