@@ -58,8 +58,6 @@ constexpr int WeightsWidth = TablesWidth - GroupTableWidth - 120;
 constexpr int BottomTop = TablesTop + TablesHeight + Gap;
 constexpr int Height = BottomTop + ButtonHeight + Margin;
 
-const QString CrLf = QStringLiteral("\r\n");
-
 // What a table cell shows: a text cut to a size a cell can lay out, on one
 // line; the copied table keeps it whole.
 QString shownCell(const QString& text) {
@@ -353,8 +351,8 @@ void CompareWindow::select(int i) {
 void CompareWindow::sayFull(const QString& more) {
     ui::beep();
     ui::messageBox(
-        QStringLiteral("Up to %1 analyses can be compared.").arg(Comparison::MaxAnalyses) + CrLf +
-            more,
+        QStringLiteral("Up to %1 analyses can be compared.").arg(Comparison::MaxAnalyses) +
+            m_record.CrLf + more,
         ui::Exclamation, windowTitle());
 }
 
@@ -377,7 +375,7 @@ void CompareWindow::addFiles(const QStringList& paths) {
         Portfolio read;
         const files::DataFileRead result = files::readDataFile(path, read);
         if (!result.ok) {
-            refused << QDir::toNativeSeparators(path) + CrLf + result.reason;
+            refused << QDir::toNativeSeparators(path) + m_record.CrLf + result.reason;
             continue;
         }
         ComparedAnalysis analysis =
@@ -391,7 +389,8 @@ void CompareWindow::addFiles(const QStringList& paths) {
         select(m_comparison.count() - 1);
     if (!refused.isEmpty()) {
         ui::beep();
-        ui::messageBox(QStringLiteral("Error reading data!") + CrLf + refused.join(CrLf + CrLf),
+        const QString& crlf = m_record.CrLf;
+        ui::messageBox(QStringLiteral("Error reading data!") + crlf + refused.join(crlf + crlf),
                        ui::Critical, QStringLiteral("Error!"));
     }
     if (noRoom > 0)
