@@ -495,7 +495,10 @@ void CompareWindow::fillList() {
             item->data(Qt::UserRole + 1).value<QColor>() != outline) {
             item->setData(Qt::UserRole, colour);
             item->setData(Qt::UserRole + 1, outline);
-            item->setIcon(swatch(colour, outline));
+            QIcon& icon = m_swatches[{colour.rgba(), outline.rgba()}];
+            if (icon.isNull())
+                icon = swatch(colour, outline);
+            item->setIcon(icon);
         }
     }
     if (current >= m_list->count())

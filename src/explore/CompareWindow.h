@@ -5,11 +5,15 @@
 #include "output/TableCommands.h"
 #include "ui/FixedDialog.h"
 
+#include <QColor>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <map>
+#include <utility>
 
 class QLabel;
 class QListWidget;
@@ -111,6 +115,8 @@ private:
     TableCommands m_tableCommands;
     FilesChooser m_chooseFiles;
     QString m_folder; // where the last file added lies
+    // The list's swatches by colour and outline, made once each.
+    std::map<std::pair<QRgb, QRgb>, QIcon> m_swatches;
 
     std::array<ChartWidget*, 2> m_charts{}; // Movement, Group
     QListWidget* m_list = nullptr;
