@@ -51,8 +51,10 @@ Request parse(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption compare(QStringLiteral("compare"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(compare);
     // "-platform offscreen" is one option with its value, as Qt reads it.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const char* name : ToolkitOptionsWithValue)
@@ -76,6 +78,21 @@ Request parse(const QStringList& arguments) {
         return request;
     }
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(compare)) {
+        if (files.isEmpty()) {
+            request.action = Action::UsageError;
+            request.error = QStringLiteral("--compare needs one or more data files.");
+            return request;
+        }
+        if (files.contains(QString())) {
+            request.action = Action::UsageError;
+            request.error = QStringLiteral("A data file name is empty.");
+            return request;
+        }
+        for (const QString& file : files)
+            request.compare << absolutePath(file);
+        return request;
+    }
     if (files.size() > 1) {
         request.action = Action::UsageError;
         request.error = QStringLiteral("Only one data file can be opened.");
@@ -93,7 +110,8 @@ Request parse(const QStringList& arguments) {
 }
 
 QString usageLine() {
-    return QStringLiteral("Usage: ") + Program + QStringLiteral(" [--help | --version] [FILE.qdv]");
+    return QStringLiteral("Usage: ") + Program +
+           QStringLiteral(" [--help | --version] [FILE.qdv | --compare FILE.qdv...]");
 }
 
 QString helpText() {
@@ -103,7 +121,11 @@ QString helpText() {
                           "is closed.\n"
                           "\n"
                           "  -h, --help     show this help and exit\n"
-                          "  -v, --version  show the version and exit\n");
+                          "  -v, --version  show the version and exit\n"
+                          "  --compare FILE.qdv...\n"
+                          "                 open the compare window with these data files, in "
+                          "this order,\n"
+                          "                 once the About box is closed\n");
 }
 
 QString versionText() {

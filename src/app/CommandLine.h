@@ -8,6 +8,7 @@
 //
 //   quadrivel                      Run, no file
 //   quadrivel analysis.qdv         Run, file = <working folder>/analysis.qdv
+//   quadrivel --compare a.qdv b.qdv  Run, compare = {<folder>/a.qdv, <folder>/b.qdv}
 //   quadrivel --version            ShowVersion
 //   quadrivel --colour             UsageError ("Unknown option 'colour'.")
 
@@ -19,6 +20,9 @@ struct Request {
     Action action = Action::Run;
     // Run: the data file to load, absolute and cleaned; empty for none.
     QString file;
+    // Run: the data files to open in the compare window, in the order given,
+    // absolute and cleaned; empty for none.
+    QStringList compare;
     // UsageError: what was wrong, one line.
     QString error;
 };

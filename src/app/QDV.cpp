@@ -3,6 +3,7 @@
 #include "app/AnzDat.h"
 #include "app/Artwork.h"
 #include "app/Form8.h"
+#include "explore/CompareWindow.h"
 #include "explore/SensitivityWindow.h"
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
@@ -238,6 +239,7 @@ void QDV::createMenus() {
     addItem(plotMenu, "OldAnalysis", QStringLiteral("&Plot"), &QDV::plot);
     addItem(plotMenu, "Legend", QStringLiteral("&Show Legend"), &QDV::showLegend);
     addItem(plotMenu, "Sensitivity", QStringLiteral("Se&nsitivity..."), &QDV::sensitivity);
+    addItem(plotMenu, "Compare", QStringLiteral("&Compare Analyses..."), &QDV::compare);
     addItem(plotMenu, "ExportPlot", QStringLiteral("&Export Plot..."), &QDV::exportPlot);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Print"));
@@ -330,6 +332,23 @@ void QDV::sensitivity() {
 
 SensitivityWindow* QDV::sensitivityWindow() const {
     return m_sensitivity;
+}
+
+void QDV::compare() {
+    if (!m_compare)
+        m_compare = new CompareWindow(m_portfolio, *m_output, this);
+    m_compare->show();
+    m_compare->raise();
+    m_compare->activateWindow();
+}
+
+void QDV::compareFiles(const QStringList& files) {
+    compare();
+    m_compare->addFiles(files);
+}
+
+CompareWindow* QDV::compareWindow() const {
+    return m_compare;
 }
 
 void QDV::analysisMayHaveChanged() {

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 class QAction;
 class QLabel;
@@ -20,6 +21,7 @@ class QMenu;
 namespace qdv {
 
 class AnalysisCommands;
+class CompareWindow;
 class FileCommands;
 class OutputCommands;
 class PlotSurface;
@@ -67,6 +69,11 @@ public:
     OutputCommands* outputCommands() const { return m_output; }
     // The open "Weight sensitivity" window, if any.
     SensitivityWindow* sensitivityWindow() const;
+    // The open "Compare analyses" window, if any.
+    CompareWindow* compareWindow() const;
+    // The one "Compare analyses" window, opened or brought to the front,
+    // with `files` added to its list.
+    void compareFiles(const QStringList& files);
 
 public slots:
     void loadData();
@@ -82,6 +89,8 @@ public slots:
     // The Plot guard, then the one "Weight sensitivity" window, opened or
     // brought to the front.
     void sensitivity();
+    // The one "Compare analyses" window, opened or brought to the front.
+    void compare();
     void exportPlot();
     void printResults();
     void printPlot();
@@ -117,6 +126,7 @@ private:
     FileCommands* m_files = nullptr;
     OutputCommands* m_output = nullptr;
     QPointer<SensitivityWindow> m_sensitivity;
+    QPointer<CompareWindow> m_compare;
     bool m_quitting = false;
 };
 

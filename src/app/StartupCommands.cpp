@@ -28,4 +28,14 @@ void startUp(QDV& window, const QString& file) {
     });
 }
 
+void compareAtStart(QDV& window, const QStringList& files) {
+    if (files.isEmpty())
+        return;
+    QPointer<QDV> guard(&window);
+    QTimer::singleShot(0, &window, [guard, files] {
+        if (guard)
+            guard->compareFiles(files);
+    });
+}
+
 } // namespace qdv

@@ -69,5 +69,6 @@ int main(int argc, char* argv[]) {
     qdv::QDV window(portfolio);
     QObject::connect(&window, &qdv::QDV::quitConfirmed, &app, &QApplication::quit);
     qdv::startUp(window, request.file);
+    qdv::compareAtStart(window, request.compare);
     return app.exec();
 }

@@ -5,8 +5,6 @@
 #include "output/PlotPalette.h"
 #include "output/PlotRules.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,19 +28,13 @@ const QColor CrossingColour = paletteColour(12);
 const QColor AnalysisColour = paletteColour(8);
 const QColor FillColour = QColor(0, 0, 0, 64);
 const QColor UnitColour = paletteColour(0);
-const QColor FrameColour = paletteColour(7);
 
 // Radius of a crossing's dot, and of a unit whose importance gives it no
-// size, in twips (three pixels).
-constexpr double DotRadius = 45;
+// size.
+constexpr double DotRadius = ChartDotRadius;
 
 bool drawable(const QPointF& p) {
-    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::fabs(p.x()) <= MaxPlotExtent &&
-           std::fabs(p.y()) <= MaxPlotExtent;
-}
-
-bool upperHalf(double score) {
-    return score >= 0.5;
+    return drawableOnChart(p);
 }
 
 // A unit's stability mark: a ring of a fixed outer radius that is one pixel
@@ -65,31 +57,6 @@ void drawStabilityMark(PlotDrawing& d, double x, double y, double share) {
 }
 
 } // namespace
-
-QPointF WeightSensitivity::onChart(const QPointF& scores) {
-    return QPointF(PlotLeft + scores.x() * PlotWidth,
-                   PlotTop + PlotHeight - scores.y() * PlotHeight);
-}
-
-Quadrant quadrantOf(double ma, double cp) {
-    if (upperHalf(ma))
-        return upperHalf(cp) ? Quadrant::TopRight : Quadrant::TopLeft;
-    return upperHalf(cp) ? Quadrant::BottomRight : Quadrant::BottomLeft;
-}
-
-QString quadrantName(Quadrant q) {
-    switch (q) {
-    case Quadrant::TopLeft:
-        return QStringLiteral("top left");
-    case Quadrant::TopRight:
-        return QStringLiteral("top right");
-    case Quadrant::BottomLeft:
-        return QStringLiteral("bottom left");
-    case Quadrant::BottomRight:
-        return QStringLiteral("bottom right");
-    }
-    return QString();
-}
 
 GroupWeights rescaledWeights(const GroupWeights& weights, int k, double w) {
     GroupWeights out = weights;
@@ -443,59 +410,14 @@ void WeightSensitivity::setChartStyle(const QColor& background, const QColor& te
         return;
     }
     m_font = font;
-    // The axis range as the plot writes it, and the axes' names, beside the
-    // ends of the cross.
-    const QString pattern = QStringLiteral("##,##0.00");
-    const QString one = format(1.0, pattern);
-    const QString zero = format(0.0, pattern);
-    const auto width = [&font](const QString& text) {
-        return QFontMetrics(font)
-                   .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text)
-                   .width() *
-               TwipsPerPixel;
-    };
-    const double line = QFontMetrics(font).height() * TwipsPerPixel;
-    const double midX = PlotLeft + PlotWidth / 2;
-    const double midY = PlotTop + PlotHeight / 2;
-    const QString ma = QStringLiteral("MA");
-    const QString cp = QStringLiteral("CP");
-    const struct {
-        const char* name;
-        QString text;
-        QPointF at;
-    } axis[] = {
-        {"Top", one, {midX + 60, PlotTop - line - 30}},
-        {"Bottom", zero, {midX + 60, PlotTop + PlotHeight + 30}},
-        {"Left", zero, {PlotLeft - 60 - width(zero), midY - line / 2}},
-        {"Right", one, {PlotLeft + PlotWidth + 60, midY - line / 2}},
-        {"MA", ma, {midX - 60 - width(ma), PlotTop - line - 30}},
-        {"CP", cp, {PlotLeft + PlotWidth - width(cp), midY + 30}},
-    };
-    for (const auto& a : axis) {
-        PlotLabel label;
-        label.name = QLatin1String(a.name);
-        label.text = a.text;
-        label.topLeft = a.at;
-        label.font = font;
-        m_chart.addLabel(label);
-    }
+    addChartAxisLabels(m_chart, font);
     drawChart();
 }
 
 void WeightSensitivity::drawChart() {
     PlotDrawing& d = m_chart.drawing();
     d.clear();
-    d.setColour(FrameColour);
-    const double right = PlotLeft + PlotWidth;
-    const double bottom = PlotTop + PlotHeight;
-    d.line(PlotLeft, PlotTop, right, PlotTop);
-    d.line(right, PlotTop, right, bottom);
-    d.line(right, bottom, PlotLeft, bottom);
-    d.line(PlotLeft, bottom, PlotLeft, PlotTop);
-    // The plot's cross, on the W x H.
-    d.setColour(Qt::black);
-    d.line(PlotLeft + PlotWidth / 2, PlotTop, PlotLeft + PlotWidth / 2, bottom);
-    d.line(PlotLeft, PlotTop + PlotHeight / 2, right, PlotTop + PlotHeight / 2);
+    drawChartFrame(d);
 
     PlotCopies now;
     now.count = m_units;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "explore/Robustness.h"
+#include "explore/Chart.h"
 #include "model/Portfolio.h"
 #include "output/PlotScene.h"
 #include "output/TableText.h"
@@ -22,13 +23,6 @@
 // because after a load the record holds only the ratings and the scores.
 
 namespace qdv {
-
-// Where a unit stands in the plot. The cross divides the plot at 0.5: a
-// score of 0.5 or more lies in the upper (MA) or right (CP) half.
-enum class Quadrant { TopLeft, TopRight, BottomLeft, BottomRight };
-Quadrant quadrantOf(double ma, double cp);
-// "top left", "top right", "bottom left", "bottom right".
-QString quadrantName(Quadrant q);
 
 struct Criterion {
     Group group = Group::MA;
@@ -52,18 +46,14 @@ class WeightSensitivity {
 public:
     // The sweep takes the swept weight from 0 to 1 in this many steps.
     static constexpr int SweepSteps = 100;
-    // The chart in twips: the plot's geometry on a W x H of three quarters
-    // of the main window's, inside a margin where a bubble at an edge shows
-    // whole and the axis texts stand beside the ends of the cross.
-    static constexpr double PlotWidth = 7200;
-    static constexpr double PlotHeight = 4980;
-    static constexpr double PlotLeft = 720;
-    static constexpr double PlotTop = 720;
-    static constexpr double ChartWidth = PlotLeft + PlotWidth + 720;
-    static constexpr double ChartHeight = PlotTop + PlotHeight + 720;
-    // Where the scores (CP, MA) stand on the chart: x = CP x W, y = H - MA x
-    // H as in the plot, from the top-left corner of the W x H.
-    static QPointF onChart(const QPointF& scores);
+    // The chart in twips: the geometry every explore chart shares.
+    static constexpr double PlotWidth = ChartGeometry::PlotWidth;
+    static constexpr double PlotHeight = ChartGeometry::PlotHeight;
+    static constexpr double PlotLeft = ChartGeometry::PlotLeft;
+    static constexpr double PlotTop = ChartGeometry::PlotTop;
+    static constexpr double ChartWidth = ChartGeometry::ChartWidth;
+    static constexpr double ChartHeight = ChartGeometry::ChartHeight;
+    static QPointF onChart(const QPointF& scores) { return ChartGeometry::onChart(scores); }
 
     // Reads `record`, which must outlive this.
     explicit WeightSensitivity(const Portfolio& record);

@@ -1,5 +1,6 @@
 #include "explore/SensitivityWindow.h"
 
+#include "explore/ChartWidget.h"
 #include "model/NumberFormat.h"
 #include "output/OutputCommands.h"
 #include "output/PlotImage.h"
@@ -13,7 +14,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -89,32 +89,6 @@ QString groupName(Group g) {
 
 } // namespace
 
-// The chart: the retained image of its drawing, with the axis texts over it.
-class SensitivityWindow::ChartView : public QWidget {
-public:
-    ChartView(const PlotScene& scene, QWidget* parent)
-        : QWidget(parent), m_scene(scene),
-          m_image(scene, QSize(ui::twips(ChartW), ui::twips(ChartH))) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        m_image.setPixelRatio(devicePixelRatioF());
-    }
-
-    const QImage& image() const { return m_image.image(); }
-    void backgroundChanged() { m_image.backgroundChanged(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        m_image.setPixelRatio(devicePixelRatioF());
-        QPainter painter(this);
-        painter.drawImage(QPointF(0, 0), m_image.image());
-        drawPlot(painter, m_scene, QRectF(rect()), PlotPart::Labels);
-    }
-
-private:
-    const PlotScene& m_scene;
-    mutable PlotImage m_image;
-};
-
 SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& output,
                                      QWidget* parent)
     : ui::FixedDialog(parent, Width, Height, QStringLiteral("Weight sensitivity")),
@@ -122,7 +96,8 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     setObjectName(QStringLiteral("Sensitivity"));
     setModal(false);
 
-    m_chartView = new ChartView(m_whatIf.chart(), this);
+    m_chartView =
+        new ChartWidget(m_whatIf.chart(), QSize(ui::twips(ChartW), ui::twips(ChartH)), this);
     m_chartView->setObjectName(QStringLiteral("Chart"));
     m_chartView->setAccessibleName(QStringLiteral("Weight sensitivity chart"));
     m_chartView->setAccessibleDescription(

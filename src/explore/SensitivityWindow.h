@@ -31,6 +31,7 @@ class QTreeWidget;
 
 namespace qdv {
 
+class ChartWidget;
 class OutputCommands;
 
 class SensitivityWindow : public ui::FixedDialog {
@@ -88,8 +89,7 @@ private:
 
     WeightSensitivity m_whatIf;
     OutputCommands& m_output;
-    class ChartView;
-    ChartView* m_chartView = nullptr;
+    ChartWidget* m_chartView = nullptr;
     std::array<std::array<Row, MaxCriteria>, 2> m_rows{};
     std::array<QLabel*, 2> m_headings{};
     QRadioButton* m_noSweep = nullptr;

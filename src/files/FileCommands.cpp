@@ -1,6 +1,7 @@
 #include "files/FileCommands.h"
 
 #include "files/DataFile.h"
+#include "files/DataFileReading.h"
 #include "files/FileAccess.h"
 #include "files/FileWindow.h"
 #include "files/Form5.h"
@@ -8,7 +9,6 @@
 #include "model/Portfolio.h"
 #include "ui/Dialogs.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,19 +23,6 @@ const QString OldFileKept = QStringLiteral("The old file is left as it was.");
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-// Why `path` names no file the commands may use, or empty text. A name that
-// still holds a wildcard (the pattern "*.qdv" left in the name box) names no
-// file, even where the file system would accept it.
-QString nameRefused(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    if (name.isEmpty())
-        return QStringLiteral("No file name is given: ") + shown(path);
-    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')))
-        return QStringLiteral("The name holds a wildcard (* or ?) and names no file: ") +
-               shown(path);
-    return files::nameProblem(path);
 }
 
 QString withOldFile(const QString& reason, bool existed) {
@@ -59,12 +46,6 @@ QString openFailure(const QSaveFile& file, const QString& path, bool existed) {
     return withOldFile(QStringLiteral("The folder does not accept new files (%1): %2")
                            .arg(file.errorString(), shown(folder)),
                        existed);
-}
-
-QString sentence(QString text) {
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
 }
 
 } // namespace
@@ -129,28 +110,15 @@ void FileCommands::loadFile(const QString& path) {
 }
 
 void FileCommands::load(const QString& path) {
-    if (const QString refused = nameRefused(path); !refused.isEmpty()) {
-        fail(ReadError, refused);
-        return;
-    }
-    files::FileBytes file = files::readRegularFile(path);
-    if (!file.ok) {
-        fail(ReadError, file.reason);
-        return;
-    }
-    QBuffer buffer(&file.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const datafile::ReadResult result = datafile::read(buffer, m_portfolio);
-    if (result.firstItemRead && !result.marked) {
+    const files::DataFileRead result = files::readDataFile(path, m_portfolio);
+    if (result.unmarked) {
         ui::beep();
         ui::messageBox(QStringLiteral("No QDV V1.0 Win file !") + m_portfolio.CrLf +
                            QStringLiteral("Continue loading ..."),
                        ui::Exclamation, QStringLiteral("Warning"));
     }
     if (!result.ok) {
-        fail(ReadError, result.errorString.isEmpty()
-                            ? QStringLiteral("The file does not hold a whole analysis.")
-                            : sentence(result.errorString));
+        fail(ReadError, result.reason);
         return;
     }
     emit recordMatchesFile(path);
@@ -167,7 +135,7 @@ void FileCommands::saveData() {
     if (path.isEmpty())
         return;
 
-    if (const QString refused = nameRefused(path); !refused.isEmpty()) {
+    if (const QString refused = files::refusedName(path); !refused.isEmpty()) {
         fail(WriteError, refused);
         return;
     }

@@ -88,13 +88,50 @@ TEST(CommandLine, ReadsTheRequest) {
     }
 }
 
+TEST(CommandLine, CompareTakesItsFilesInTheOrderGiven) {
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        Action action;
+        QStringList compare;
+    };
+    const QString absolute = QDir::toNativeSeparators(QDir::rootPath() + "data/x.qdv");
+    const Case cases[] = {
+        {"one file", {"--compare", "a.qdv"}, Action::Run, {inWorkingFolder("a.qdv")}},
+        {"several, in their order",
+         {"--compare", "2024.qdv", absolute, "./sub/../2023.qdv"},
+         Action::Run,
+         {inWorkingFolder("2024.qdv"), absolute, inWorkingFolder("2023.qdv")}},
+        {"the option after the files",
+         {"a.qdv", "b.qdv", "--compare"},
+         Action::Run,
+         {inWorkingFolder("a.qdv"), inWorkingFolder("b.qdv")}},
+        {"no file", {"--compare"}, Action::UsageError, {}},
+        {"an empty file name", {"--compare", "a.qdv", ""}, Action::UsageError, {}},
+        {"help wins", {"--compare", "a.qdv", "--help"}, Action::ShowHelp, {}},
+    };
+    for (const Case& c : cases) {
+        const cli::Request request = parse(c.arguments);
+        EXPECT_EQ(request.action, c.action) << c.name;
+        EXPECT_EQ(request.compare, c.compare) << c.name;
+        // The files go to the compare window, none is loaded.
+        EXPECT_TRUE(request.file.isEmpty()) << c.name;
+        EXPECT_EQ(request.error.isEmpty(), c.action != Action::UsageError) << c.name;
+    }
+    EXPECT_EQ(parse({"--compare"}).error,
+              QStringLiteral("--compare needs one or more data files."));
+    // Without the option, files are loaded as before: one at most.
+    EXPECT_TRUE(parse({"a.qdv"}).compare.isEmpty());
+}
+
 TEST(CommandLine, UnknownOptionIsNamed) {
     EXPECT_EQ(parse({QStringLiteral("--colour")}).error,
               QStringLiteral("Unknown option 'colour'."));
 }
 
 TEST(CommandLine, TextsCarryTheUsageLineAndTheVersion) {
-    const QString usage = QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv]");
+    const QString usage =
+        QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv | --compare FILE.qdv...]");
     EXPECT_EQ(cli::usageLine(), usage);
     EXPECT_EQ(cli::versionText(), QStringLiteral("quadrivel ") + QStringLiteral(QUADRIVEL_VERSION));
     const QStringList help = cli::helpText().split(u'\n');
@@ -105,6 +142,7 @@ TEST(CommandLine, TextsCarryTheUsageLineAndTheVersion) {
         << help[1].toStdString();
     EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--help")));
     EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--version")));
+    EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--compare FILE.qdv...")));
     EXPECT_TRUE(cli::helpText().endsWith(u'\n'));
     EXPECT_EQ(cli::UsageErrorStatus, 2);
 }

@@ -7,6 +7,8 @@
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
 #include "entry/SliderRowsDialog.h"
+#include "explore/CompareWindow.h"
+#include "explore/SensitivityWindow.h"
 #include "files/Form5.h"
 #include "model/Portfolio.h"
 #include "output/Form2.h"
@@ -20,7 +22,8 @@
 #include <vector>
 
 // Every window of the program with its design name, each made afresh, for
-// the checks that hold for all of them.
+// the checks that hold for all of them: the described windows, and the
+// additions beside them.
 
 namespace qdv::test {
 
@@ -46,6 +49,15 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
         {"Form12", [] { return new Form12; }},
         {"SBUs", [] { return new SBUs; }},
         {"AnzDat", [] { return new AnzDat; }},
+    };
+}
+
+// The windows beside the described chain, which show what the main window
+// `host` exports through its commands.
+inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
+    return {
+        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
+        {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }},
     };
 }
 

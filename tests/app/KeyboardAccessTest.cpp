@@ -10,7 +10,6 @@
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
 #include "entry/SliderRowsDialog.h"
-#include "explore/SensitivityWindow.h"
 #include "files/Form5.h"
 #include "model/Portfolio.h"
 #include "output/Form2.h"
@@ -91,8 +90,8 @@ TEST(KeyboardAccess, EveryControlIsNamedAndReachedByTab) {
     Portfolio portfolio;
     QDV host(portfolio);
     std::vector<Window> windows = test::everyWindow(portfolio);
-    windows.push_back(
-        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }});
+    for (const Window& added : test::everyAddedWindow(portfolio, host))
+        windows.push_back(added);
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());

@@ -232,6 +232,7 @@ TEST_F(Shell, MenuTable) {
          {{"OldAnalysis", "&Plot", {}},
           {"Legend", "&Show Legend", {}},
           {"Sensitivity", "Se&nsitivity...", {}},
+          {"Compare", "&Compare Analyses...", {}},
           {"ExportPlot", "&Export Plot...", {}}}},
         {"Drucke",
          "&Print",

@@ -3,6 +3,7 @@
 #include "app/QDV.h"
 #include "app/StartupCommands.h"
 #include "app/WorkingFolder.h"
+#include "explore/CompareWindow.h"
 #include "files/FileCommands.h"
 #include "files/FileFixtures.h"
 #include "model/Portfolio.h"
@@ -163,6 +164,45 @@ TEST_F(Startup, AFileThatCannotBeReadGivesLoadDatasErrorAndTheProgramGoesOn) {
         EXPECT_EQ(caseDialogs.messages().size(), 2) << c.name;
         window.hide();
     }
+}
+
+TEST_F(Startup, FilesAfterCompareOpenTheCompareWindowOnceTheAboutBoxIsClosed) {
+    const QString second = fixtures::path("five_criteria.qdv");
+    const QString first = fixtures::path("example.qdv");
+    const cli::Request request =
+        cli::parse({QStringLiteral("quadrivel"), QStringLiteral("--compare"), second, first});
+    ASSERT_EQ(request.action, cli::Action::Run);
+    Portfolio portfolio;
+    const Portfolio before = portfolio;
+    QDV window(portfolio);
+    bool compareDuringAbout = true;
+    test::ModalDriver handler;
+    handler.expect<Form8>([&](Form8* box) {
+        compareDuringAbout = window.compareWindow() != nullptr;
+        if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("Befehl1")))
+            ok->click();
+    });
+    handler.arm();
+    startUp(window, request.file);
+    compareAtStart(window, request.compare);
+    EXPECT_TRUE(handler.done());
+    EXPECT_FALSE(compareDuringAbout);
+    EXPECT_EQ(window.compareWindow(), nullptr) << "opened before the main window was up";
+    QTest::qWait(50);
+
+    CompareWindow* compare = window.compareWindow();
+    ASSERT_TRUE(compare);
+    EXPECT_TRUE(compare->isVisible());
+    ASSERT_EQ(compare->comparison().count(), 2);
+    EXPECT_EQ(compare->comparison().analysis(0).source, QStringLiteral("five_criteria.qdv"));
+    EXPECT_EQ(compare->comparison().analysis(1).source, QStringLiteral("example.qdv"));
+    // Nothing is loaded into the record.
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(portfolio.SbuCount, before.SbuCount);
+    EXPECT_EQ(portfolio.CompanyDest, before.CompanyDest);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quadrivel V 1.1 for Windows"));
+    delete compare;
+    window.hide();
 }
 
 // loadFile(path) leaves the record, caption and messages exactly as Load Data

@@ -49,11 +49,19 @@ bool comesBackFromMinimised(QWidget* window) {
 class NoWindowIsLost : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ui::dialogSeam(), nullptr); }
+    // The described windows and the additions beside them.
+    std::vector<Window> allWindows() {
+        std::vector<Window> all = test::everyWindow(portfolio);
+        for (const Window& added : test::everyAddedWindow(portfolio, host))
+            all.push_back(added);
+        return all;
+    }
     Portfolio portfolio;
+    QDV host{portfolio};
 };
 
 TEST_F(NoWindowIsLost, FixedWindowsAskForATitleBarWithoutBoxes) {
-    for (const Window& w : test::everyWindow(portfolio)) {
+    for (const Window& w : allWindows()) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());
         const Qt::WindowFlags flags = window->windowFlags();
@@ -94,7 +102,7 @@ TEST_F(NoWindowIsLost, MessageAndInputBoxesAskForNoMinimiseOrMaximiseBox) {
 }
 
 TEST_F(NoWindowIsLost, AMinimisedWindowComesStraightBack) {
-    for (const Window& w : test::everyWindow(portfolio)) {
+    for (const Window& w : allWindows()) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());
         window->show();

@@ -1,14 +1,18 @@
-// The number conversions and the data file codec in locales whose decimal
-// point is a comma: each gives exactly what it gives in the C locale.
+// The number conversions, the data file codec and the comparison of analyses
+// in locales whose decimal point is a comma: each gives exactly what it gives
+// in the C locale.
 
 #include "explore/Robustness.h"
 #include "explore/Sensitivity.h"
+#include "explore/Comparison.h"
 #include "files/DataFile.h"
+#include "files/DataFileReading.h"
 #include "files/DataItems.h"
 #include "files/FileFixtures.h"
 #include "files/RecoveryCopy.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
+#include "output/TableText.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -227,6 +231,30 @@ TEST_P(CommaLocale, RecoveryCopiesAreWrittenAndReadAsInTheCLocale) {
         ASSERT_EQ(inTheLocale[k].first.toStdString(), inC[k].first.toStdString()) << "record " << k;
         ASSERT_EQ(inTheLocale[k].second, inC[k].second) << "record " << k;
     }
+}
+
+TEST_P(CommaLocale, ComparedPlannersReadAndShowAsInTheCLocale) {
+    auto tables = [] {
+        Comparison c;
+        for (const char* name : {"planner_a.qdv", "planner_b.qdv", "planner_c.qdv"}) {
+            Portfolio p;
+            const QString path =
+                QStringLiteral(QUADRIVEL_COMPARE_FIXTURES "/") + QLatin1String(name);
+            EXPECT_TRUE(files::readDataFile(path, p).ok) << name;
+            c.add(comparedAnalysis(p, QLatin1String(name)));
+        }
+        QString text = tabSeparated(c.tables());
+        c.setMode(Comparison::Mode::Group);
+        return text + tabSeparated(c.tables());
+    };
+    const QString inC = tables();
+    QString inTheLocale;
+    inLocale(GetParam(), [&] { inTheLocale = tables(); });
+    EXPECT_EQ(inTheLocale.toStdString(), inC.toStdString());
+    // Worked out by hand (tests/explore/ComparisonTest.cpp).
+    EXPECT_TRUE(
+        inTheLocale.contains(QStringLiteral("Dairy\t0.70\t0.52\ttop right\t1 of 3\t0.08\t0.13\n")));
+    EXPECT_TRUE(inTheLocale.contains(QStringLiteral("(planner_a.qdv)\t0.64\t0.26\t0.10\t0.03\t")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CommaLocale, ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"),

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "explore/Comparison.h"
+#include "output/PlotExport.h"
+#include "output/TableCommands.h"
+#include "ui/FixedDialog.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <utility>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+// "Compare analyses": a modeless window beside the main window that sets
+// several analyses side by side (Comparison). On the left the chart with
+// its legend, on the right the list of the analyses in the order the
+// planner gives them ("&Add...", "Add &Current", "&Remove", "Move &Up",
+// "Move &Down") and the choice of "&Movement" or "&Group"; under both the
+// table of the mode, in "Group" with the criteria weights per planner
+// beside it. "&Copy" (and Ctrl+C) and "Save as CSV..." take the tables,
+// "&Export..." writes the chart as "&Export Plot..." writes the plot.
+//
+// Files are read by Load Data's reader, each all or nothing, into records
+// of the window's own; a file that cannot be read is refused with Load
+// Data's error and the others are added. A file without the file mark is
+// read as Load Data reads it, without its warning box: the note says so.
+// It never writes the record, the main window's surface or its overlay
+// count; "Add &Current" takes a copy of the record as it stands.
+
+namespace qdv {
+
+class ChartWidget;
+class OutputCommands;
+
+class CompareWindow : public ui::FixedDialog {
+    Q_OBJECT
+public:
+    CompareWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
+    ~CompareWindow() override;
+
+    const Comparison& comparison() const { return m_comparison; }
+
+    // Reads the files and adds those that can be read, in order, up to
+    // Comparison::MaxAnalyses; says which could not be read and how many
+    // found no room.
+    void addFiles(const QStringList& paths);
+    // "&Add...": the files chosen, or nothing on Cancel.
+    void chooseFiles();
+    // "Add &Current": the record's analysis, when it has SBUs.
+    void addCurrent();
+    void removeSelected();
+    // -1 up, +1 down.
+    void moveSelected(int by);
+    void setMode(Comparison::Mode mode);
+
+    // The tables as tab-separated text on the clipboard.
+    void copy();
+    void saveCsv();
+    // Asks for a file and writes the chart there.
+    void exportChart();
+    // The chart as it is exported.
+    PlotPicture picture() const;
+
+    // The analysis selected in the list, -1 for none.
+    int selected() const;
+    void select(int i);
+
+    QListWidget* list() const { return m_list; }
+    // The table and the chart of the mode shown.
+    QTableWidget* table() const;
+    QTableWidget* weightsTable() const { return m_weights; }
+    QLabel* criteriaNote() const { return m_criteriaNote; }
+    QLabel* note() const { return m_note; }
+    QWidget* chart() const;
+    QRadioButton* movementOption() const { return m_movement; }
+    QRadioButton* groupOption() const { return m_group; }
+    TableCommands& tableCommands() { return m_tableCommands; }
+
+    // Seam: what "&Add..." asks for, given the folder to start in; returns
+    // the paths chosen, empty for Cancel.
+    using FilesChooser = std::function<QStringList(const QString& folder)>;
+    void setFilesChooser(FilesChooser chooser);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createSide();
+    void createTables();
+    void createButtons();
+    // Everything shown, after any change.
+    void refresh();
+    void fillList();
+    void fillTables();
+    void showNote();
+    // The chart and the table of the mode shown, the others hidden.
+    void showMode();
+    void takePalette();
+    // The box that says the list is full, with `more` the rest of its text.
+    void sayFull(const QString& more);
+
+    const Portfolio& m_record;
+    OutputCommands& m_output;
+    Comparison m_comparison;
+    TableCommands m_tableCommands;
+    FilesChooser m_chooseFiles;
+    QString m_folder; // where the last file added lies
+    // The list's swatches by colour and outline, made once each.
+    std::map<std::pair<QRgb, QRgb>, QIcon> m_swatches;
+
+    std::array<ChartWidget*, 2> m_charts{}; // Movement, Group
+    QListWidget* m_list = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_addCurrent = nullptr;
+    QPushButton* m_remove = nullptr;
+    QPushButton* m_up = nullptr;
+    QPushButton* m_down = nullptr;
+    QRadioButton* m_movement = nullptr;
+    QRadioButton* m_group = nullptr;
+    QLabel* m_note = nullptr;
+    QTableWidget* m_movementTable = nullptr;
+    QTableWidget* m_groupTable = nullptr;
+    QTableWidget* m_weights = nullptr;
+    QLabel* m_criteriaNote = nullptr;
+    QPushButton* m_copy = nullptr;
+    QPushButton* m_csv = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_close = nullptr;
+};
+
+} // namespace qdv

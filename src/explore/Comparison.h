@@ -1,0 +1,200 @@
+#pragma once
+
+#include "explore/Chart.h"
+#include "model/Portfolio.h"
+#include "output/PlotScene.h"
+#include "output/TableText.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// Several analyses of one portfolio side by side, without any widget. Each
+// analysis is a copy taken when it was added (a file read, or the record as
+// it stood); nothing here reads the record or a file later on, or writes
+// either.
+//
+// SBUs are matched across the analyses by label, blanks trimmed and case
+// ignored: "North", " north " and "NORTH" are one SBU. In "Movement" the
+// analyses are points in time in list order, and each SBU is followed from
+// the first analysis that holds it to the last. In "Group" they are the views
+// of several planners: an SBU's group position is the mean of the scores of
+// the planners who rated it, with their spread (standard deviation over those
+// m planners, dividing by m) and how many of them place it in the group
+// position's quadrant ("2 of 3").
+
+namespace qdv {
+
+struct ComparedAnalysis {
+    struct Unit {
+        QString label;
+        double ma = 0;
+        double cp = 0;
+        double importance = 0;
+    };
+    struct Criteria {
+        QStringList labels;
+        std::vector<double> weights; // criterion k at [k - 1]
+        // Saaty's CR of the pairwise judgements, where the weights are those
+        // the judgements give (pairwiseConsistencyRatio).
+        std::optional<double> consistencyRatio;
+    };
+
+    QString company;
+    QString source;        // the file's name, or "current analysis"
+    QString path;          // the file read; empty for the record
+    bool unmarked = false; // a file without the file mark, read as Load Data reads it
+    std::vector<Unit> units;
+    std::array<Criteria, 2> groups; // MA, CP
+
+    // What the list and the legend call it: "Example Ltd (example.qdv)".
+    QString name() const;
+};
+
+// The analysis a record holds: its SBUs 1..SbuCount with their stored scores
+// and importance values, and its criteria with their weights.
+ComparedAnalysis comparedAnalysis(const Portfolio& p, const QString& source,
+                                  const QString& path = QString());
+
+// The consistency ratio of group g's pairwise judgements (CR = CI / RI, as
+// the pairwise dialog reports it), when its weights came from pairwise
+// comparison: the direction of every pair is a truth value, as a comparison
+// leaves it (the start value is the number 1), and the weights the
+// judgements give are the stored ones within half a hundredth, as far as
+// any table shows them. Empty otherwise, or for fewer than two criteria.
+std::optional<double> pairwiseConsistencyRatio(const Portfolio& p, Group g);
+
+// What SBUs and criteria are matched by: blanks trimmed, runs of blanks
+// inside taken as one, case ignored.
+QString matchKey(const QString& label);
+
+class Comparison {
+public:
+    static constexpr int MaxAnalyses = 50;
+    // The chart: the explore charts' geometry, and a legend beside it.
+    static constexpr double LegendWidth = 3000;
+    static constexpr double SceneWidth = ChartGeometry::ChartWidth + LegendWidth;
+    static constexpr double SceneHeight = ChartGeometry::ChartHeight;
+
+    enum class Mode { Movement, Group };
+
+    // An SBU across the analyses. Two SBUs of one analysis with the same key
+    // are told apart by their order: the second "North" of one analysis
+    // goes with the second of another.
+    struct Track {
+        QString label;         // as the first analysis that holds it names it, trimmed
+        std::vector<int> unit; // per analysis: its unit (0-based), -1 where it lacks the SBU
+        int first = -1;        // the first and the last analysis that hold it
+        int last = -1;
+    };
+
+    struct GroupPosition {
+        double ma = 0; // the means over the planners who rated the SBU
+        double cp = 0;
+        double importance = 0;
+        double spreadMA = 0; // standard deviations, dividing by m
+        double spreadCP = 0;
+        int raters = 0;   // m
+        int agreeing = 0; // k of them place it in the group position's quadrant
+        Quadrant quadrant = Quadrant::TopRight;
+    };
+
+    Comparison();
+
+    int count() const { return int(m_analyses.size()); }
+    // Analysis i (0-based) in list order.
+    const ComparedAnalysis& analysis(int i) const { return m_analyses.at(std::size_t(i)); }
+    // Adds at the end; false, and nothing added, when MaxAnalyses are there.
+    bool add(ComparedAnalysis analysis);
+    void remove(int i);
+    // Analysis `from` goes to place `to`; the others keep their order.
+    void move(int from, int to);
+
+    Mode mode() const { return m_mode; }
+    void setMode(Mode mode);
+
+    const std::vector<Track>& tracks() const { return m_tracks; }
+    // One per track.
+    const std::vector<GroupPosition>& groupPositions() const { return m_group; }
+
+    // "Brand/SBU/Market", "From MA", "From CP", "To MA", "To CP", "Quadrant
+    // change": per SBU the first and the last analysis that hold it, the
+    // change reading "top right → bottom right" or "none".
+    TextTable movementTable() const;
+    // "Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement",
+    // "Spread MA", "Spread CP".
+    TextTable groupTable() const;
+
+    // Every planner has the same criteria in each group (matched as SBUs
+    // are, in any order), so that their weights can be set side by side.
+    bool sameCriteria() const { return m_sameCriteria; }
+    // Per planner the weights, in the first analysis's order of criteria,
+    // and the consistency ratio of each group where it has one; the last row
+    // the group weight. Only headings when the criteria differ.
+    TextTable weightsTable() const;
+    // The group weights of each group (MA, CP), criterion k at [k - 1]: the
+    // geometric mean of the planners' weights, normalised within the group;
+    // empty when the criteria differ.
+    const std::array<std::vector<double>, 2>& groupWeights() const { return m_groupWeights; }
+    // The line shown instead of the weights when the criteria differ.
+    static QString criteriaDifferText();
+
+    // What Copy and CSV take: the mode's table; in "Group" an empty row, the
+    // weights table's headings as a row and its rows, or the line that the
+    // criteria differ.
+    TextTable tables() const;
+
+    // Analysis i's colour: the plot's palette in the plot's order, 0..6,
+    // 8..14, then 1..6, 8..14 again (never 7 or 15).
+    static int colourIndex(int i);
+
+    // The chart of the mode; both modes' charts are redrawn at every change
+    // of the list, so that a switch of the mode draws nothing. Movement: for
+    // each SBU a thin
+    // outline at each earlier place in its analysis's colour, arrows from
+    // place to place, and a full bubble with its label at the last place.
+    // Group: each planner's place as a small dot in the planner's colour, the
+    // group position as a bubble with its label and a cross of one standard
+    // deviation either way in MA and CP. Both: the frame, the cross, the axis
+    // texts, and the legend of the analyses beside the plot.
+    const PlotScene& chart() const { return chart(m_mode); }
+    const PlotScene& chart(Mode mode) const { return m_charts[mode == Mode::Movement ? 0 : 1]; }
+    // The charts' colours and the font of their texts
+    // (PlotDrawing::pixelFont). Nothing is drawn before the first call.
+    void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
+    // Whether the bubbles of the mode have a size: some importance value
+    // (in "Group" some mean) is above 0; without, the places are drawn as
+    // dots.
+    bool hasImportance() const;
+
+private:
+    void recompute();
+    void match();
+    void computeGroup();
+    void computeWeights();
+    void drawChart();
+    void drawMovement(PlotDrawing& d, const QColor& text);
+    void drawGroup(PlotDrawing& d, const QColor& text);
+    void drawLegend(PlotDrawing& d, const QColor& text);
+
+    std::vector<ComparedAnalysis> m_analyses;
+    Mode m_mode = Mode::Movement;
+    std::vector<Track> m_tracks;
+    std::vector<GroupPosition> m_group;
+    bool m_sameCriteria = false;
+    // Per group, per criterion of the first analysis: its index in analysis a.
+    std::array<std::vector<std::vector<int>>, 2> m_criterionIn;
+    std::array<std::vector<double>, 2> m_groupWeights;
+    double m_largestImportance = 0;     // of any unit
+    double m_largestMeanImportance = 0; // of any group position
+    std::array<PlotScene, 2> m_charts;  // Movement, Group
+    QFont m_font;
+    bool m_styled = false;
+};
+
+} // namespace qdv

@@ -1,0 +1,66 @@
+// The toolkit's open dialog as "&Add..." of the compare window shows it:
+// several existing files at once, the pattern, the folder it starts in, and
+// Cancel.
+
+#include "ui/OpenFilesDialog.h"
+#include "support/ModalDriver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qdv {
+namespace {
+
+TEST(OpenFilesDialog, ChoosesSeveralFilesOfThePatternFromTheFolderGiven) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"2023.qdv", "2024.qdv", "notes.txt"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QString folder;
+    QStringList filters;
+    bool several = false;
+    test::ModalDriver driver;
+    driver.expect<QFileDialog>([&](QFileDialog* dialog) {
+        folder = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+        filters = dialog->nameFilters();
+        several = dialog->fileMode() == QFileDialog::ExistingFiles;
+        // Typed into the name box as a user types several names.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QStringLiteral("\"2024.qdv\" \"2023.qdv\""));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    driver.arm();
+    const QStringList chosen =
+        ui::chooseOpenFiles(nullptr, QStringLiteral("Add Analyses"),
+                            QStringLiteral("QDV data files (*.qdv)"), dir.path());
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(folder, QFileInfo(dir.path()).canonicalFilePath());
+    EXPECT_EQ(filters, QStringList{QStringLiteral("QDV data files (*.qdv)")});
+    EXPECT_TRUE(several);
+    QStringList names;
+    for (const QString& path : chosen)
+        names << QFileInfo(path).fileName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"2023.qdv", "2024.qdv"}));
+}
+
+TEST(OpenFilesDialog, CancelChoosesNothing) {
+    test::ModalDriver driver;
+    driver.expect<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    driver.arm();
+    EXPECT_TRUE(ui::chooseOpenFiles(nullptr, QStringLiteral("Add Analyses"),
+                                    QStringLiteral("QDV data files (*.qdv)"))
+                    .isEmpty());
+    EXPECT_TRUE(driver.done());
+}
+
+} // namespace
+} // namespace qdv
