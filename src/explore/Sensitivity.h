@@ -1,7 +1,7 @@
 #pragma once
 
-#include "explore/Robustness.h"
 #include "explore/Chart.h"
+#include "explore/Robustness.h"
 #include "model/Portfolio.h"
 #include "output/PlotScene.h"
 #include "output/TableText.h"

@@ -2,9 +2,9 @@
 // in locales whose decimal point is a comma: each gives exactly what it gives
 // in the C locale.
 
+#include "explore/Comparison.h"
 #include "explore/Robustness.h"
 #include "explore/Sensitivity.h"
-#include "explore/Comparison.h"
 #include "files/DataFile.h"
 #include "files/DataFileReading.h"
 #include "files/DataItems.h"
