@@ -2,10 +2,12 @@
 
 #include "entry/Scoring.h"
 #include "model/NumberFormat.h"
+#include "output/LabelPlacement.h"
 #include "output/PlotPalette.h"
 #include "output/PlotRules.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -338,6 +340,26 @@ TextTable WeightSensitivity::list() const {
     return table;
 }
 
+bool WeightSensitivity::quadrantChanged(int i) const {
+    return quadrantOf(score(Group::MA, i), score(Group::CP, i)) !=
+           quadrantOf(analysisScore(Group::MA, i), analysisScore(Group::CP, i));
+}
+
+TextTable WeightSensitivity::weightsTable() const {
+    const QString pattern = QStringLiteral("0.00");
+    TextTable table;
+    table.headings = {QStringLiteral("Criterion"), QStringLiteral("Group"),
+                      QStringLiteral("What-if weight"), QStringLiteral("Weight in the analysis")};
+    for (Group g : {Group::MA, Group::CP}) {
+        const QString group = g == Group::MA ? QStringLiteral("Market Attractiveness")
+                                             : QStringLiteral("Competitive Position");
+        for (int k = 1; k <= criteria(g); ++k)
+            table.rows.append({criterionLabel(g, k), group, format(weight(g, k), pattern),
+                               format(analysisWeight(g, k), pattern)});
+    }
+    return table;
+}
+
 void WeightSensitivity::setChartStyle(const QColor& background, const QColor& text,
                                       const QFont& font) {
     m_chart.setBackground(background);
@@ -348,7 +370,8 @@ void WeightSensitivity::setChartStyle(const QColor& background, const QColor& te
     }
     m_font = font;
     // The axis range as the plot writes it, and the axes' names, beside the
-    // ends of the cross.
+    // ends of the cross and outside the plot area, so that no unit's label
+    // covers them.
     const QString pattern = QStringLiteral("##,##0.00");
     const QString one = format(1.0, pattern);
     const QString zero = format(0.0, pattern);
@@ -373,7 +396,9 @@ void WeightSensitivity::setChartStyle(const QColor& background, const QColor& te
         {"Left", zero, {PlotLeft - 60 - width(zero), midY - line / 2}},
         {"Right", one, {PlotLeft + PlotWidth + 60, midY - line / 2}},
         {"MA", ma, {midX - 60 - width(ma), PlotTop - line - 30}},
-        {"CP", cp, {PlotLeft + PlotWidth - width(cp), midY + 30}},
+        // Beside the plot area, under the right end's value: a label inside
+        // the plot never reaches it.
+        {"CP", cp, {PlotLeft + PlotWidth + 60, midY + line / 2 + 15}},
     };
     for (const auto& a : axis) {
         PlotLabel label;
@@ -433,16 +458,6 @@ void WeightSensitivity::drawChart() {
         was.push_back(place(analysis, i));
     }
 
-    d.setColour(PathColour);
-    std::vector<QPointF> line;
-    for (const Path& path : m_paths) {
-        line.clear();
-        for (const QPointF& p : path.points)
-            line.push_back(onChart(p));
-        if (std::all_of(line.begin(), line.end(), drawable))
-            d.polyline(line);
-    }
-
     d.setColour(AnalysisColour);
     for (std::size_t i = 0; i < was.size(); ++i) {
         if (!was[i])
@@ -457,11 +472,19 @@ void WeightSensitivity::drawChart() {
         if (b)
             d.disc(b->x, b->y, b->radius);
     d.setColour(UnitColour);
-    for (const std::optional<Bubble>& b : at) {
-        if (b) {
+    for (const std::optional<Bubble>& b : at)
+        if (b)
             d.circle(b->x, b->y, b->radius);
-            d.point(b->x, b->y);
-        }
+
+    // The sweep's paths over the units, so that no bubble hides them.
+    d.setColour(PathColour);
+    std::vector<QPointF> line;
+    for (const Path& path : m_paths) {
+        line.clear();
+        for (const QPointF& p : path.points)
+            line.push_back(onChart(p));
+        if (std::all_of(line.begin(), line.end(), drawable))
+            d.polyline(line);
     }
 
     d.setColour(CrossingColour);
@@ -475,11 +498,45 @@ void WeightSensitivity::drawChart() {
         }
     }
 
+    // The units' points over the paths that run through them.
     d.setColour(UnitColour);
+    for (const std::optional<Bubble>& b : at)
+        if (b)
+            d.point(b->x, b->y);
     d.setFont(m_font);
-    for (std::size_t i = 0; i < at.size(); ++i)
-        if (at[i])
-            d.text(at[i]->x, at[i]->y, now.labels(int(i) + 1));
+    // Until the chart has its style there is no font to measure labels in:
+    // they stand where the plot writes them.
+    if (m_chart.labels().empty()) {
+        for (std::size_t i = 0; i < at.size(); ++i)
+            if (at[i])
+                d.text(at[i]->x, at[i]->y, now.labels(int(i) + 1));
+        return;
+    }
+    // Each label where the plot writes it unless it would cover another
+    // label, else beside its unit (placeLabels), in pixels of the chart.
+    std::vector<LabelledBubble> units;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (!at[i] || !drawable(QPointF(at[i]->x, at[i]->y)))
+            continue;
+        units.push_back({QPointF(at[i]->x, at[i]->y) / TwipsPerPixel, at[i]->radius / TwipsPerPixel,
+                         now.labels(int(i) + 1)});
+    }
+    LabelPlacementOptions options;
+    options.startAtCentre = true;
+    for (const PlotLabel& caption : m_chart.labels())
+        options.keepClear.push_back(PlotScene::labelRect(caption));
+    const QRectF plot(PlotLeft / TwipsPerPixel, PlotTop / TwipsPerPixel, PlotWidth / TwipsPerPixel,
+                      PlotHeight / TwipsPerPixel);
+    const std::vector<PlacedLabel> placed =
+        placeLabels(units, QFontMetricsF(m_font), plot, options);
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (const std::optional<QLineF>& leader = placed[k].leader)
+            d.line(leader->x1() * TwipsPerPixel, leader->y1() * TwipsPerPixel,
+                   leader->x2() * TwipsPerPixel, leader->y2() * TwipsPerPixel);
+        if (!placed[k].rect.isEmpty())
+            d.text(placed[k].rect.left() * TwipsPerPixel, placed[k].rect.top() * TwipsPerPixel,
+                   units[k].text);
+    }
 }
 
 } // namespace qdv

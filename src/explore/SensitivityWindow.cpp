@@ -3,6 +3,8 @@
 #include "model/NumberFormat.h"
 #include "output/OutputCommands.h"
 #include "output/PlotImage.h"
+#include "output/PlotPalette.h"
+#include "output/PresentationChart.h"
 #include "output/TableCommands.h"
 #include "ui/ControlWidgets.h"
 #include "ui/DisplayText.h"
@@ -93,6 +95,7 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
       m_whatIf(record), m_output(output) {
     setObjectName(QStringLiteral("Sensitivity"));
     setModal(false);
+    setCentreOnShow(false); // beside the main window: setVisible
 
     m_chartView = new ChartView(m_whatIf.chart(), this);
     m_chartView->setObjectName(QStringLiteral("Chart"));
@@ -356,13 +359,34 @@ void SensitivityWindow::fillList() {
         for (int c = 1; c <= 2; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    const int quadrant = int(table.headings.indexOf(QStringLiteral("Quadrant")));
     for (int i = 0; i < table.rows.size(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         const QStringList& cells = table.rows[i];
         for (int c = 0; c < cells.size(); ++c)
             if (item->text(c) != cells[c])
                 item->setText(c, cells[c]);
+        markQuadrantChange(item, m_whatIf.quadrantChanged(i + 1), quadrant);
     }
+}
+
+void SensitivityWindow::markQuadrantChange(QTreeWidgetItem* item, bool changed, int quadrant) {
+    // In a colour of its own and in bold, and in words for a screen reader.
+    const QString note = QStringLiteral("In another quadrant than in the analysis");
+    for (int c = 0; c < item->columnCount(); ++c) {
+        item->setData(c, Qt::ForegroundRole, changed ? QVariant(m_changedColour) : QVariant());
+        QFont font = m_list->font();
+        font.setBold(changed);
+        item->setData(c, Qt::FontRole, changed ? QVariant(font) : QVariant());
+        item->setData(c, Qt::ToolTipRole, changed ? QVariant(note) : QVariant());
+    }
+    item->setData(0, Qt::AccessibleDescriptionRole, changed ? QVariant(note) : QVariant());
+    if (quadrant >= 0)
+        item->setData(quadrant, Qt::AccessibleTextRole,
+                      changed ? QVariant(item->text(quadrant) +
+                                         QStringLiteral(", changed: another quadrant than in "
+                                                        "the analysis"))
+                              : QVariant());
 }
 
 void SensitivityWindow::followRecord() {
@@ -375,7 +399,13 @@ void SensitivityWindow::followRecord() {
 }
 
 void SensitivityWindow::copy() {
-    TableCommands::copy(m_whatIf.list());
+    TableCommands::copy(QList<TextTable>{m_whatIf.list(), m_whatIf.weightsTable()});
+}
+
+void SensitivityWindow::setVisible(bool visible) {
+    if (visible && !isVisible())
+        ui::placeBeside(this, parentWidget() ? parentWidget()->window() : nullptr);
+    ui::FixedDialog::setVisible(visible);
 }
 
 PlotPicture SensitivityWindow::picture() const {
@@ -393,6 +423,11 @@ void SensitivityWindow::takePalette() {
                            PlotDrawing::pixelFont(font()));
     m_chartView->backgroundChanged();
     m_chartView->update();
+    // Red that reads on the list's background (the window's Base), light or
+    // dark.
+    m_changedColour = readableOn(paletteColour(12), palette().color(QPalette::Base));
+    if (m_list)
+        fillList();
 }
 
 bool SensitivityWindow::event(QEvent* event) {

@@ -92,8 +92,15 @@ QStringList legendNames(const std::vector<ChartOverlay>& overlays) {
 QColor readableOn(const QColor& colour, const QColor& background) {
     QColor c = colour.toRgb();
     c.setAlpha(255);
-    for (int step = 0; step < 20 && contrast(c, background) < 4.5; ++step)
-        c = QColor::fromRgbF(c.redF() * 0.85f, c.greenF() * 0.85f, c.blueF() * 0.85f);
+    // Towards black on a light background, towards white on a dark one.
+    const bool darken = relativeLuminance(background) > 0.18;
+    for (int step = 0; step < 20 && contrast(c, background) < 4.5; ++step) {
+        if (darken)
+            c = QColor::fromRgbF(c.redF() * 0.85f, c.greenF() * 0.85f, c.blueF() * 0.85f);
+        else
+            c = QColor::fromRgbF(1 - (1 - c.redF()) * 0.85f, 1 - (1 - c.greenF()) * 0.85f,
+                                 1 - (1 - c.blueF()) * 0.85f);
+    }
     return c;
 }
 

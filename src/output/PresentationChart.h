@@ -61,8 +61,9 @@ struct Presentation {
 
 Presentation presentationChart(const QString& title, const std::vector<ChartOverlay>& overlays);
 
-// The colour, darkened where needed, in which a text or thin line stands out
-// from `background` (a contrast of at least 4.5 : 1).
+// The colour in which a text or thin line stands out from `background` (a
+// contrast of at least 4.5 : 1): as it is where it does, else darkened on a
+// light background and lightened on a dark one.
 QColor readableOn(const QColor& colour, const QColor& background);
 
 } // namespace qdv

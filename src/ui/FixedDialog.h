@@ -27,6 +27,10 @@ QFont sansFont(double pointSize = 8.25, bool bold = true);
 // the window is centred again once it has its own.
 void centerOnScreen(QWidget* window);
 
+// Beside `anchor` (besideFrame: right of it, else left of it) where its
+// screen has room for the whole frame; centred on the screen where not.
+void placeBeside(QWidget* window, const QWidget* anchor);
+
 // Flags of a fixed window: a title bar, no minimise, maximise or close box.
 // Qt's xcb plugin turns them into Motif hints that allow moving only, which
 // window managers honouring the hints (KWin, Mutter, xfwm4) obey; openbox
