@@ -227,6 +227,7 @@ void SensitivityWindow::createRows(Group g) {
         r.slider = ui::scrollBar(this, prefix + QStringLiteral("Slider_") + QLatin1String(index), 0,
                                  100, 1, 10);
         r.slider->setAccessibleDescription(groupName(g) + QStringLiteral(" weight"));
+        ui::sliderTyping(r.slider)->setDecimalScale(100);
         connect(r.slider, &QScrollBar::valueChanged, this,
                 [this, g, k](int position) { moved(g, k, position); });
         r.weight = ui::valueDisplay(this, prefix + QStringLiteral("Weight_") + QLatin1String(index),

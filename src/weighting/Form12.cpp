@@ -39,6 +39,7 @@ Form12::Form12(QWidget* parent)
             ui::valueDisplay(this, ui::arrayName("Label3", row), QStringLiteral("0.00"));
         place(m_display[row], DisplayLeft, top, DisplayWidth, 285);
         m_slider[row] = ui::scrollBar(this, ui::arrayName("HScroll1", row), 0, 100, 5, 10);
+        ui::sliderTyping(m_slider[row])->setDecimalScale(100); // "0.35" as well as "35"
         m_slider[row]->setAccessibleName(m_label[row]->text());
         place(m_slider[row], SliderLeft, top + 15, SliderWidth, 255);
         connect(m_slider[row], &QScrollBar::valueChanged, this, [this, row] { changed(row); });

@@ -1,3 +1,4 @@
+#include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -127,6 +128,32 @@ TEST(Form12Test, EnterPressesOkOnlyWhileEnabled) {
     EXPECT_FALSE(d.isVisible()); // only hidden: the positions stay readable
     EXPECT_FALSE(d.cancelled());
     EXPECT_EQ(d.positions()[1], 65);
+}
+
+TEST(Form12Test, WeightsTypedInHundredthsOrWithThePoint) {
+    test::ScriptedDialogs dialogs;
+    Form12 d;
+    d.setRows(kThree, {0, 0, 0, 0, 0}, 3);
+    ASSERT_TRUE(test::showActive(d));
+    // 0.30, 0.45 and 0.20 typed; two keys each instead of up to nine presses.
+    const char* typed[] = {"30", "0.45", ".2"};
+    for (int row = 0; row < 3; ++row) {
+        d.slider(row)->setFocus();
+        QTest::keyClicks(d.slider(row), QLatin1String(typed[row]));
+        QTest::keyClick(d.slider(row), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible()) << "the Enter that ends a number presses no OK";
+    }
+    EXPECT_EQ(d.display(1)->text(), QStringLiteral("0.45"));
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("0.95"));
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    QTest::keyClicks(d.slider(0), QStringLiteral("35"));
+    QTest::keyClick(d.slider(0), Qt::Key_Return);
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    EXPECT_EQ(dialogs.beeps(), 0);
+    QTest::keyClick(d.slider(0), Qt::Key_Return); // now Enter is OK
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.positions(), (std::array<int, MaxCriteria>{35, 45, 20, 0, 0}));
 }
 
 TEST(Form12Test, TabOrderAndCancel) {
