@@ -140,7 +140,7 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
     std::vector<PlacedLabel> placed(bubbles.size());
     const double height = metrics.height();
     const double gap = std::max(0.0, options.gap);
-    const double cell = std::max({4.0 * height, area.width() / 48, area.height() / 48, 1.0});
+    const double cell = std::max({2.0 * height, area.width() / 96, area.height() / 96, 1.0});
 
     Grid centres(area, cell);
     Grid discs(area, cell);
@@ -161,8 +161,8 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
         const QRectF spaced = box.adjusted(-gap, -gap, gap, gap);
         for (const QRectF& kept : options.keepClear)
             cost.covered += overlap(spaced, kept);
-        // Covered twice over is as bad as it gets: no need to count on.
-        const double enough = 2 * spaced.width() * spaced.height();
+        // Covered whole is as bad as it gets: no need to count on.
+        const double enough = spaced.width() * spaced.height();
         labels.query(spaced, [&](int j) {
             cost.covered += overlap(spaced, labelBoxes[std::size_t(j)]);
             return cost.covered < enough && !(best < cost);
