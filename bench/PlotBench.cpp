@@ -338,7 +338,7 @@ QUADRIVEL_BENCH("plot: presentation chart, 1,000 overlays against 100") {
         [&] { presentationChart(QStringLiteral("Bench"), fewer); });
     reportRatio(ctx, QStringLiteral("presentation chart, 1,000 overlays / 100"), ratio, 25.0);
     ctx.info(
-        QStringLiteral("presentation chart of 1,000 overlays"),
+        QStringLiteral("presentation chart of %1 overlays").arg(many.size()),
         QString::number(bench::medianNs(ctx.runs(3),
                                         [&] { presentationChart(QStringLiteral("Bench"), many); }) /
                             1e6,
