@@ -138,8 +138,8 @@ PlotPicture OutputCommands::presentationPicture() const {
     const std::vector<ChartOverlay> shown = overlays();
     const QString title = shown.empty() ? m_portfolio.CompanyDest : shown.back().company;
     auto chart = std::make_shared<Presentation>(presentationChart(title, shown));
-    const QSize size(int(Presentation::Width), int(Presentation::Height));
-    PlotPicture picture(&chart->scene, size, QImage(), title, Presentation::PixelRatio);
+    const QSize size{int(Presentation::Width), int(Presentation::Height)};
+    PlotPicture picture{&chart->scene, size, QImage(), title, Presentation::PixelRatio};
     // The scene lives as long as the picture does.
     picture.owned = std::shared_ptr<const PlotScene>(chart, &chart->scene);
     return picture;

@@ -582,7 +582,7 @@ TEST_F(SensitivityWindowTest, ARowInAnotherQuadrantIsMarkedInColourAndInWords) {
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->text(3), QStringLiteral("bottom right"));
     ASSERT_EQ(a->text(4), QStringLiteral("top right"));
-    const auto marked = [&s](QTreeWidgetItem* item) {
+    const auto marked = [](QTreeWidgetItem* item) {
         const QVariant colour = item->data(0, Qt::ForegroundRole);
         return colour.isValid() && item->font(0).bold();
     };
