@@ -7,6 +7,7 @@
 #include "output/PlotDrawing.h"
 #include "output/PlotImage.h"
 #include "output/PlotSurfaceWidget.h"
+#include "output/PresentationChart.h"
 #include "ui/Dialogs.h"
 
 #include <QCoreApplication>
@@ -545,4 +546,36 @@ QUADRIVEL_BENCH_ON_REQUEST("scale: 10,000 overlays against 1,000") {
                QStringLiteral("bytes"), smallName, bigName);
     ctx.growth(QStringLiteral("heap per overlay"), memory(small, 0).perOverlay,
                memory(big, 0).perOverlay, QStringLiteral("bytes"), smallName, bigName);
+}
+
+// The presentation chart places every label of every overlay; its cost per
+// label must not grow with the labels already placed (a quadratic placement
+// would take a hundred times as long for ten times the overlays).
+QUADRIVEL_BENCH("plot: presentation chart, 1,000 overlays against 100") {
+    const auto overlays = [](int count) {
+        std::vector<ChartOverlay> all;
+        for (int k = 0; k < count; ++k) {
+            ChartOverlay o{QStringLiteral("Bench Ltd"), QColor(0, 0, 128), {}};
+            for (int i = 1; i <= Sbus; ++i)
+                o.sbus.push_back({QStringLiteral("SBU %1").arg(i),
+                                  0.05 + 0.09 * i + 0.0003 * (k % 97),
+                                  0.95 - 0.08 * i + 0.0002 * (k % 89), i / 10.0});
+            all.push_back(o);
+        }
+        return all;
+    };
+    const std::vector<ChartOverlay> many = overlays(ctx.size(1000, 20));
+    const std::vector<ChartOverlay> fewer = overlays(ctx.size(100, 2));
+    presentationChart(QStringLiteral("Bench"), fewer); // the fonts, once
+    const double ratio = bench::sideBySide(
+        ctx.runs(5), [&] { presentationChart(QStringLiteral("Bench"), many); },
+        [&] { presentationChart(QStringLiteral("Bench"), fewer); });
+    reportRatio(ctx, QStringLiteral("presentation chart, 1,000 overlays / 100"), ratio, 25.0);
+    ctx.info(
+        QStringLiteral("presentation chart of %1 overlays").arg(many.size()),
+        QString::number(bench::medianNs(ctx.runs(3),
+                                        [&] { presentationChart(QStringLiteral("Bench"), many); }) /
+                            1e6,
+                        'f', 0) +
+            QStringLiteral(" ms"));
 }

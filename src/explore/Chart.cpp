@@ -45,6 +45,9 @@ bool drawableOnChart(const QPointF& p) {
 }
 
 void addChartAxisLabels(PlotScene& chart, const QFont& font) {
+    // The axis range as the plot writes it, and the axes' names, beside the
+    // ends of the cross and outside the plot area, so that no unit's label
+    // covers them.
     using G = ChartGeometry;
     const QString pattern = QStringLiteral("##,##0.00");
     const QString one = format(1.0, pattern);
@@ -70,7 +73,9 @@ void addChartAxisLabels(PlotScene& chart, const QFont& font) {
         {"Left", zero, {G::PlotLeft - 60 - width(zero), midY - line / 2}},
         {"Right", one, {G::PlotLeft + G::PlotWidth + 60, midY - line / 2}},
         {"MA", ma, {midX - 60 - width(ma), G::PlotTop - line - 30}},
-        {"CP", cp, {G::PlotLeft + G::PlotWidth - width(cp), midY + 30}},
+        // Beside the plot area, under the right end's value: a label inside
+        // the plot never reaches it.
+        {"CP", cp, {G::PlotLeft + G::PlotWidth + 60, midY + line / 2 + 15}},
     };
     for (const auto& a : axis) {
         PlotLabel label;

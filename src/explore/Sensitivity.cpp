@@ -2,8 +2,11 @@
 
 #include "entry/Scoring.h"
 #include "model/NumberFormat.h"
+#include "output/LabelPlacement.h"
 #include "output/PlotPalette.h"
 #include "output/PlotRules.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -401,6 +404,26 @@ TextTable WeightSensitivity::list() const {
     return table;
 }
 
+bool WeightSensitivity::quadrantChanged(int i) const {
+    return quadrantOf(score(Group::MA, i), score(Group::CP, i)) !=
+           quadrantOf(analysisScore(Group::MA, i), analysisScore(Group::CP, i));
+}
+
+TextTable WeightSensitivity::weightsTable() const {
+    const QString pattern = QStringLiteral("0.00");
+    TextTable table;
+    table.headings = {QStringLiteral("Criterion"), QStringLiteral("Group"),
+                      QStringLiteral("What-if weight"), QStringLiteral("Weight in the analysis")};
+    for (Group g : {Group::MA, Group::CP}) {
+        const QString group = g == Group::MA ? QStringLiteral("Market Attractiveness")
+                                             : QStringLiteral("Competitive Position");
+        for (int k = 1; k <= criteria(g); ++k)
+            table.rows.append({criterionLabel(g, k), group, format(weight(g, k), pattern),
+                               format(analysisWeight(g, k), pattern)});
+    }
+    return table;
+}
+
 void WeightSensitivity::setChartStyle(const QColor& background, const QColor& text,
                                       const QFont& font) {
     m_chart.setBackground(background);
@@ -451,16 +474,6 @@ void WeightSensitivity::drawChart() {
         was.push_back(place(analysis, i));
     }
 
-    d.setColour(PathColour);
-    std::vector<QPointF> line;
-    for (const Path& path : m_paths) {
-        line.clear();
-        for (const QPointF& p : path.points)
-            line.push_back(onChart(p));
-        if (std::all_of(line.begin(), line.end(), drawable))
-            d.polyline(line);
-    }
-
     d.setColour(AnalysisColour);
     for (std::size_t i = 0; i < was.size(); ++i) {
         if (!was[i])
@@ -475,11 +488,19 @@ void WeightSensitivity::drawChart() {
         if (b)
             d.disc(b->x, b->y, b->radius);
     d.setColour(UnitColour);
-    for (const std::optional<Bubble>& b : at) {
-        if (b) {
+    for (const std::optional<Bubble>& b : at)
+        if (b)
             d.circle(b->x, b->y, b->radius);
-            d.point(b->x, b->y);
-        }
+
+    // The sweep's paths over the units, so that no bubble hides them.
+    d.setColour(PathColour);
+    std::vector<QPointF> line;
+    for (const Path& path : m_paths) {
+        line.clear();
+        for (const QPointF& p : path.points)
+            line.push_back(onChart(p));
+        if (std::all_of(line.begin(), line.end(), drawable))
+            d.polyline(line);
     }
     // Left of where each label starts, its top a pixel below the label's.
     for (std::size_t i = 0; i < at.size(); ++i)
@@ -498,11 +519,45 @@ void WeightSensitivity::drawChart() {
         }
     }
 
+    // The units' points over the paths that run through them.
     d.setColour(UnitColour);
+    for (const std::optional<Bubble>& b : at)
+        if (b)
+            d.point(b->x, b->y);
     d.setFont(m_font);
-    for (std::size_t i = 0; i < at.size(); ++i)
-        if (at[i])
-            d.text(at[i]->x, at[i]->y, now.labels(int(i) + 1));
+    // Until the chart has its style there is no font to measure labels in:
+    // they stand where the plot writes them.
+    if (m_chart.labels().empty()) {
+        for (std::size_t i = 0; i < at.size(); ++i)
+            if (at[i])
+                d.text(at[i]->x, at[i]->y, now.labels(int(i) + 1));
+        return;
+    }
+    // Each label where the plot writes it unless it would cover another
+    // label, else beside its unit (placeLabels), in pixels of the chart.
+    std::vector<LabelledBubble> units;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        if (!at[i] || !drawable(QPointF(at[i]->x, at[i]->y)))
+            continue;
+        units.push_back({QPointF(at[i]->x, at[i]->y) / TwipsPerPixel, at[i]->radius / TwipsPerPixel,
+                         now.labels(int(i) + 1)});
+    }
+    LabelPlacementOptions options;
+    options.startAtCentre = true;
+    for (const PlotLabel& caption : m_chart.labels())
+        options.keepClear.push_back(PlotScene::labelRect(caption));
+    const QRectF plot(PlotLeft / TwipsPerPixel, PlotTop / TwipsPerPixel, PlotWidth / TwipsPerPixel,
+                      PlotHeight / TwipsPerPixel);
+    const std::vector<PlacedLabel> placed =
+        placeLabels(units, QFontMetricsF(m_font), plot, options);
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (const std::optional<QLineF>& leader = placed[k].leader)
+            d.line(leader->x1() * TwipsPerPixel, leader->y1() * TwipsPerPixel,
+                   leader->x2() * TwipsPerPixel, leader->y2() * TwipsPerPixel);
+        if (!placed[k].rect.isEmpty())
+            d.text(placed[k].rect.left() * TwipsPerPixel, placed[k].rect.top() * TwipsPerPixel,
+                   units[k].text);
+    }
 }
 
 } // namespace qdv

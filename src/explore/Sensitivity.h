@@ -134,14 +134,21 @@ public:
     // move ("0.08 (Growth down)" or "none") and its share that keeps the
     // quadrant ("33%").
     TextTable list() const;
+    // Whether unit i stands in another quadrant at the what-if weights than
+    // in the analysis.
+    bool quadrantChanged(int i) const;
+    // The weights the list is scored at: per criterion of each group its
+    // label, the group, the what-if weight and the analysis's, in "0.00".
+    TextTable weightsTable() const;
 
     // The chart, redrawn at every change: a light frame round the W x H, the
-    // cross, the sweep's paths with a dot at each change of quadrant, a thin
-    // outline at each unit's place in the analysis with a line to its
-    // what-if place, and the unit there drawn full with its label and, left
-    // of the label, a ring that grows thicker with its share that keeps the
-    // quadrant (a thin circle at 0%, a full disc at 100%); the axis range as
-    // the plot writes it and the axes' names, beside the cross.
+    // cross, a thin outline at each unit's place in the analysis with a line
+    // to its what-if place, the unit there drawn full, over them the sweep's
+    // paths with a dot at each change of quadrant, and each unit's label
+    // placed clear of the others (placeLabels) with, left of the label, a
+    // ring that grows thicker with its share that keeps the quadrant (a thin
+    // circle at 0%, a full disc at 100%); the axis range as the plot writes
+    // it and the axes' names, beside the cross outside the W x H.
     const PlotScene& chart() const { return m_chart; }
     // The chart's colours and the font of its texts (PlotDrawing::pixelFont),
     // which the first call sets for good.

@@ -5,6 +5,7 @@
 #include "output/OutputCommands.h"
 #include "output/PlotImage.h"
 #include "output/PlotPalette.h"
+#include "output/PresentationChart.h"
 #include "output/TableCommands.h"
 #include "ui/ControlWidgets.h"
 #include "ui/DisplayText.h"
@@ -95,6 +96,7 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
       m_whatIf(record), m_output(output) {
     setObjectName(QStringLiteral("Sensitivity"));
     setModal(false);
+    setCentreOnShow(false); // beside the main window: setVisible
 
     m_chartView =
         new ChartWidget(m_whatIf.chart(), QSize(ui::twips(ChartW), ui::twips(ChartH)), this);
@@ -238,6 +240,7 @@ void SensitivityWindow::createRows(Group g) {
         r.slider = ui::scrollBar(this, prefix + QStringLiteral("Slider_") + QLatin1String(index), 0,
                                  100, 1, 10);
         r.slider->setAccessibleDescription(groupName(g) + QStringLiteral(" weight"));
+        ui::sliderTyping(r.slider)->setDecimalScale(100);
         connect(r.slider, &QScrollBar::valueChanged, this,
                 [this, g, k](int position) { moved(g, k, position); });
         r.weight = ui::valueDisplay(this, prefix + QStringLiteral("Weight_") + QLatin1String(index),
@@ -372,16 +375,39 @@ void SensitivityWindow::fillList() {
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(KeepsColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
+    const int quadrant = int(table.headings.indexOf(QStringLiteral("Quadrant")));
     for (int i = 0; i < table.rows.size(); ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         const QStringList& cells = table.rows[i];
         for (int c = 0; c < cells.size(); ++c)
             if (item->text(c) != cells[c])
                 item->setText(c, cells[c]);
-        // A long criterion's name may not fit its column.
-        if (item->toolTip(MoveColumn) != item->text(MoveColumn))
-            item->setToolTip(MoveColumn, item->text(MoveColumn));
+        markQuadrantChange(item, m_whatIf.quadrantChanged(i + 1), quadrant);
     }
+}
+
+void SensitivityWindow::markQuadrantChange(QTreeWidgetItem* item, bool changed, int quadrant) {
+    // In a colour of its own and in bold, and in words for a screen reader.
+    const QString note = QStringLiteral("In another quadrant than in the analysis");
+    for (int c = 0; c < item->columnCount(); ++c) {
+        item->setData(c, Qt::ForegroundRole, changed ? QVariant(m_changedColour) : QVariant());
+        QFont font = m_list->font();
+        font.setBold(changed);
+        item->setData(c, Qt::FontRole, changed ? QVariant(font) : QVariant());
+        // A long criterion's name may not fit its column: the move is whole
+        // in its tip.
+        QString tip = c == MoveColumn ? item->text(c) : QString();
+        if (changed)
+            tip = tip.isEmpty() ? note : tip + QLatin1Char('\n') + note;
+        item->setData(c, Qt::ToolTipRole, tip.isEmpty() ? QVariant() : QVariant(tip));
+    }
+    item->setData(0, Qt::AccessibleDescriptionRole, changed ? QVariant(note) : QVariant());
+    if (quadrant >= 0)
+        item->setData(quadrant, Qt::AccessibleTextRole,
+                      changed ? QVariant(item->text(quadrant) +
+                                         QStringLiteral(", changed: another quadrant than in "
+                                                        "the analysis"))
+                              : QVariant());
 }
 
 void SensitivityWindow::sizeRobustnessColumns() {
@@ -424,7 +450,13 @@ void SensitivityWindow::followRecord() {
 }
 
 void SensitivityWindow::copy() {
-    TableCommands::copy(m_whatIf.list());
+    TableCommands::copy(QList<TextTable>{m_whatIf.list(), m_whatIf.weightsTable()});
+}
+
+void SensitivityWindow::setVisible(bool visible) {
+    if (visible && !isVisible())
+        ui::placeBeside(this, parentWidget() ? parentWidget()->window() : nullptr);
+    ui::FixedDialog::setVisible(visible);
 }
 
 PlotPicture SensitivityWindow::picture() const {
@@ -443,6 +475,11 @@ void SensitivityWindow::takePalette() {
     m_whatIf.setChartStyle(colours.background, colours.text, PlotDrawing::pixelFont(font()));
     m_chartView->backgroundChanged();
     m_chartView->update();
+    // Red that reads on the list's background (the window's Base), light or
+    // dark.
+    m_changedColour = readableOn(paletteColour(12), palette().color(QPalette::Base));
+    if (m_list)
+        fillList();
 }
 
 bool SensitivityWindow::event(QEvent* event) {

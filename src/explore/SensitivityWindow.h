@@ -4,6 +4,7 @@
 #include "output/PlotExport.h"
 #include "ui/FixedDialog.h"
 
+#include <QColor>
 #include <QList>
 
 #include <array>
@@ -13,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Weight sensitivity": a modeless window beside the main window. On the
 // left the chart of the what-if (WeightSensitivity), on the right one slider
@@ -25,7 +27,7 @@ class QTreeWidget;
 // other weights of its group, and the chart, the list and the other sliders
 // follow. "&Reset" goes back to the analysis's weights, "&Export..." writes
 // the chart as "&Export Plot..." writes the plot, "&Copy" (and Ctrl+C) puts
-// the list on the clipboard. It only reads the record; closing it discards
+// the list and the weights on the clipboard. It only reads the record; closing it discards
 // the what-if. When the record's analysis changes (a load, a new analysis),
 // it starts again from the new one and says so.
 
@@ -57,12 +59,16 @@ public:
     // "Most critical: ...", under the list.
     QLabel* critical() const { return m_critical; }
 
-    // The list as tab-separated text on the clipboard.
+    // The list as tab-separated text on the clipboard, and after it the
+    // weights it is scored at, by criterion.
     void copy();
     // Asks for a file and writes the chart there.
     void exportChart();
     // The chart as it is exported.
     PlotPicture picture() const;
+
+    // Opens beside the main window where its screen has room, else centred.
+    void setVisible(bool visible) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -83,6 +89,7 @@ private:
     void fillList();
     void sizeRobustnessColumns();
     void showCritical();
+    void markQuadrantChange(QTreeWidgetItem* item, bool changed, int quadrant);
     void takePalette();
     Row& row(Group g, int k);
     const Row& row(Group g, int k) const;
@@ -101,6 +108,7 @@ private:
     QPushButton* m_copy = nullptr;
     QPushButton* m_close = nullptr;
     bool m_recordChanged = false; // said until the planner moves on
+    QColor m_changedColour;       // the rows of units in another quadrant
 };
 
 } // namespace qdv

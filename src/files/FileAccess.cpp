@@ -57,6 +57,14 @@ QString notAFile(const PathState& state, const QString& path) {
     return QString();
 }
 
+QString withDataFileExtension(const QString& path) {
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty() || !info.suffix().isEmpty())
+        return path;
+    return path.endsWith(QLatin1Char('.')) ? path + QStringLiteral("qdv")
+                                           : path + QStringLiteral(".qdv");
+}
+
 QString nameProblem(const QString& path) {
     // The replacement character stands for bytes that no text holds; a NUL
     // would end the name early.

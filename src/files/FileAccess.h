@@ -41,6 +41,12 @@ PathState stateOf(const QString& path);
 // folder, something else, or the error that hid it.
 QString notAFile(const PathState& state, const QString& path);
 
+// The name a save writes to: a file name without any extension ("analysis",
+// "analysis.") gets ".qdv", so that the file dialog's pattern lists it; a
+// name with an extension ("analysis.bak", "a.b") stays as typed, as does a
+// path without a file name.
+QString withDataFileExtension(const QString& path);
+
 struct FileBytes {
     bool ok = false;
     QByteArray bytes;

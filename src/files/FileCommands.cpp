@@ -131,9 +131,20 @@ void FileCommands::load(const QString& path) {
 }
 
 void FileCommands::saveData() {
-    const QString path = choosePath();
+    QString path = choosePath();
     if (path.isEmpty())
         return;
+    // A name typed without an extension becomes a file the dialog's "*.qdv"
+    // lists again; the message, the caption and the record name that file.
+    // A folder of that name is left to the refusal below.
+    if (nameRefused(path).isEmpty() &&
+        files::stateOf(path).kind != files::PathState::Kind::Folder) {
+        if (const QString named = files::withDataFileExtension(path); named != path) {
+            path = named;
+            m_portfolio.FilePath = named;
+            m_window.setFileCaption(QFileInfo(named).fileName());
+        }
+    }
 
     if (const QString refused = files::refusedName(path); !refused.isEmpty()) {
         fail(WriteError, refused);

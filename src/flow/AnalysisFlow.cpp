@@ -330,7 +330,7 @@ void AnalysisFlow::EnterDirectWeights() {
             sliderStart(w.isSingle() ? double(100.0f * w.toFloat()) : 100.0 * w.toDouble(), 0, 100);
     }
     m_p.Cancelled = false;
-    const auto positions = m_ui.enterDirectWeights(labels, start);
+    const auto positions = m_ui.enterDirectWeights(labels, start, n);
     if (!positions) {
         m_p.Cancelled = true;
         return;

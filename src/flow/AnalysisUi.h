@@ -56,10 +56,12 @@ public:
     // Form11: 1 paired comparison, 2 direct input.
     virtual int chooseWeightMethod() = 0;
 
-    // Form12: row labels ("Label4" for rows above n) and starting positions
-    // 0..100. Returns the five positions (they total 100), or nullopt on Cancel.
+    // Form12 for n criteria: row labels ("Label4" for rows above n) and
+    // starting positions 0..100. Returns the five positions (rows 1..n total
+    // 100, the rows above are 0), or nullopt on Cancel.
     virtual std::optional<CriterionRowPositions>
-    enterDirectWeights(const CriterionRowTexts& rowLabels, const CriterionRowPositions& start) = 0;
+    enterDirectWeights(const CriterionRowTexts& rowLabels, const CriterionRowPositions& start,
+                       int n) = 0;
 
     // Form1: returns false on Cancel. Each press of Calc calls the calculator.
     virtual bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) = 0;

@@ -87,9 +87,9 @@ int QtAnalysisUi::chooseWeightMethod() {
 
 std::optional<CriterionRowPositions>
 QtAnalysisUi::enterDirectWeights(const CriterionRowTexts& rowLabels,
-                                 const CriterionRowPositions& start) {
+                                 const CriterionRowPositions& start, int n) {
     Form12 dialog(m_parent);
-    dialog.setRows(rowLabels, start);
+    dialog.setRows(rowLabels, start, n);
     dialog.exec();
     if (dialog.cancelled())
         return std::nullopt;

@@ -31,9 +31,9 @@ public:
     std::optional<SbuRowPositions> enterImportance(const SbuRowTexts& rowLabels,
                                                    const SbuRowPositions& start) override;
     int chooseWeightMethod() override;
-    std::optional<CriterionRowPositions>
-    enterDirectWeights(const CriterionRowTexts& rowLabels,
-                       const CriterionRowPositions& start) override;
+    std::optional<CriterionRowPositions> enterDirectWeights(const CriterionRowTexts& rowLabels,
+                                                            const CriterionRowPositions& start,
+                                                            int n) override;
     bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override;
     void showCriteriaTable(const CriteriaTableTexts& texts) override;
     void showResultsModal(const Portfolio& portfolio) override;

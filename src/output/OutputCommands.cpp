@@ -96,9 +96,23 @@ void OutputCommands::plot() {
     for (const auto& a : axis)
         surface.setLabelText(QLatin1String(a.label), format(a.value, pattern));
 
+    // What this plot draws, kept for the presentation chart; a plot that
+    // stops half way keeps the bubbles it drew.
+    const std::uint32_t clears = surface.drawing().end().clears;
+    if (clears != m_overlaysSince) {
+        m_overlays.clear();
+        m_overlaysSince = clears;
+    }
+    ChartOverlay drawn{p.CompanyDest, paletteColour(p.OverlayCount), {}};
+    const auto keep = [this, &drawn] {
+        if (!drawn.sbus.empty())
+            m_overlays.push_back(std::move(drawn));
+    };
+
     for (int i = 1; i <= copies.count; ++i) {
         const std::optional<Bubble> bubble = bubbleFor(copies, i, w, h);
         if (!bubble) {
+            keep();
             fail();
             return;
         }
@@ -107,9 +121,28 @@ void OutputCommands::plot() {
         surface.point(bubble->x, bubble->y);
         surface.text(bubble->x, bubble->y, copies.labels(i));
         surface.setForeground(paletteColour(0));
+        drawn.sbus.push_back({copies.labels(i), copies.cp(i), copies.ma(i), copies.importance(i)});
     }
+    keep();
 
     p.OverlayCount = qint16(p.OverlayCount + 1);
+}
+
+std::vector<ChartOverlay> OutputCommands::overlays() const {
+    if (m_window.plotSurface().drawing().end().clears != m_overlaysSince)
+        return {};
+    return m_overlays;
+}
+
+PlotPicture OutputCommands::presentationPicture() const {
+    const std::vector<ChartOverlay> shown = overlays();
+    const QString title = shown.empty() ? m_portfolio.CompanyDest : shown.back().company;
+    auto chart = std::make_shared<Presentation>(presentationChart(title, shown));
+    const QSize size{int(Presentation::Width), int(Presentation::Height)};
+    PlotPicture picture{&chart->scene, size, QImage(), title, Presentation::PixelRatio};
+    // The scene lives as long as the picture does.
+    picture.owned = std::shared_ptr<const PlotScene>(chart, &chart->scene);
+    return picture;
 }
 
 void OutputCommands::showLegend() {
@@ -138,7 +171,8 @@ PlotExportResult OutputCommands::writePicture(const QString& path, const PlotPic
     const QString name = QDir::toNativeSeparators(path);
     const std::optional<PlotFormat> format = plotFormatOf(path);
     if (!format)
-        return {false, QStringLiteral("%1: only PNG, SVG and PDF files can be written.").arg(name)};
+        return {false,
+                QStringLiteral("%1: only %2 files can be written.").arg(name, plotTypeNames())};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, name + QStringLiteral(": ") + file.errorString()};
@@ -158,22 +192,21 @@ QString OutputCommands::lineBreak() const {
 }
 
 void OutputCommands::exportPlot() {
-    exportPicture([this] { return windowPicture(); }, QStringLiteral("Export Plot"),
+    exportPicture([this] { return presentationPicture(); }, QStringLiteral("Export Plot"),
                   QStringLiteral("plot.png"));
 }
 
 void OutputCommands::exportPicture(const std::function<PlotPicture()>& picture,
                                    const QString& caption, const QString& suggestedName) {
-    QString path = m_chooseFile(
-        caption, QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"),
-        suggestedName);
+    QString path = m_chooseFile(caption, plotFileFilter(), suggestedName);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".png");
+        path += QLatin1Char('.') + plotFileTypes().front().suffix;
     if (!plotFormatOf(path)) {
-        ui::messageBox(QStringLiteral("Please choose a file name ending in .png, .svg or .pdf."),
-                       ui::Exclamation, caption);
+        ui::messageBox(
+            QStringLiteral("Please choose a file name ending in %1.").arg(plotSuffixes()),
+            ui::Exclamation, caption);
         return;
     }
     if (const PlotExportResult written = writePicture(path, picture()); !written) {

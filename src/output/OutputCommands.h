@@ -1,13 +1,16 @@
 #pragma once
 
 #include "output/PlotExport.h"
+#include "output/PresentationChart.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 
@@ -47,6 +50,13 @@ public:
     // Writes it as PNG, SVG or PDF by the file's extension; on failure the
     // result says why, and no file is left behind.
     PlotExportResult writeChart(const QString& path) const;
+
+    // The plots drawn on the surface since it was last cleared, each with
+    // its company, colour and SBUs as it drew them.
+    std::vector<ChartOverlay> overlays() const;
+    // What "&Export Plot..." writes: those overlays as a chart for a slide
+    // or a report, titled by the company of the latest.
+    PlotPicture presentationPicture() const;
     // The same for any chart painted through drawPlot().
     static PlotExportResult writePicture(const QString& path, const PlotPicture& picture);
     // What "&Export Plot..." does, for any chart: asks for a file name under
@@ -77,6 +87,8 @@ private:
     QPointer<Form7> m_legend;
     SaveFileChooser m_chooseFile;
     PrinterProvider m_printer;
+    std::vector<ChartOverlay> m_overlays;
+    std::uint32_t m_overlaysSince = 0; // the surface's clearings when they began
 };
 
 } // namespace qdv

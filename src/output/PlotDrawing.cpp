@@ -395,7 +395,7 @@ void PlotDrawing::paintRuns(QPainter& painter, const Position* since) const {
         return;
     painter.save();
     // The classic surface draws hard-edged pixels in the exact palette colours.
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, m_smooth);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
     const QPaintEngine* engine = painter.paintEngine();

@@ -91,6 +91,10 @@ public:
 
     // Paints the drawing, in logical pixels of the painter.
     void paint(QPainter& painter) const;
+    // Smooth edges (antialiased) instead of the hard-edged pixels of the
+    // classic surface, for a chart drawn for print or slides.
+    void setSmooth(bool on) { m_smooth = on; }
+    bool smooth() const { return m_smooth; }
 
     // A place in the drawing: what was drawn up to then.
     struct Position {
@@ -145,6 +149,7 @@ private:
     // Position of the latest operation, which the next one may share.
     double m_lastX = 0;
     double m_lastY = 0;
+    bool m_smooth = false;
 };
 
 } // namespace qdv

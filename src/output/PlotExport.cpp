@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 #include <QSvgGenerator>
 
 namespace qdv {
@@ -27,14 +28,24 @@ PlotExportResult paintOn(QPaintDevice& device, const PlotPicture& picture) {
 }
 
 PlotExportResult writePng(QIODevice& device, const PlotPicture& picture) {
-    const qreal ratio = picture.screen.devicePixelRatio();
-    const QSize pixels(qRound(picture.size.width() * ratio), qRound(picture.size.height() * ratio));
-    QImage image = picture.screen.copy(QRect(QPoint(0, 0), pixels));
-    image.setDevicePixelRatio(ratio);
-    {
+    QImage image;
+    const QRectF area(QPointF(0, 0), QSizeF(picture.size));
+    if (picture.screen.isNull()) {
+        const qreal ratio = picture.pixelRatio > 0 ? picture.pixelRatio : 1.0;
+        image = QImage(
+            QSize(qRound(picture.size.width() * ratio), qRound(picture.size.height() * ratio)),
+            QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         QPainter painter(&image);
-        drawPlot(painter, *picture.scene, QRectF(QPointF(0, 0), QSizeF(picture.size)),
-                 PlotPart::Labels);
+        drawPlot(painter, *picture.scene, area);
+    } else {
+        const qreal ratio = picture.screen.devicePixelRatio();
+        const QSize pixels(qRound(picture.size.width() * ratio),
+                           qRound(picture.size.height() * ratio));
+        image = picture.screen.copy(QRect(QPoint(0, 0), pixels));
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        drawPlot(painter, *picture.scene, area, PlotPart::Labels);
     }
     QImageWriter writer(&device, "png");
     // zlib level 4: a file a few per cent larger than the default level,
@@ -104,14 +115,53 @@ PlotExportResult writePdf(QIODevice& device, const PlotPicture& picture) {
 
 } // namespace
 
+const std::vector<PlotFileType>& plotFileTypes() {
+    static const std::vector<PlotFileType> types = {
+        {PlotFormat::Png, QStringLiteral("PNG"), QStringLiteral("png"),
+         QStringLiteral("PNG image (*.png)"), writePng},
+        {PlotFormat::Svg, QStringLiteral("SVG"), QStringLiteral("svg"),
+         QStringLiteral("SVG drawing (*.svg)"), writeSvg},
+        {PlotFormat::Pdf, QStringLiteral("PDF"), QStringLiteral("pdf"),
+         QStringLiteral("PDF document (*.pdf)"), writePdf},
+    };
+    return types;
+}
+
+QString plotFileFilter() {
+    QStringList filters;
+    for (const PlotFileType& type : plotFileTypes())
+        filters << type.filter;
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+// "a, b or c" of the texts.
+QString listed(const QStringList& items, const QString& last) {
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + last + items.last();
+}
+} // namespace
+
+QString plotSuffixes() {
+    QStringList suffixes;
+    for (const PlotFileType& type : plotFileTypes())
+        suffixes << QLatin1Char('.') + type.suffix;
+    return listed(suffixes, QStringLiteral(" or "));
+}
+
+QString plotTypeNames() {
+    QStringList names;
+    for (const PlotFileType& type : plotFileTypes())
+        names << type.name;
+    return listed(names, QStringLiteral(" and "));
+}
+
 std::optional<PlotFormat> plotFormatOf(const QString& fileName) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        return PlotFormat::Png;
-    if (suffix == QLatin1String("svg"))
-        return PlotFormat::Svg;
-    if (suffix == QLatin1String("pdf"))
-        return PlotFormat::Pdf;
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (const PlotFileType& type : plotFileTypes())
+        if (suffix.compare(type.suffix, Qt::CaseInsensitive) == 0)
+            return type.format;
     return std::nullopt;
 }
 
@@ -123,17 +173,9 @@ PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPictu
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     PlotExportResult made = failed(QStringLiteral("The file type is not known."));
-    switch (format) {
-    case PlotFormat::Png:
-        made = writePng(buffer, picture);
-        break;
-    case PlotFormat::Svg:
-        made = writeSvg(buffer, picture);
-        break;
-    case PlotFormat::Pdf:
-        made = writePdf(buffer, picture);
-        break;
-    }
+    for (const PlotFileType& type : plotFileTypes())
+        if (type.format == format)
+            made = type.write(buffer, picture);
     if (!made)
         return made;
     const QByteArray& bytes = buffer.data();

@@ -20,7 +20,16 @@ std::optional<QString> ZoneComposer::add(const QString& text, PrintSep after) {
     case PrintSep::Stay:
         break;
     case PrintSep::NextZone: {
-        const int next = (int(m_line.size()) / ZoneWidth + 1) * ZoneWidth;
+        int next = (int(m_line.size()) / ZoneWidth + 1) * ZoneWidth;
+        if (m_zone < m_widths.size()) {
+            int end = 0;
+            for (std::size_t k = 0; k <= m_zone; ++k)
+                end += m_widths[k];
+            // Past its zone's end, an item pushes on as a standard zone does.
+            if (int(m_line.size()) < end)
+                next = end;
+        }
+        ++m_zone;
         m_line = m_line.leftJustified(next, QLatin1Char(' '));
         break;
     }
@@ -34,13 +43,22 @@ QString ZoneComposer::takePartialLine() {
     m_line.clear();
     m_contentLength = 0;
     m_started = false;
+    m_zone = 0;
     return line;
+}
+
+int ZoneComposer::columnWidth(int length) {
+    return (std::max(length, 0) / ZoneWidth + 1) * ZoneWidth;
 }
 
 void RecordingPrintTarget::item(const QString& text, PrintSep after) {
     m_items.push_back({text, after});
     if (auto line = m_zones.add(text, after))
         m_document << *line;
+}
+
+void RecordingPrintTarget::setZoneWidths(const std::vector<int>& widths) {
+    m_zones.setZoneWidths(widths);
 }
 
 void RecordingPrintTarget::flush() {
@@ -128,6 +146,10 @@ void PainterPrintTarget::item(const QString& text, PrintSep after) {
         drawLine(*line);
 }
 
+void PainterPrintTarget::setZoneWidths(const std::vector<int>& widths) {
+    m_zones.setZoneWidths(widths);
+}
+
 void PainterPrintTarget::image(const PrintImage& picture) {
     if (!m_painter.isActive() || picture.size.isEmpty())
         return;
@@ -181,13 +203,26 @@ bool printData(const Portfolio& p, PrintTarget& target) {
     target.item(p.CompanyDest, PrintSep::EndLine);
     target.item(number(p.SbuCount), PrintSep::EndLine);
     const int n = std::clamp<int>(p.SbuCount, 0, MaxSbus);
-    for (int i = 1; i <= n; ++i) {
-        target.item(number(i), PrintSep::NextZone);
-        target.item(QStringLiteral(",") + p.SbuLabels(i) + QStringLiteral(","), PrintSep::NextZone);
-        target.item(format(p.ImpValue(i).toDouble(), zoned), PrintSep::NextZone);
-        target.item(format(p.CPScore(i).toDouble(), zoned), PrintSep::NextZone);
-        target.item(format(p.MAScore(i).toDouble(), zoned), PrintSep::EndLine);
+    std::vector<QStringList> lines;
+    for (int i = 1; i <= n; ++i)
+        lines.push_back({number(i), QStringLiteral(",") + p.SbuLabels(i) + QStringLiteral(","),
+                         format(p.ImpValue(i).toDouble(), zoned),
+                         format(p.CPScore(i).toDouble(), zoned),
+                         format(p.MAScore(i).toDouble(), zoned)});
+    // Each zone as wide as its column's longest item needs: a long label
+    // then moves the scores of every line alike, not of its own line only.
+    std::vector<int> widths(4, 0);
+    for (const QStringList& items : lines)
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            widths[c] =
+                std::max(widths[c], ZoneComposer::columnWidth(int(items[qsizetype(c)].size())));
+    target.setZoneWidths(widths);
+    for (const QStringList& items : lines) {
+        for (qsizetype c = 0; c + 1 < items.size(); ++c)
+            target.item(items[c], PrintSep::NextZone);
+        target.item(items.back(), PrintSep::EndLine);
     }
+    target.setZoneWidths({});
     target.newPage();
     return target.endDoc();
 }

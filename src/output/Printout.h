@@ -34,6 +34,10 @@ class PrintTarget {
 public:
     virtual ~PrintTarget() = default;
     virtual void item(const QString& text, PrintSep after) = 0;
+    // The widths of the first print zones of each line from now on, in
+    // characters; the zones after them keep the standard width. Empty for
+    // standard zones throughout.
+    virtual void setZoneWidths(const std::vector<int>& widths) = 0;
     virtual void image(const PrintImage& picture) = 0;
     virtual void newPage() = 0;
     // Ends the document; false when it could not be completed.
@@ -42,7 +46,9 @@ public:
 
 // Composes items into lines with print zones of a fixed width. An item that
 // reaches into the next zone pushes the following one a zone further, so
-// items are always separated.
+// items are always separated. Zones of other widths at the start of each
+// line make columns: the item after the k-th zone move starts where zone k
+// ends on every line, as long as no item runs over its zone.
 class ZoneComposer {
 public:
     static constexpr int ZoneWidth = 14;
@@ -50,11 +56,19 @@ public:
     std::optional<QString> add(const QString& text, PrintSep after);
     bool hasPartialLine() const { return m_started; }
     QString takePartialLine();
+    void setZoneWidths(std::vector<int> widths) { m_widths = std::move(widths); }
+
+    // The width of a column whose widest item is `length` characters long:
+    // the whole standard zones that item takes up and leaves, so that at
+    // least one blank follows it. 14 up to 13 characters, 28 up to 27.
+    static int columnWidth(int length);
 
 private:
     QString m_line;
     int m_contentLength = 0;
     bool m_started = false;
+    std::vector<int> m_widths;
+    std::size_t m_zone = 0; // zone moves on this line so far
 };
 
 // Keeps the document: finished lines as text, "<image>", "<new page>" and
@@ -67,6 +81,7 @@ public:
         PrintSep after;
     };
     void item(const QString& text, PrintSep after) override;
+    void setZoneWidths(const std::vector<int>& widths) override;
     void image(const PrintImage& picture) override;
     void newPage() override;
     bool endDoc() override;
@@ -94,6 +109,7 @@ public:
     bool begin();
 
     void item(const QString& text, PrintSep after) override;
+    void setZoneWidths(const std::vector<int>& widths) override;
     void image(const PrintImage& picture) override;
     void newPage() override;
     bool endDoc() override;
@@ -114,7 +130,9 @@ private:
 };
 
 // "Quadrivel V 1.01 for Windows - Data Printout": company, count, and per SBU
-// the number, ",label,", importance, CP and MA scores in print zones.
+// the number, ",label,", importance, CP and MA scores in print zones, each
+// zone as wide as the longest item of its column needs, so that every column
+// starts at one place on every line.
 bool printData(const Portfolio& p, PrintTarget& target);
 
 // "Quadrivel V1.01 for Windows - Plot Printout": company, count, an empty

@@ -32,8 +32,15 @@ void TableCommands::setSaveFileFactory(SaveFileFactory factory) {
 }
 
 void TableCommands::copy(const TextTable& table) {
+    copy(QList<TextTable>{table});
+}
+
+void TableCommands::copy(const QList<TextTable>& tables) {
+    QStringList texts;
+    for (const TextTable& table : tables)
+        texts << tabSeparated(table);
     auto* data = new QMimeData;
-    data->setText(tabSeparated(table));
+    data->setText(texts.join(QLatin1Char('\n')));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

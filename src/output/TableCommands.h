@@ -21,6 +21,9 @@ public:
 
     // Puts the table on the clipboard as "text/plain".
     static void copy(const TextTable& table);
+    // Puts the tables on the clipboard one after the other, an empty line
+    // between them.
+    static void copy(const QList<TextTable>& tables);
 
     // Asks for a file name (".csv" added when it has no extension) and
     // writes the table there. Cancel writes nothing; a failure sounds the

@@ -1,5 +1,7 @@
 #include "ui/ControlWidgets.h"
 
+#include "model/NumberFormat.h"
+#include "ui/Dialogs.h"
 #include "ui/FixedDialog.h"
 
 #include <QKeyEvent>
@@ -11,6 +13,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qdv::ui {
 
@@ -115,7 +121,96 @@ QScrollBar* scrollBar(QWidget* parent, const QString& name, int min, int max, in
     s->setPageStep(largeChange);
     s->setValue(min);
     s->setFocusPolicy(Qt::StrongFocus);
+    new SliderTyping(s);
     return s;
+}
+
+SliderTyping::SliderTyping(QAbstractSlider* slider)
+    : QObject(slider), m_slider(slider), m_pause(new QTimer(this)) {
+    setObjectName(QStringLiteral("SliderTyping"));
+    m_pause->setObjectName(QStringLiteral("TypingPause"));
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(1000);
+    connect(m_pause, &QTimer::timeout, this, &SliderTyping::finish);
+    slider->installEventFilter(this);
+}
+
+void SliderTyping::setPause(int milliseconds) {
+    m_pause->setInterval(std::max(0, milliseconds));
+}
+
+SliderTyping* sliderTyping(QAbstractSlider* slider) {
+    return slider ? slider->findChild<SliderTyping*>(QStringLiteral("SliderTyping"),
+                                                     Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+bool SliderTyping::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_slider)
+        return false;
+    if (event->type() == QEvent::FocusOut) {
+        finish();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    const bool plain =
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool digit =
+        text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
+    const bool point =
+        text == QLatin1String(".") && m_scale > 0 && !m_typed.contains(QLatin1Char('.'));
+    if (plain && (digit || point) && m_slider->isEnabled()) {
+        // Long enough for any slider's range; more digits only run over it.
+        if (m_typed.size() < 12)
+            m_typed += text;
+        m_pause->start();
+        return true;
+    }
+    if (m_typed.isEmpty())
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        finish();
+        return true;
+    case Qt::Key_Escape:
+        m_pause->stop();
+        m_typed.clear();
+        return true;
+    case Qt::Key_Backspace:
+        m_typed.chop(1);
+        if (!m_typed.isEmpty())
+            m_pause->start();
+        else
+            m_pause->stop();
+        return true;
+    default:
+        finish(); // then the key acts on the slider as ever
+        return false;
+    }
+}
+
+void SliderTyping::finish() {
+    m_pause->stop();
+    if (m_typed.isEmpty())
+        return;
+    const QString typed = m_typed;
+    m_typed.clear();
+    const bool decimal = typed.contains(QLatin1Char('.'));
+    double value = val(typed);
+    if (decimal)
+        value *= m_scale;
+    const double whole = std::round(value);
+    const bool exact = std::fabs(value - whole) < 1e-6;
+    if (typed == QLatin1String(".") || !exact || whole < m_slider->minimum() ||
+        whole > m_slider->maximum()) {
+        beep();
+        return;
+    }
+    m_slider->setValue(int(whole));
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {

@@ -2,14 +2,17 @@
 
 #include <QLabel>
 #include <QList>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 
 #include <functional>
 
+class QAbstractSlider;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QWidget;
 
 // Controls as the dialogs use them: named, with the classic looks, and plain
@@ -29,9 +32,44 @@ QLabel* valueDisplay(QWidget* parent, const QString& name, const QString& text);
 // A framed column of lines.
 QLabel* columnLabel(QWidget* parent, const QString& name, bool rightAligned);
 
-// A horizontal scroll bar that takes the keyboard focus.
+// A horizontal scroll bar that takes the keyboard focus, and takes a
+// number typed on it (SliderTyping).
 QScrollBar* scrollBar(QWidget* parent, const QString& name, int min, int max, int smallChange,
                       int largeChange);
+
+// Digits typed while a slider has the focus set its value: "28" on an
+// importance slider gives 28, "35" on a weight slider in hundredths 35
+// (0.35); with a decimal scale, "0.35" gives the same. A pause (one second)
+// or Enter ends the number, Backspace takes back a digit, Esc drops it, and
+// any other key ends it before it acts. A number outside the slider's range
+// beeps and changes nothing; one inside moves the slider as a user's move
+// does, and the slider tells screen readers its new value. Enter and Esc
+// that end or drop a number go no further (they press no button).
+class SliderTyping : public QObject {
+    Q_OBJECT
+public:
+    explicit SliderTyping(QAbstractSlider* slider);
+
+    // Slider units per unit typed after a point: 100 for a weight in
+    // hundredths. 0 (the default) takes no point.
+    void setDecimalScale(int unitsPerOne) { m_scale = unitsPerOne; }
+    // The pause that ends a number, in milliseconds (1000).
+    void setPause(int milliseconds);
+    const QString& pending() const { return m_typed; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void finish();
+
+    QAbstractSlider* m_slider;
+    QTimer* m_pause;
+    QString m_typed;
+    int m_scale = 0;
+};
+
+// The typing of a slider made by scrollBar(), or null.
+SliderTyping* sliderTyping(QAbstractSlider* slider);
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
 

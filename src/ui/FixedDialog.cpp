@@ -1,5 +1,7 @@
 #include "ui/FixedDialog.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace qdv::ui {
@@ -60,12 +63,15 @@ QPoint centredFrame(const QWidget* window, const QMargins& frame) {
                   area.top() + (area.height() - size.height()) / 2);
 }
 
-// A window centred before it had a frame is centred again once it has one,
-// when its frame is not the one that was assumed.
+// A window placed before it had a frame is placed again once it has one,
+// when its frame is not the one that was assumed: `place` gives the frame's
+// top-left corner for the window's frame margins.
 class FrameWatcher : public QObject {
     Q_OBJECT
 public:
-    explicit FrameWatcher(QWidget* window) : QObject(window), m_window(window) {
+    using Placement = std::function<QPoint(const QMargins& frame)>;
+    FrameWatcher(QWidget* window, Placement place)
+        : QObject(window), m_window(window), m_place(std::move(place)) {
         window->installEventFilter(this);
         // With no window manager there is never a frame.
         QTimer::singleShot(5000, this, [this] { deleteLater(); });
@@ -81,7 +87,7 @@ public:
             return false;
         m_window->removeEventFilter(this);
         g_lastFrame = *frame;
-        const QPoint place = centredFrame(m_window, *frame);
+        const QPoint place = m_place(*frame);
         if (m_window->pos() != place)
             m_window->move(place);
         deleteLater();
@@ -90,21 +96,44 @@ public:
 
 private:
     QWidget* m_window;
+    Placement m_place;
 };
+
+// Moves the window's frame to `place(frame)`, with the frame the window has
+// or, until it has one, the last one seen; and again once it has its own.
+void placeFrame(QWidget* window, const FrameWatcher::Placement& place) {
+    const std::optional<QMargins> own = frameOf(window);
+    const QPoint at = place(own.value_or(g_lastFrame));
+    // A window already in its place is not asked to move again.
+    if (!window->isVisible() || window->pos() != at)
+        window->move(at);
+    if (!own) {
+        for (auto* old : window->findChildren<FrameWatcher*>(QString(), Qt::FindDirectChildrenOnly))
+            delete old;
+        new FrameWatcher(window, place);
+    }
+}
 
 } // namespace
 
 void centerOnScreen(QWidget* window) {
-    const std::optional<QMargins> own = frameOf(window);
-    const QPoint place = centredFrame(window, own.value_or(g_lastFrame));
-    // A window already in its place is not asked to move again.
-    if (!window->isVisible() || window->pos() != place)
-        window->move(place);
-    if (!own) {
-        for (auto* old : window->findChildren<FrameWatcher*>(QString(), Qt::FindDirectChildrenOnly))
-            delete old;
-        new FrameWatcher(window);
-    }
+    placeFrame(window, [window](const QMargins& frame) { return centredFrame(window, frame); });
+}
+
+void placeBeside(QWidget* window, const QWidget* anchor) {
+    const QPointer<const QWidget> other(anchor);
+    const auto beside = [window, other](const QMargins& frame) -> std::optional<QPoint> {
+        if (!other)
+            return std::nullopt;
+        QScreen* screen = other->screen() ? other->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return std::nullopt;
+        return besideFrame(other->frameGeometry(), window->size().grownBy(frame),
+                           screen->availableGeometry());
+    };
+    placeFrame(window, [window, beside](const QMargins& frame) {
+        return beside(frame).value_or(centredFrame(window, frame));
+    });
 }
 
 int heightWithMenuBar(int designHeight, const QWidget* menuBar, int width) {

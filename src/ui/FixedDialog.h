@@ -35,6 +35,9 @@ constexpr int DesignMenuBarHeight = 19;
 // design, so that the area under the bar keeps its design height whatever
 // font makes the bar taller or lower.
 int heightWithMenuBar(int designHeight, const QWidget* menuBar, int width);
+// Beside `anchor` (besideFrame: right of it, else left of it) where its
+// screen has room for the whole frame; centred on the screen where not.
+void placeBeside(QWidget* window, const QWidget* anchor);
 
 // Flags of a fixed window: a title bar, no minimise, maximise or close box.
 // Qt's xcb plugin turns them into Motif hints that allow moving only, which

@@ -62,16 +62,31 @@ QString consistencyRatioText(double ratio) {
                                 : shown + QStringLiteral(" (acceptable)");
 }
 
-QString judgementText(double ratio) {
+std::optional<JudgementSetting> judgementSetting(double ratio) {
     if (!usable(ratio))
-        return QString();
+        return std::nullopt;
     const bool second = ratio < 1.0;
     const double magnitude = second ? 1.0 / ratio : ratio;
     const int step = std::clamp<int>(round16(std::min(magnitude, 9.0)).value_or(9), 1, 9);
-    if (step == 1)
+    return JudgementSetting{!second || step == 1, step};
+}
+
+QString judgementText(double ratio) {
+    const std::optional<JudgementSetting> setting = judgementSetting(ratio);
+    if (!setting)
+        return QString();
+    if (setting->position == 1)
         return QStringLiteral("1");
-    const QString digits = str(step).trimmed();
-    return second ? QStringLiteral("1/") + digits : digits;
+    const QString digits = str(setting->position).trimmed();
+    return setting->firstSelected ? digits : QStringLiteral("1/") + digits;
+}
+
+int judgementSteps(const JudgementSetting& a, const JudgementSetting& b) {
+    // -8 for 1/9 .. 0 for 1 .. 8 for 9.
+    const auto along = [](const JudgementSetting& s) {
+        return s.firstSelected ? s.position - 1 : 1 - s.position;
+    };
+    return std::abs(along(a) - along(b));
 }
 
 int mostInconsistentPair(int n, const ComparisonMatrix& a, const SingleVector& w) {
@@ -99,15 +114,54 @@ ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTex
     advice.ratio = consistencyRatioText(ratio);
     if (!needsRevision(ratio))
         return advice;
-    const int p = mostInconsistentPair(n, a, w);
-    if (p == 0)
+    const int first = mostInconsistentPair(n, a, w);
+    if (first == 0)
         return advice;
-    const auto [i, j] = pairCriteria(std::clamp(n, 0, MaxCriteria), p);
+    const int size = std::clamp(n, 0, MaxCriteria);
+    const auto implied = [&w](int i, int j) { return double(w(i)) / double(w(j)); };
+
+    // The pairs that depart as much as the most, and of them the ones
+    // nearest to consistent in slider steps: the easiest to mend.
+    double largest = -1.0;
+    for (int p = 1; p <= pairCount(size); ++p) {
+        const auto [i, j] = pairCriteria(size, p);
+        largest = std::max(largest, departure(a, w, i, j));
+    }
+    int nearest = 0;
+    int fewest = 0;
+    int equallyNear = 0;
+    for (int p = first; p <= pairCount(size); ++p) {
+        const auto [i, j] = pairCriteria(size, p);
+        const double d = departure(a, w, i, j);
+        if (d < 0.0 || d < largest - DepartureTie)
+            continue;
+        const std::optional<JudgementSetting> entered = judgementSetting(a(i, j));
+        const std::optional<JudgementSetting> consistent = judgementSetting(implied(i, j));
+        if (!entered || !consistent)
+            continue;
+        const int steps = judgementSteps(*entered, *consistent);
+        if (nearest == 0 || steps < fewest) {
+            nearest = p;
+            fewest = steps;
+            equallyNear = 1;
+        } else if (steps == fewest) {
+            ++equallyNear;
+        }
+    }
+    const int p = nearest == 0 ? first : nearest;
+    const auto [i, j] = pairCriteria(size, p);
     advice.pair = p;
-    advice.mostInconsistent = QStringLiteral("Most inconsistent: ") + labels(i) +
-                              QStringLiteral(" vs ") + labels(j) + QStringLiteral(": ") +
-                              judgementText(a(i, j)) + QStringLiteral(", consistent about ") +
-                              judgementText(double(w(i)) / double(w(j)));
+    advice.suggestion = judgementSetting(implied(i, j));
+    const QString judgement = labels(i) + QStringLiteral(" vs ") + labels(j) +
+                              QStringLiteral(": ") + judgementText(a(i, j)) +
+                              QStringLiteral(", consistent about ") + judgementText(implied(i, j));
+    // With three criteria every judgement departs equally: mending any one
+    // makes the matrix consistent.
+    const bool anyOne = size == 3 && equallyNear > 1;
+    advice.mostInconsistent =
+        QStringLiteral("Most inconsistent: ") +
+        (anyOne ? QStringLiteral("any one of the three judgements; for example ") : QString()) +
+        judgement;
     return advice;
 }
 

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 // What the consistency of a pairwise comparison matrix tells the planner:
 // Saaty's consistency ratio CR = CI / RI, and, when CR is above 0.10, the one
 // judgement that departs most from the weights computed from the matrix,
@@ -34,11 +37,30 @@ bool needsRevision(double ratio);
 // "CR = 0.03 (acceptable)" or "CR = 0.15 (revise: above 0.10)".
 QString consistencyRatioText(double ratio);
 
-// A judgement on the 1..9 scale as the planner enters it: the importance of
-// the first criterion over the second, rounded to a whole step (halves to
-// even) within 1..9. "7" for 7, "1/7" for 1/7, "1" for anything that rounds
-// to equal importance. Empty for a ratio that is not positive and finite.
+// A judgement as the pairwise dialog sets it: which criterion of the pair is
+// the more important, and the slider position 1..9. At position 1 (equal
+// importance) either option means the same; firstSelected is then true.
+struct JudgementSetting {
+    bool firstSelected = true;
+    int position = 1;
+    friend bool operator==(const JudgementSetting&, const JudgementSetting&) = default;
+};
+
+// The importance of the first criterion over the second on the 1..9 scale:
+// rounded to a whole step (halves to even) within 1..9, the second criterion
+// selected for a ratio below 1. Empty for a ratio that is not positive and
+// finite.
+std::optional<JudgementSetting> judgementSetting(double ratio);
+
+// A judgement on the 1..9 scale as the planner enters it (judgementSetting):
+// "7" for 7, "1/7" for 1/7, "1" for anything that rounds to equal
+// importance. Empty for a ratio that is not positive and finite.
 QString judgementText(double ratio);
+
+// Slider steps between two settings along the scale 1/9 .. 1 .. 9, where
+// turning round from one criterion to the other passes through 1: 3 and 1/2
+// are three steps apart.
+int judgementSteps(const JudgementSetting& a, const JudgementSetting& b);
 
 // The pair p = (i, j) of n criteria whose judgement a(i, j) departs most
 // from the weights w: the largest |ln(a(i, j) w(j) / w(i))|. Departures
@@ -48,9 +70,16 @@ QString judgementText(double ratio);
 int mostInconsistentPair(int n, const ComparisonMatrix& a, const SingleVector& w);
 
 struct ConsistencyAdvice {
+    ConsistencyAdvice(QString ratioText = {}, QString mostInconsistentText = {}, int revise = 0,
+                      std::optional<JudgementSetting> consistent = {})
+        : ratio(std::move(ratioText)), mostInconsistent(std::move(mostInconsistentText)),
+          pair(revise), suggestion(consistent) {}
+
     QString ratio;            // consistencyRatioText
     QString mostInconsistent; // empty unless the ratio needs revision
     int pair = 0;             // the pair to revise, 1..m; 0 for none
+    // The pair's consistent value as the dialog sets it, as the text shows it.
+    std::optional<JudgementSetting> suggestion;
 
     friend bool operator==(const ConsistencyAdvice&, const ConsistencyAdvice&) = default;
 };
@@ -59,7 +88,12 @@ struct ConsistencyAdvice {
 // the weights computed from it and its consistency coefficient (lambda - n) /
 // (n - 1). The second text reads "Most inconsistent: <label i> vs <label j>:
 // <entered>, consistent about <implied>", the judgement as entered and
-// w(i) / w(j), both written as judgementText writes them.
+// w(i) / w(j), both written as judgementText writes them. Where several
+// judgements depart equally (always so with three criteria), it names the
+// one whose consistent value lies fewest slider steps from its own; where
+// that is a tie too among three criteria, the text reads "Most
+// inconsistent: any one of the three judgements; for example <label i> vs
+// <label j>: <entered>, consistent about <implied>", the first of them.
 ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTexts& labels,
                                     const ComparisonMatrix& a, const SingleVector& w);
 

@@ -101,7 +101,9 @@ Form1::Form1(Calculation calculate, QWidget* parent)
         connect(m_slider[row], &QScrollBar::valueChanged, this, [this, display](int value) {
             display->setText(str(value));
             m_ok->setEnabled(false);
+            judgementChanged();
         });
+        connect(m_first[row], &QRadioButton::toggled, this, [this] { judgementChanged(); });
         m_firstText[row] = QStringLiteral("Option1");
         m_secondText[row] = QStringLiteral("Option2");
         nameRow(row);
@@ -158,8 +160,11 @@ void Form1::addConsistencyAdvice() {
     m_mostInconsistent = regular(ui::label(this, QStringLiteral("Label14"), QString()));
     m_mostInconsistent->setWordWrap(true);
     m_mostInconsistent->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // Two lines, for long criterion labels; the button keeps to OK's column.
-    place(m_mostInconsistent, 240, 7035, Width - 240 - 1215 - 360, 450);
+    // Two lines, for long criterion labels; "&Go to pair" keeps to OK's
+    // column, "&Use suggestion" stands left of it.
+    constexpr int suggestionWidth = 1455;
+    constexpr int suggestionLeft = Width - 240 - 1215 - 120 - suggestionWidth;
+    place(m_mostInconsistent, 240, 7035, suggestionLeft - 120 - 240, 450);
 
     m_goToPair = ui::button(this, QStringLiteral("Command4"), QStringLiteral("&Go to pair"));
     place(m_goToPair, Width - 240 - 1215, 7050, 1215, 375);
@@ -170,6 +175,43 @@ void Form1::addConsistencyAdvice() {
             m_slider[m_revisePair - 1]->setFocus(Qt::OtherFocusReason);
     });
     QWidget::setTabOrder(m_ok, m_goToPair);
+
+    m_useSuggestion =
+        ui::button(this, QStringLiteral("Command5"), QStringLiteral("&Use suggestion"));
+    place(m_useSuggestion, suggestionLeft, 7050, suggestionWidth, 375);
+    m_useSuggestion->setAutoDefault(false);
+    m_useSuggestion->setEnabled(false);
+    connect(m_useSuggestion, &QPushButton::clicked, this, &Form1::useSuggestion);
+    QWidget::setTabOrder(m_goToPair, m_useSuggestion);
+}
+
+void Form1::useSuggestion() {
+    if (m_revisePair < 1 || m_revisePair > MaxPairs || !m_suggestion)
+        return;
+    const int row = m_revisePair - 1;
+    const JudgementSetting setting = *m_suggestion;
+    // At 1 both criteria are equally important: the option stays as it is.
+    if (setting.position != 1)
+        (setting.firstSelected ? m_first[row] : m_second[row])->setChecked(true);
+    m_slider[row]->setValue(setting.position);
+    m_slider[row]->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::judgementChanged() {
+    if (!m_mostInconsistent || (m_mostInconsistent->text().isEmpty() && m_revisePair == 0))
+        return;
+    const QString stale = QStringLiteral("Most inconsistent: press Calc after a change");
+    m_revisePair = 0;
+    m_suggestion.reset();
+    m_goToPair->setEnabled(false);
+    m_useSuggestion->setEnabled(false);
+    if (m_mostInconsistent->text().isEmpty())
+        return;
+    m_mostInconsistent->setText(stale);
+    m_mostInconsistent->setAccessibleName(stale);
+    m_mostInconsistent->setToolTip(stale);
+    m_goToPair->setAccessibleDescription(QString());
+    m_useSuggestion->setAccessibleDescription(QString());
 }
 
 void Form1::showAdvice(const ConsistencyAdvice& advice) {
@@ -179,8 +221,12 @@ void Form1::showAdvice(const ConsistencyAdvice& advice) {
     m_mostInconsistent->setAccessibleName(advice.mostInconsistent);
     m_mostInconsistent->setToolTip(advice.mostInconsistent);
     m_revisePair = advice.pair;
-    m_goToPair->setEnabled(advice.pair >= 1 && advice.pair <= MaxPairs);
+    m_suggestion = advice.suggestion;
+    const bool revise = advice.pair >= 1 && advice.pair <= MaxPairs;
+    m_goToPair->setEnabled(revise);
     m_goToPair->setAccessibleDescription(advice.mostInconsistent);
+    m_useSuggestion->setEnabled(revise && advice.suggestion.has_value());
+    m_useSuggestion->setAccessibleDescription(advice.mostInconsistent);
 }
 
 void Form1::nameRow(int row) {

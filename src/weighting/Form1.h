@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -20,7 +21,9 @@ namespace qdv {
 // again by any slider movement, so it only accepts calculated positions.
 // Below the buttons each calculation also shows the consistency ratio and,
 // when it is too high, the judgement to revise, with "&Go to pair" to reach
-// its slider; the dialog only shows them and never moves a slider itself.
+// its slider and "&Use suggestion" to set that pair to its consistent value
+// (a slider move like any other: Calc is pressed as usual). After any change
+// of a judgement the line asks for Calc until the next calculation.
 class Form1 : public ui::FixedDialog {
     Q_OBJECT
 public:
@@ -44,6 +47,7 @@ public:
     QLabel* ratio() const { return m_ratio; }
     QLabel* mostInconsistent() const { return m_mostInconsistent; }
     QPushButton* goToPairButton() const { return m_goToPair; }
+    QPushButton* useSuggestionButton() const { return m_useSuggestion; }
 
 private:
     void calculate();
@@ -52,6 +56,9 @@ private:
     // revise and the button that takes the focus to it.
     void addConsistencyAdvice();
     void showAdvice(const ConsistencyAdvice& advice);
+    // A judgement changed since the advice was given: it no longer holds.
+    void judgementChanged();
+    void useSuggestion();
 
     Calculation m_calculate;
     std::array<QFrame*, MaxPairs> m_frame{};
@@ -68,7 +75,9 @@ private:
     QLabel* m_ratio = nullptr;
     QLabel* m_mostInconsistent = nullptr;
     QPushButton* m_goToPair = nullptr;
+    QPushButton* m_useSuggestion = nullptr;
     int m_revisePair = 0;
+    std::optional<JudgementSetting> m_suggestion;
 };
 
 } // namespace qdv

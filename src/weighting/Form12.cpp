@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace qdv {
 
 namespace {
@@ -37,6 +39,7 @@ Form12::Form12(QWidget* parent)
             ui::valueDisplay(this, ui::arrayName("Label3", row), QStringLiteral("0.00"));
         place(m_display[row], DisplayLeft, top, DisplayWidth, 285);
         m_slider[row] = ui::scrollBar(this, ui::arrayName("HScroll1", row), 0, 100, 5, 10);
+        ui::sliderTyping(m_slider[row])->setDecimalScale(100); // "0.35" as well as "35"
         m_slider[row]->setAccessibleName(m_label[row]->text());
         place(m_slider[row], SliderLeft, top + 15, SliderWidth, 255);
         connect(m_slider[row], &QScrollBar::valueChanged, this, [this, row] { changed(row); });
@@ -71,11 +74,14 @@ Form12::Form12(QWidget* parent)
 }
 
 void Form12::setRows(const std::array<QString, MaxCriteria>& labels,
-                     const std::array<int, MaxCriteria>& positions) {
+                     const std::array<int, MaxCriteria>& positions, int used) {
+    m_used = std::clamp(used, 0, MaxCriteria);
     for (int row = 0; row < MaxCriteria; ++row) {
+        const bool inUse = row < m_used;
         ui::setFittedText(m_label[row], labels[row]);
         m_slider[row]->setAccessibleName(ui::rowAccessibleName(labels[row], row + 1));
-        m_slider[row]->setValue(positions[row]);
+        m_slider[row]->setValue(inUse ? positions[row] : 0);
+        m_slider[row]->setEnabled(inUse);
     }
     applySum();
 }
@@ -88,12 +94,17 @@ std::array<int, MaxCriteria> Form12::positions() const {
 }
 
 void Form12::changed(int row) {
+    // A row without a criterion stays at 0, whoever moves it.
+    if (row >= m_used && m_slider[row]->value() != 0) {
+        m_slider[row]->setValue(0);
+        return;
+    }
     m_display[row]->setText(weightText(m_slider[row]->value()));
     applySum();
 }
 
 void Form12::applySum() {
-    const WeightSum sum = weightSum(positions());
+    const WeightSum sum = weightSum(positions(), m_used);
     m_sum->setText(sum.text);
     m_warning->setVisible(!sum.complete);
     m_ok->setEnabled(sum.complete);

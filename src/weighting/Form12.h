@@ -11,18 +11,21 @@ class QScrollBar;
 
 namespace qdv {
 
-// "Direct weight estimates": five sliders in hundredths whose total must be
-// exactly 1.00 before OK can be pressed.
+// "Direct weight estimates": five sliders in hundredths; the total of the
+// rows in use must be exactly 1.00 before OK can be pressed. Rows above the
+// criteria count keep their caption and position 0 with their sliders
+// disabled, so that nothing given to them can lower the criteria's weights.
 class Form12 : public ui::FixedDialog {
     Q_OBJECT
 public:
     explicit Form12(QWidget* parent = nullptr);
 
-    // Rows 1..n: criterion label and starting position; rows above keep
-    // "Label4" at 0 (pass the texts and zeros the caller wants there).
+    // Rows 1..used: criterion label and starting position; rows above keep
+    // the caption passed for them ("Label4") at position 0, disabled.
     void setRows(const std::array<QString, MaxCriteria>& labels,
-                 const std::array<int, MaxCriteria>& positions);
+                 const std::array<int, MaxCriteria>& positions, int used = MaxCriteria);
     std::array<int, MaxCriteria> positions() const;
+    int usedRows() const { return m_used; }
 
     QScrollBar* slider(int row) const { return m_slider[row]; }
     QLabel* display(int row) const { return m_display[row]; }
@@ -42,6 +45,7 @@ private:
     QLabel* m_warning = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
+    int m_used = MaxCriteria;
 };
 
 } // namespace qdv

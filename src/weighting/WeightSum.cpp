@@ -2,12 +2,15 @@
 
 #include "model/NumberFormat.h"
 
+#include <algorithm>
+
 namespace qdv {
 
-WeightSum weightSum(const std::array<int, 5>& positions) {
+WeightSum weightSum(const std::array<int, 5>& positions, int used) {
     WeightSum sum;
-    for (int p : positions)
-        sum.total += p;
+    const int rows = std::clamp(used, 0, int(positions.size()));
+    for (int row = 0; row < rows; ++row)
+        sum.total += positions[std::size_t(row)];
     sum.text = weightText(sum.total);
     sum.complete = sum.total == 100;
     return sum;

@@ -4,8 +4,10 @@
 
 #include <array>
 
-// The sum rule of the direct weight dialog: five positions in hundredths,
-// an exact integer total, and OK only at a total of exactly 100.
+// The sum rule of the direct weight dialog: positions in hundredths, an
+// exact integer total of the rows in use, and OK only at a total of exactly
+// 100. Rows above the criteria count take no part: a position left there
+// would lower what the criteria get without showing in their weights.
 
 namespace qdv {
 
@@ -15,7 +17,8 @@ struct WeightSum {
     bool complete = false; // total == 100: OK enabled, warning hidden
 };
 
-WeightSum weightSum(const std::array<int, 5>& positions);
+// The total of rows 1..used (all five by default).
+WeightSum weightSum(const std::array<int, 5>& positions, int used = 5);
 
 // A position as its weight display: position / 100, pattern "0.00".
 QString weightText(int position);

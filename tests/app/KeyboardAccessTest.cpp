@@ -16,6 +16,7 @@
 #include "output/Form3.h"
 #include "output/Form7.h"
 #include "support/ModalDriver.h"
+#include "ui/ControlWidgets.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -103,6 +104,27 @@ TEST(KeyboardAccess, EveryControlIsNamedAndReachedByTab) {
             EXPECT_GT(controls, 0);
         }
     }
+}
+
+TEST(KeyboardAccess, EverySliderTakesANumberTyped) {
+    Portfolio portfolio;
+    QDV host(portfolio);
+    std::vector<Window> windows = test::everyWindow(portfolio);
+    windows.push_back(
+        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }});
+    int sliders = 0;
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QWidget> window(w.make());
+        for (QAbstractSlider* s : window->findChildren<QAbstractSlider*>()) {
+            if (isPartOfAnotherControl(s, window.get()))
+                continue; // a list's or a text box's own scroll bar
+            ++sliders;
+            EXPECT_TRUE(ui::sliderTyping(s)) << s->objectName().toStdString();
+        }
+    }
+    // Form1 10, Form6 10, Form9 1, Form10 10, Form12 5, and the what-if's 10.
+    EXPECT_EQ(sliders, 46);
 }
 
 TEST(KeyboardAccess, InputBoxControls) {

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -647,6 +649,147 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
     EXPECT_EQ(item->toolTip(5), QStringLiteral("0.08 (Growth of the market over the next five "
                                                "years down)"));
     EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), s->list()->viewport()->width());
+}
+
+} // namespace
+} // namespace qdv
+
+namespace qdv {
+namespace {
+
+// WCAG's contrast of two colours, worked from its definition.
+double contrastOf(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) {
+            v /= 255;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(SensitivityWindowTest, SweepPathsRunOverTheBubbles) {
+    fillTwoUnits(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    QTest::mouseClick(s->sweepOption(Group::MA, 1), Qt::LeftButton);
+    ASSERT_TRUE(s->whatIf().sweep());
+    using W = WeightSensitivity;
+    const int ax = int((W::PlotLeft + 0.625 * W::PlotWidth) / 15);
+    const auto py = [](double ma) {
+        return int((W::PlotTop + W::PlotHeight - ma * W::PlotHeight) / 15);
+    };
+    const QImage chart = chartImage(*s);
+    // A's path runs up its own x from MA 0.25 to 1, through its bubble
+    // (radius 37 pixels round MA 0.625): there, too, in the path's colour.
+    for (double ma : {0.7, 0.66, 0.58, 0.55})
+        EXPECT_EQ(chart.pixelColor(ax, py(ma)), paletteColour(9)) << ma;
+    // The unit's own point stays on top.
+    EXPECT_EQ(chart.pixelColor(ax, py(0.625)), QColor(Qt::black));
+}
+
+TEST_F(SensitivityWindowTest, ARowInAnotherQuadrantIsMarkedInColourAndInWords) {
+    fillTwoUnits(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    // Growth down to 0.2: A falls to MA 0.4 (bottom right), B rises to 0.85.
+    press(s->slider(Group::MA, 1), Qt::Key_PageUp, 3);
+    QTreeWidgetItem* a = s->list()->topLevelItem(0);
+    QTreeWidgetItem* b = s->list()->topLevelItem(1);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->text(3), QStringLiteral("bottom right"));
+    ASSERT_EQ(a->text(4), QStringLiteral("top right"));
+    const auto marked = [](QTreeWidgetItem* item) {
+        const QVariant colour = item->data(0, Qt::ForegroundRole);
+        return colour.isValid() && item->font(0).bold();
+    };
+    EXPECT_TRUE(marked(a));
+    EXPECT_FALSE(marked(b)) << "B stays top right";
+    const QColor shown = a->data(0, Qt::ForegroundRole).value<QColor>();
+    const QColor base = s->list()->palette().color(QPalette::Base);
+    EXPECT_GE(contrastOf(shown, base), 4.5);
+    EXPECT_GT(shown.red(), 2 * std::max(shown.green(), shown.blue())) << "a red";
+    // A screen reader hears it with the quadrant.
+    const QString spoken = a->data(3, Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(spoken.startsWith(QStringLiteral("bottom right"))) << spoken.toStdString();
+    EXPECT_TRUE(spoken.contains(QStringLiteral("another quadrant than in the analysis")));
+    EXPECT_FALSE(a->data(0, Qt::AccessibleDescriptionRole).toString().isEmpty());
+    EXPECT_FALSE(b->data(3, Qt::AccessibleTextRole).isValid());
+
+    // On a dark list the mark is a red that reads there.
+    QPalette dark = s->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    s->setPalette(dark);
+    const QColor onDark = a->data(0, Qt::ForegroundRole).value<QColor>();
+    EXPECT_GE(contrastOf(onDark, QColor(30, 30, 30)), 4.5);
+    EXPECT_GT(onDark.red(), onDark.green());
+
+    test::click(*s, "Reset");
+    EXPECT_FALSE(marked(a));
+    EXPECT_FALSE(a->data(3, Qt::AccessibleTextRole).isValid());
+}
+
+TEST_F(SensitivityWindowTest, CopyGivesTheWhatIfWeightsByCriterionAfterTheList) {
+    fillTwoUnits(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    press(s->slider(Group::MA, 1), Qt::Key_PageUp, 3); // Growth 0.2; Size and Margin 3 : 2
+    test::click(*s, "Copy");
+    const QString text = QString::fromUtf8(clipboardText());
+    const QStringList parts = text.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(parts.size(), 2) << text.toStdString();
+    EXPECT_TRUE(parts[0].startsWith(QStringLiteral("Brand/SBU/Market\t")));
+    EXPECT_EQ(parts[1], QStringLiteral("Criterion\tGroup\tWhat-if weight\tWeight in the analysis\n"
+                                       "Growth\tMarket Attractiveness\t0.20\t0.50\n"
+                                       "Size\tMarket Attractiveness\t0.48\t0.30\n"
+                                       "Margin\tMarket Attractiveness\t0.32\t0.20\n"
+                                       "Share\tCompetitive Position\t0.50\t0.50\n"
+                                       "Quality\tCompetitive Position\t0.50\t0.50\n"));
+}
+
+TEST_F(SensitivityWindowTest, LabelsStayInsideThePlotClearOfTheAxisCaptions) {
+    fillTwoUnits(portfolio);
+    portfolio.SbuLabels(1) = QStringLiteral("Antriebe & Getriebe Nord");
+    portfolio.SbuLabels(2) = QStringLiteral("Service & Ersatzteile Nordeuropa");
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    using W = WeightSensitivity;
+    const QRectF plot(W::PlotLeft / 15, W::PlotTop / 15, W::PlotWidth / 15, W::PlotHeight / 15);
+    const PlotScene& chart = s->whatIf().chart();
+    std::vector<QRectF> captions;
+    for (const PlotLabel& caption : chart.labels()) {
+        captions.push_back(PlotScene::labelRect(caption));
+        EXPECT_FALSE(captions.back().intersects(plot)) << caption.name.toStdString();
+    }
+    // Both with the CP caption right of the plot, and after moves that
+    // take B to the right edge.
+    for (int moves : {0, 3}) {
+        SCOPED_TRACE(moves);
+        press(s->slider(Group::CP, 1), Qt::Key_PageUp, moves);
+        std::vector<QRectF> texts;
+        for (const PlotOp& op : chart.drawing().ops()) {
+            if (op.kind != PlotOp::Kind::Text)
+                continue;
+            const QFontMetricsF m(op.font);
+            const QRectF box(op.x1 / 15, op.y1 / 15, m.horizontalAdvance(op.text), m.height());
+            EXPECT_TRUE(plot.contains(box)) << op.text.toStdString();
+            for (const QRectF& caption : captions)
+                EXPECT_FALSE(box.intersects(caption)) << op.text.toStdString();
+            for (const QRectF& other : texts)
+                EXPECT_FALSE(box.intersects(other)) << op.text.toStdString();
+            texts.push_back(box);
+        }
+        EXPECT_EQ(texts.size(), 2u);
+    }
 }
 
 } // namespace

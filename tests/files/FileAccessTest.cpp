@@ -121,4 +121,28 @@ TEST(FileNames, OnlyNamesThatRoundTripAsBytesAreTaken) {
     }
 }
 
+TEST(FileNames, ASaveNameWithoutExtensionGetsQdv) {
+    const struct {
+        const char* name;
+        const char* path;
+        const char* saved;
+    } cases[] = {
+        {"no extension", "/home/a/nordwind_2026", "/home/a/nordwind_2026.qdv"},
+        {"a dot in the folder only", "/home/a/v1.2/plan", "/home/a/v1.2/plan.qdv"},
+        {"a final dot, an empty extension", "/home/a/plan.", "/home/a/plan.qdv"},
+        {"a relative name", "plan", "plan.qdv"},
+        {"qdv", "/home/a/plan.qdv", "/home/a/plan.qdv"},
+        {"qdv in capitals", "/home/a/PLAN.QDV", "/home/a/PLAN.QDV"},
+        {"another extension", "/home/a/a.b", "/home/a/a.b"},
+        {"a name after a dot", "/home/a/.plan", "/home/a/.plan"},
+        {"no file name", "/home/a/", "/home/a/"},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files::withDataFileExtension(QString::fromUtf8(c.path)),
+                  QString::fromUtf8(c.saved));
+    }
+}
+
 } // namespace

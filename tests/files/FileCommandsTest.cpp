@@ -151,6 +151,37 @@ TEST_F(FileCommandsTest, SaveWritesTheFileThenReportsIt) {
     EXPECT_EQ(portfolio, expected) << "saving changes nothing in the record";
 }
 
+TEST_F(FileCommandsTest, ANameWithoutExtensionIsSavedAsAQdvFileAndSaidSo) {
+    fixtures::fillExample(portfolio);
+    const struct {
+        const char* typed;
+        const char* file;
+        const char* caption;
+    } cases[] = {
+        {"nordwind_2026", "nordwind_2026.qdv", "NORDWIND_2026.QDV"},
+        {"nordwind.", "nordwind.qdv", "NORDWIND.QDV"},
+        {"nordwind.bak", "nordwind.bak", "NORDWIND.BAK"}, // an extension stays as typed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::ScriptedDialogs answers;
+        const QString typed = inDir(QLatin1String(c.typed));
+        const QString file = inDir(QLatin1String(c.file));
+        choose(typed);
+        commands.saveData();
+
+        EXPECT_EQ(contents(file), fixtures::bytes("example.qdv"));
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].prompt,
+                  QStringLiteral("Data successfully saved to:\r\n") + file);
+        EXPECT_EQ(window.windowTitle(),
+                  QStringLiteral("Quadrivel V 1.01 for Windows - [%1]").arg(c.caption));
+        EXPECT_EQ(portfolio.FilePath, file);
+        QFile::remove(file);
+        EXPECT_TRUE(filesInDir().isEmpty()) << "nothing under the name as typed";
+    }
+}
+
 TEST_F(FileCommandsTest, LoadTakesOverTheFileAndReportsIt) {
     const QString path = fixtures::path("example.qdv");
     choose(path);

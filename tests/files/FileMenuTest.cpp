@@ -183,6 +183,27 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
     EXPECT_EQ(dialogs.beeps(), 0);
 }
 
+TEST_F(FileMenuTest, ANameTypedWithoutExtensionIsListedByLoadData) {
+    fixtures::fillExample(portfolio);
+    run("SavePortf", [](QDialog& d) { typeAndOk(d, QStringLiteral("nordwind_2026")); });
+    const QString saved = root + QStringLiteral("/nordwind_2026.qdv");
+    EXPECT_EQ(filesIn(root), QStringList{QStringLiteral("nordwind_2026.qdv")});
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt,
+              QStringLiteral("Data successfully saved to:\r\n") + saved);
+    EXPECT_EQ(window.windowTitle(), Caption + QStringLiteral("NORDWIND_2026.QDV]"));
+
+    // After a restart the planner finds it where Load Data looks.
+    QStringList listed;
+    run("LoadPortf", [&listed](QDialog& d) {
+        auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
+        list->waitForReading();
+        listed = list->shownNames();
+        test::click(d, "Command2");
+    });
+    EXPECT_EQ(listed, QStringList{QStringLiteral("nordwind_2026.qdv")});
+}
+
 TEST_F(FileMenuTest, OkWithThePatternLeftInTheNameBoxFailsAndNamesNoFile) {
     fixtures::fillExample(portfolio);
     // A file that matches the pattern must not be taken for it.

@@ -593,6 +593,7 @@ TEST(DirectWeights, StartFromTheStoredWeightsAndStoreHundredths) {
         flow.reanalyzeCP();
         ASSERT_EQ(ui.shownDirect.size(), 1u);
         EXPECT_EQ(ui.shownDirect[0].start, c.start) << n;
+        EXPECT_EQ(ui.shownDirect[0].used, n) << "only the criteria's rows take part";
         for (int k = 1; k <= MaxCriteria; ++k)
             EXPECT_EQ(ui.shownDirect[0].labels[std::size_t(k - 1)],
                       k <= n ? QString("W%1").arg(k) : QString("Label4"));

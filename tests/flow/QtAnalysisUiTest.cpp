@@ -155,10 +155,10 @@ TEST(QtAnalysisUiTest, WeightingStepsReturnWhatTheDialogsHold) {
 
     EXPECT_EQ(ui.chooseWeightMethod(), 2);
     const auto weights =
-        ui.enterDirectWeights({"A", "B", "C", "Label4", "Label4"}, {0, 0, 0, 0, 0});
+        ui.enterDirectWeights({"A", "B", "C", "Label4", "Label4"}, {0, 0, 0, 0, 0}, 3);
     ASSERT_TRUE(weights);
     EXPECT_EQ(*weights, (CriterionRowPositions{15, 65, 20, 0, 0}));
-    EXPECT_FALSE(ui.enterDirectWeights({"A", "B", "C", "Label4", "Label4"}, {30, 70, 0, 0, 0}));
+    EXPECT_FALSE(ui.enterDirectWeights({"A", "B", "C", "Label4", "Label4"}, {30, 70, 0, 0, 0}, 3));
 
     PairwiseSetup setup;
     setup.pairs = 1;

@@ -117,9 +117,9 @@ int ScriptedAnalysisUi::chooseWeightMethod() {
 
 std::optional<CriterionRowPositions>
 ScriptedAnalysisUi::enterDirectWeights(const CriterionRowTexts& rowLabels,
-                                       const CriterionRowPositions& start) {
+                                       const CriterionRowPositions& start, int n) {
     calls << QStringLiteral("Form12");
-    shownDirect.push_back({rowLabels, start});
+    shownDirect.push_back({rowLabels, start, n});
     return take(directWeights).value_or(start);
 }
 

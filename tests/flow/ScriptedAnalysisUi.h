@@ -49,6 +49,7 @@ struct Form10Shown {
 struct Form12Shown {
     CriterionRowTexts labels;
     CriterionRowPositions start;
+    int used = 0; // the rows in use: the group's criteria
 };
 struct Form1Shown {
     PairwiseSetup setup;
@@ -113,9 +114,9 @@ public:
     std::optional<SbuRowPositions> enterImportance(const SbuRowTexts& rowLabels,
                                                    const SbuRowPositions& start) override;
     int chooseWeightMethod() override;
-    std::optional<CriterionRowPositions>
-    enterDirectWeights(const CriterionRowTexts& rowLabels,
-                       const CriterionRowPositions& start) override;
+    std::optional<CriterionRowPositions> enterDirectWeights(const CriterionRowTexts& rowLabels,
+                                                            const CriterionRowPositions& start,
+                                                            int n) override;
     bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override;
     void showCriteriaTable(const CriteriaTableTexts& texts) override;
     void showResultsModal(const Portfolio& portfolio) override;

@@ -19,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 #include "weighting/Form1.h"
+#include "weighting/Form12.h"
 
 #include <QAction>
 #include <QApplication>
@@ -357,6 +358,26 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
                   k < expected.size() ? expected[k].toStdString() : "<nothing>")
             << "line " << k + 1 << " of the transcript";
     }
+}
+
+TEST(LocaleRun, AWeightTypedOnASliderReadsThePointInEveryLocale) {
+    test::ScriptedDialogs boxes;
+    Form12 d;
+    d.setRows({"A", "B", "Label4", "Label4", "Label4"}, {0, 0, 0, 0, 0}, 2);
+    ASSERT_TRUE(test::showActive(d));
+    d.slider(0)->setFocus();
+    QTest::keyClicks(d.slider(0), QStringLiteral("0.35"));
+    QTest::keyClick(d.slider(0), Qt::Key_Return);
+    EXPECT_EQ(d.slider(0)->value(), 35);
+    EXPECT_EQ(d.display(0)->text(), QStringLiteral("0.35"));
+    // A comma is no decimal point here, whatever the locale says: it ends
+    // the number 0 (0.00), and the 5 after it is a number of its own.
+    d.slider(1)->setFocus();
+    QTest::keyClicks(d.slider(1), QStringLiteral("0,5"));
+    QTest::keyClick(d.slider(1), Qt::Key_Return);
+    EXPECT_EQ(d.slider(1)->value(), 5);
+    EXPECT_EQ(boxes.beeps(), 0);
+    d.done(0);
 }
 
 } // namespace

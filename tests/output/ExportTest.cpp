@@ -39,6 +39,12 @@ protected:
         chosenPath = name.isEmpty() ? QString() : dir.filePath(name);
         window.exportPlot();
     }
+    // The copy of the screen, which printing and the benchmark paint; Export
+    // Plot writes the presentation chart (PresentationChartTest).
+    void screenCopyTo(const QString& name) {
+        chosenPath = dir.filePath(name);
+        ASSERT_TRUE(output().writeChart(chosenPath));
+    }
 
     QTemporaryDir dir;
     QString chosenPath;
@@ -48,10 +54,8 @@ protected:
 } // namespace
 
 TEST_F(Export, PngShowsTheBubblesAsOnTheSurface) {
-    exportTo(QStringLiteral("chart.png"));
+    screenCopyTo(QStringLiteral("chart.png"));
     EXPECT_TRUE(dialogs.messages().size() == 2); // only the two overlay questions
-    ASSERT_EQ(filters.size(), 1);
-    EXPECT_TRUE(filters.at(0).contains(QStringLiteral("*.svg")));
     const QImage png(chosenPath);
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(png.size(), window.plotArea()->size());
@@ -73,7 +77,7 @@ TEST_F(Export, PngShowsTheBubblesAsOnTheSurface) {
 }
 
 TEST_F(Export, SvgIsAVectorDrawingOfTheSameChart) {
-    exportTo(QStringLiteral("chart.svg"));
+    screenCopyTo(QStringLiteral("chart.svg"));
     QFile file(chosenPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray svg = file.readAll();
@@ -106,6 +110,8 @@ TEST_F(Export, SvgIsAVectorDrawingOfTheSameChart) {
 
 TEST_F(Export, PdfByExtensionAndNamesWithoutOne) {
     exportTo(QStringLiteral("chart.PDF"));
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_TRUE(filters.at(0).contains(QStringLiteral("*.svg")));
     QFile pdf(chosenPath);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");

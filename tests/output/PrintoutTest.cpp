@@ -45,6 +45,61 @@ TEST(ZoneComposer, ItemsStartInTheNextZone) {
     EXPECT_FALSE(z.hasPartialLine());
 }
 
+TEST(ZoneComposer, ZonesOfTheirOwnWidthMakeColumns) {
+    ZoneComposer z;
+    z.setZoneWidths({4, 10});
+    z.add(QStringLiteral("1"), PrintSep::NextZone);
+    z.add(QStringLiteral("ab"), PrintSep::NextZone);
+    EXPECT_EQ(z.add(QStringLiteral("x"), PrintSep::NextZone), std::nullopt);
+    // After the zones of their own width, standard zones: x ends at 15, y
+    // starts at 28.
+    EXPECT_EQ(z.add(QStringLiteral("y"), PrintSep::EndLine), QStringLiteral("1   ab        x") +
+                                                                 QString(13, QLatin1Char(' ')) +
+                                                                 QStringLiteral("y"));
+    // An item that runs over its zone pushes on as in standard zones.
+    z.add(QStringLiteral("12345"), PrintSep::NextZone);
+    EXPECT_EQ(z.add(QStringLiteral("z"), PrintSep::EndLine), QStringLiteral("12345         z"));
+    z.setZoneWidths({});
+    z.add(QStringLiteral("1"), PrintSep::NextZone);
+    EXPECT_EQ(z.add(QStringLiteral("a"), PrintSep::EndLine), QStringLiteral("1             a"));
+
+    const std::pair<int, int> widths[] = {{0, 14},  {1, 14},  {13, 14}, {14, 28},
+                                          {27, 28}, {28, 42}, {34, 42}};
+    for (const auto& [length, width] : widths)
+        EXPECT_EQ(ZoneComposer::columnWidth(length), width) << length;
+}
+
+TEST(DataPrintout, EveryColumnStartsAtOnePlaceWhateverTheLabelsLengths) {
+    Portfolio p = threeSbus();
+    // 32 characters, the longest a label box takes, and one of 12.
+    p.SbuLabels(2) = QStringLiteral("Service & Ersatzteile Nordeuropa");
+    p.SbuLabels(3) = QStringLiteral("Getriebe S\u00fcd");
+    ASSERT_EQ(p.SbuLabels(2).size(), 32);
+    RecordingPrintTarget t;
+    printData(p, t);
+    const QStringList& doc = t.document();
+    ASSERT_EQ(doc.size(), 9);
+    // ",<32 characters>," is 34 long and takes three zones (42): the
+    // importance starts at 14 + 42 = 56 on every line, CP at 70, MA at 84.
+    EXPECT_EQ(doc[4], QStringLiteral("1             ,Alpha,") + QString(35, QLatin1Char(' ')) +
+                          QStringLiteral("50.00         00.53         00.80"));
+    const struct {
+        int line;
+        const char* item;
+        int column;
+    } starts[] = {
+        {4, ",Alpha,", 14},   {4, "50.00", 56},  {4, "00.53", 70}, {4, "00.80", 84},
+        {5, ",Service", 14},  {5, "100.00", 56}, {5, "00.13", 70}, {5, "01.00", 84},
+        {6, ",Getriebe", 14}, {6, "05.00", 56},  {6, "00.00", 70}, {6, "00.01", 84},
+    };
+    for (const auto& s : starts)
+        EXPECT_EQ(doc[s.line].indexOf(QLatin1String(s.item)), s.column)
+            << doc[s.line].toStdString();
+    // The items themselves are as before, one by one.
+    EXPECT_EQ(t.items()[10].text, QStringLiteral(",Service & Ersatzteile Nordeuropa,"));
+    EXPECT_EQ(t.items()[11].text, QStringLiteral("100.00"));
+}
+
 TEST(DataPrintout, HeadingCompanyCountAndOneZonedLinePerSbu) {
     const Portfolio p = threeSbus();
     RecordingPrintTarget t;

@@ -4,6 +4,7 @@
 
 #include "flow/AnalysisFlow.h"
 #include "flow/QtAnalysisUi.h"
+#include "model/NumberFormat.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
@@ -75,10 +76,15 @@ TEST(Form1Advice, EmptyUntilTheFirstCalculationThenRefreshedWithTheCoefficient) 
         EXPECT_EQ(l->accessibleName(), l->text());
     }
 
-    // A slider move leaves the advice of the last calculation standing.
+    // A slider move leaves the ratio of the last calculation standing; the
+    // line no longer names a judgement that has changed, and asks for Calc.
     d.slider(2)->setValue(4);
     EXPECT_EQ(d.ratio()->text(), kRevise.ratio);
-    EXPECT_EQ(d.mostInconsistent()->text(), kRevise.mostInconsistent);
+    EXPECT_EQ(d.mostInconsistent()->text(),
+              QStringLiteral("Most inconsistent: press Calc after a change"));
+    EXPECT_EQ(d.mostInconsistent()->accessibleName(), d.mostInconsistent()->text());
+    EXPECT_FALSE(d.goToPairButton()->isEnabled());
+    EXPECT_FALSE(d.useSuggestionButton()->isEnabled());
 
     d.calcButton()->click();
     EXPECT_EQ(d.coefficient()->text(), QStringLiteral("0.019"));
@@ -129,18 +135,92 @@ TEST(Form1Advice, StripSitsBelowTheButtonsWithinTheDialog) {
     int lowest = 0;
     for (QWidget* w : d.findChildren<QWidget*>()) {
         if (w->parentWidget() == &d && w != d.ratio() && w != d.mostInconsistent() &&
-            w != d.goToPairButton())
+            w != d.goToPairButton() && w != d.useSuggestionButton())
             lowest = std::max(lowest, w->geometry().bottom());
     }
     EXPECT_EQ(lowest, frame.bottom());
     for (QWidget* w :
          {static_cast<QWidget*>(d.ratio()), static_cast<QWidget*>(d.mostInconsistent()),
-          static_cast<QWidget*>(d.goToPairButton())}) {
+          static_cast<QWidget*>(d.goToPairButton()),
+          static_cast<QWidget*>(d.useSuggestionButton())}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_GT(w->geometry().top(), lowest);
         EXPECT_TRUE(d.rect().contains(w->geometry()));
     }
     EXPECT_FALSE(d.mostInconsistent()->geometry().intersects(d.goToPairButton()->geometry()));
+    // "&Use suggestion" beside "&Go to pair", clear of the line and of it.
+    const QRect use = d.useSuggestionButton()->geometry();
+    EXPECT_EQ(use.top(), d.goToPairButton()->geometry().top());
+    EXPECT_LT(use.right(), d.goToPairButton()->geometry().left());
+    EXPECT_FALSE(d.mostInconsistent()->geometry().intersects(use));
+}
+
+TEST(Form1Advice, UseSuggestionSetsThePairToItsConsistentValueForTheNextCalc) {
+    // "consistent about 1/2": the other criterion, position 2; "about 4":
+    // the first, position 4; "about 1": position 1, the option as it was.
+    const struct {
+        const char* shown;
+        JudgementSetting suggestion;
+        bool firstAfter;
+    } cases[] = {
+        {"1/2", {false, 2}, false},
+        {"4", {true, 4}, true},
+        {"1", {true, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Outcomes calc;
+        const ConsistencyAdvice advice{
+            kRevise.ratio,
+            QStringLiteral("Most inconsistent: Size vs R&D: 1/3, consistent about ") +
+                QLatin1String(c.shown),
+            3, c.suggestion};
+        calc.next = {{QStringLiteral("0.147"), advice}, {QStringLiteral("0.000"), kAcceptable}};
+        Form1 d(calc.function());
+        d.setup(threeCriteria()); // pair 3 at 1/3: Option2, position 3
+        ASSERT_TRUE(test::showActive(d));
+        EXPECT_FALSE(d.useSuggestionButton()->isEnabled());
+        EXPECT_EQ(d.useSuggestionButton()->text(), QStringLiteral("&Use suggestion"));
+        d.calcButton()->click();
+        ASSERT_TRUE(d.useSuggestionButton()->isEnabled());
+        EXPECT_EQ(d.useSuggestionButton()->accessibleDescription(), advice.mostInconsistent);
+
+        // By keyboard: Tab reaches it after "&Go to pair", Space presses it.
+        EXPECT_EQ(test::tabChain(d, d.goToPairButton(), 1), QStringList{"Command5"});
+        QTest::keyClick(d.useSuggestionButton(), Qt::Key_Space);
+        EXPECT_EQ(d.first(2)->isChecked(), c.firstAfter);
+        EXPECT_EQ(d.second(2)->isChecked(), !c.firstAfter);
+        EXPECT_EQ(d.slider(2)->value(), c.suggestion.position);
+        EXPECT_EQ(QApplication::focusWidget(), d.slider(2));
+        // A move like any other: OK waits for Calc, the line asks for it.
+        EXPECT_FALSE(d.okButton()->isEnabled());
+        EXPECT_EQ(d.mostInconsistent()->text(),
+                  QStringLiteral("Most inconsistent: press Calc after a change"));
+        EXPECT_FALSE(d.useSuggestionButton()->isEnabled());
+        // The other pairs are as they were.
+        EXPECT_TRUE(d.first(0)->isChecked());
+        EXPECT_EQ(d.slider(0)->value(), 3);
+        EXPECT_EQ(d.slider(1)->value(), 5);
+
+        QTest::keyClick(d.slider(2), Qt::Key_Return); // Calc, as usual
+        EXPECT_EQ(calc.calls, 2);
+        EXPECT_TRUE(d.okButton()->isEnabled());
+        EXPECT_TRUE(d.mostInconsistent()->text().isEmpty());
+        d.done(0);
+    }
+}
+
+TEST(Form1Advice, ChoosingTheOtherCriterionAlsoAsksForCalc) {
+    Outcomes calc;
+    calc.next = {{QStringLiteral("0.147"), kRevise}};
+    Form1 d(calc.function());
+    d.setup(threeCriteria());
+    d.calcButton()->click();
+    d.first(2)->setChecked(true);
+    EXPECT_EQ(d.mostInconsistent()->text(),
+              QStringLiteral("Most inconsistent: press Calc after a change"));
+    EXPECT_TRUE(d.okButton()->isEnabled()) << "an option alone leaves OK as it was";
+    EXPECT_FALSE(d.goToPairButton()->isEnabled());
 }
 
 // Through the chain: a reanalysis of the competitive position with four
@@ -220,6 +300,63 @@ TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
     EXPECT_EQ(p.CPDir(3), Value::truth(true));
     EXPECT_EQ(boxes.messages().size(), 4);
     EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+}
+
+} // namespace
+} // namespace qdv
+
+namespace qdv {
+namespace {
+
+TEST(Form1Advice, UseSuggestionThroughTheChainStoresTheMendedJudgement) {
+    Portfolio p;
+    p.SbuCount = 2;
+    p.MADone = 1;
+    p.CPCount = 3;
+    const char* labels[] = {"Growth", "Size", "R&D"};
+    for (int k = 1; k <= 3; ++k)
+        p.CPLabels(k) = QLatin1String(labels[k - 1]);
+    test::ScriptedDialogs boxes;
+    QtAnalysisUi ui;
+    AnalysisFlow flow(p, ui);
+
+    QString before, advice, after;
+    test::ModalDriver script;
+    script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
+    for (int k = 0; k < 3; ++k)
+        script.expect("Form6", [](QDialog& d) { test::click(d, "Command2"); });
+    script.expect("Form11", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form1",
+                [&](QDialog& dialog) {
+                    auto& d = static_cast<Form1&>(dialog);
+                    const int positions[] = {3, 5, 3};
+                    for (int row = 0; row < 3; ++row)
+                        slide(d.slider(row), positions[row]);
+                    d.second(2)->click(); // R&D judged 3 times Size
+                    QTest::keyClick(d.slider(2), Qt::Key_Return);
+                    before = d.coefficient()->text();
+                    advice = d.mostInconsistent()->text();
+                    test::click(dialog, "Command5"); // Use suggestion
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    after = d.coefficient()->text();
+                    test::click(dialog, "Command3");
+                })
+        .expect("Form2", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form3", [](QDialog& d) { test::click(d, "Command1"); });
+    script.arm();
+    flow.reanalyzeCP();
+    EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+
+    // 3, 5 and 1/3 imply 5, 3 and 1/2 (weights 0.651, 0.127, 0.222); 1/3 is
+    // the one step from its own.
+    EXPECT_EQ(before, QStringLiteral("0.147"));
+    EXPECT_EQ(advice, QStringLiteral("Most inconsistent: Size vs R&D: 1/3, consistent about 1/2"));
+    // With 1/2 the weights are 0.656, 0.146 and 0.196, lambda 3.163: 0.082.
+    EXPECT_NEAR(val(after), 0.0816, 0.002) << after.toStdString();
+    EXPECT_EQ(p.CPDir(3), Value::truth(false));
+    EXPECT_EQ(p.CPPair(3), Value::single(0.5f));
 }
 
 } // namespace

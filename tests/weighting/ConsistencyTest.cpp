@@ -267,6 +267,68 @@ TEST(MostInconsistent, EqualDeparturesGoToTheLowerPair) {
     EXPECT_EQ(mostInconsistentPair(3, circle, equal), 1);
 }
 
+TEST(MostInconsistent, ThreeCriteriaNameTheJudgementNearestItsConsistentValue) {
+    // Judgements 3, 5 and 1/3: the weights (the geometric means of the rows,
+    // exact for three criteria) are 0.651, 0.127 and 0.222, so the weights
+    // imply 5.1, 2.9 and 0.57 (1/1.75): "5", "3" and "1/2". All three depart
+    // equally; 1/3 lies one slider step from 1/2, the others two from theirs.
+    const struct {
+        const char* what;
+        std::vector<float> judgements;
+        int pair;
+        JudgementSetting suggestion;
+        const char* text;
+    } cases[] = {
+        {"one judgement nearest",
+         {3, 5, 1.0f / 3},
+         3,
+         {false, 2},
+         "Most inconsistent: B vs C: 1/3, consistent about 1/2"},
+        // 3, 1/3 and 3 round the circle: equal weights imply 1 each, and every
+        // judgement lies two steps from it.
+        {"a tie of all three",
+         {3, 1.0f / 3, 3},
+         1,
+         {true, 1},
+         "Most inconsistent: any one of the three judgements; for example A vs B: 3, "
+         "consistent about 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ComparisonMatrix a = matrixOf(3, c.judgements);
+        const Calculated calc = calculate(a, 3);
+        const ConsistencyAdvice advice =
+            consistencyAdvice(3, calc.result.consistency, letters(), a, calc.w);
+        EXPECT_TRUE(advice.ratio.endsWith(u"(revise: above 0.10)")) << advice.ratio.toStdString();
+        EXPECT_EQ(advice.pair, c.pair);
+        EXPECT_EQ(advice.mostInconsistent, QString::fromLatin1(c.text));
+        ASSERT_TRUE(advice.suggestion);
+        EXPECT_EQ(*advice.suggestion, c.suggestion);
+    }
+}
+
+TEST(JudgementSetting, TheDialogsOptionAndPositionAndTheStepsBetween) {
+    const struct {
+        double ratio;
+        JudgementSetting setting;
+    } settings[] = {{7, {true, 7}},   {1.0 / 7, {false, 7}}, {0.4, {false, 2}},
+                    {0.8, {true, 1}}, {1, {true, 1}},        {12.5, {true, 9}}};
+    for (const auto& c : settings) {
+        SCOPED_TRACE(c.ratio);
+        ASSERT_TRUE(judgementSetting(c.ratio));
+        EXPECT_EQ(*judgementSetting(c.ratio), c.setting);
+    }
+    EXPECT_FALSE(judgementSetting(0));
+    EXPECT_FALSE(judgementSetting(std::numeric_limits<double>::quiet_NaN()));
+
+    // Along 1/9 .. 1 .. 9: turning round passes through 1.
+    EXPECT_EQ(judgementSteps({true, 3}, {false, 2}), 3);
+    EXPECT_EQ(judgementSteps({false, 3}, {false, 2}), 1);
+    EXPECT_EQ(judgementSteps({true, 9}, {false, 9}), 16);
+    EXPECT_EQ(judgementSteps({true, 1}, {true, 4}), 3);
+    EXPECT_EQ(judgementSteps({true, 5}, {true, 5}), 0);
+}
+
 TEST(MostInconsistent, WeightsWithoutARatioGiveNoPair) {
     const ComparisonMatrix a = matrixOf(4, {2, 4, 1.0f / 8, 2, 4, 2});
     SingleVector zero(0.0f);

@@ -1,3 +1,4 @@
+#include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 #include "weighting/Form1.h"
 #include "weighting/Form11.h"
@@ -35,7 +36,7 @@ TEST(Form12Test, DesignStateObeysTheSumRule) {
 
 TEST(Form12Test, OnlyATotalOfOneHundredEnablesOk) {
     Form12 d;
-    d.setRows(kThree, {0, 0, 0, 0, 0});
+    d.setRows(kThree, {0, 0, 0, 0, 0}, 3);
     struct Case {
         std::array<int, MaxCriteria> positions;
         const char* sum;
@@ -45,7 +46,8 @@ TEST(Form12Test, OnlyATotalOfOneHundredEnablesOk) {
         {{15, 65, 20, 0, 0}, "1.00", true},
         {{15, 60, 20, 0, 0}, "0.95", false},
         {{15, 70, 20, 0, 0}, "1.05", false},
-        {{15, 65, 10, 0, 10}, "1.00", true}, // an unused row takes part
+        // An unused row takes no part and stays at 0: the criteria hold 0.90.
+        {{15, 65, 10, 0, 10}, "0.90", false},
         {{15, 65, 20, 0, 0}, "1.00", true},
     };
     for (const Case& c : cases) {
@@ -64,9 +66,49 @@ TEST(Form12Test, OnlyATotalOfOneHundredEnablesOk) {
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label4_4"))->text(), QStringLiteral("Label4"));
 }
 
+TEST(Form12Test, RowsWithoutACriterionKeepLabel4AtZeroWithSlidersDisabled) {
+    // Three criteria: 0.30, 0.45 and 0.20 leave 0.05 that row 4 must not take.
+    Form12 d;
+    d.setRows(kThree, {30, 45, 20, 5, 40}, 3);
+    ASSERT_TRUE(test::showActive(d));
+    for (int row = 3; row < MaxCriteria; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(d.slider(row)->isEnabled());
+        EXPECT_EQ(d.slider(row)->value(), 0) << "a starting position there is dropped";
+        EXPECT_EQ(d.display(row)->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label4_%1").arg(row))->text(),
+                  QStringLiteral("Label4"));
+    }
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("0.95"));
+    EXPECT_FALSE(d.warning()->isHidden());
+    EXPECT_FALSE(d.okButton()->isEnabled());
+
+    // Tab passes the disabled rows by; the keyboard reaches only the criteria.
+    EXPECT_EQ(test::tabChain(d, d.slider(1), 3),
+              (QStringList{"HScroll1_2", "Command1", "HScroll1_0"}))
+        << "OK is disabled too, so Tab goes round to the first slider";
+    d.slider(3)->setValue(5); // not even a program moves it
+    EXPECT_EQ(d.slider(3)->value(), 0);
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("0.95"));
+
+    d.slider(0)->setFocus();
+    QTest::keyClick(d.slider(0), Qt::Key_Right); // 0.35
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    QTest::keyClick(d.slider(0), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.positions(), (std::array<int, MaxCriteria>{35, 45, 20, 0, 0}));
+
+    // The same dialog given five criteria: every row takes part again.
+    d.setRows({"A", "B", "C", "D", "E"}, {20, 20, 20, 20, 20}, 5);
+    EXPECT_TRUE(d.slider(4)->isEnabled());
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+}
+
 TEST(Form12Test, StartingPositionsThatAddUpOpenWithOkEnabled) {
     Form12 d;
-    d.setRows({"A", "B", "Label4", "Label4", "Label4"}, {30, 70, 0, 0, 0});
+    d.setRows({"A", "B", "Label4", "Label4", "Label4"}, {30, 70, 0, 0, 0}, 2);
     EXPECT_EQ(d.display(0)->text(), QStringLiteral("0.30"));
     EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("1.00"));
     EXPECT_TRUE(d.okButton()->isEnabled());
@@ -75,7 +117,7 @@ TEST(Form12Test, StartingPositionsThatAddUpOpenWithOkEnabled) {
 
 TEST(Form12Test, EnterPressesOkOnlyWhileEnabled) {
     Form12 d;
-    d.setRows(kThree, {15, 60, 20, 0, 0});
+    d.setRows(kThree, {15, 60, 20, 0, 0}, 3);
     ASSERT_TRUE(test::showActive(d));
     d.slider(1)->setFocus();
     QTest::keyClick(d.slider(1), Qt::Key_Return);
@@ -86,6 +128,32 @@ TEST(Form12Test, EnterPressesOkOnlyWhileEnabled) {
     EXPECT_FALSE(d.isVisible()); // only hidden: the positions stay readable
     EXPECT_FALSE(d.cancelled());
     EXPECT_EQ(d.positions()[1], 65);
+}
+
+TEST(Form12Test, WeightsTypedInHundredthsOrWithThePoint) {
+    test::ScriptedDialogs dialogs;
+    Form12 d;
+    d.setRows(kThree, {0, 0, 0, 0, 0}, 3);
+    ASSERT_TRUE(test::showActive(d));
+    // 0.30, 0.45 and 0.20 typed; two keys each instead of up to nine presses.
+    const char* typed[] = {"30", "0.45", ".2"};
+    for (int row = 0; row < 3; ++row) {
+        d.slider(row)->setFocus();
+        QTest::keyClicks(d.slider(row), QLatin1String(typed[row]));
+        QTest::keyClick(d.slider(row), Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible()) << "the Enter that ends a number presses no OK";
+    }
+    EXPECT_EQ(d.display(1)->text(), QStringLiteral("0.45"));
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("0.95"));
+    EXPECT_FALSE(d.okButton()->isEnabled());
+    QTest::keyClicks(d.slider(0), QStringLiteral("35"));
+    QTest::keyClick(d.slider(0), Qt::Key_Return);
+    EXPECT_EQ(d.sumLabel()->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    EXPECT_EQ(dialogs.beeps(), 0);
+    QTest::keyClick(d.slider(0), Qt::Key_Return); // now Enter is OK
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.positions(), (std::array<int, MaxCriteria>{35, 45, 20, 0, 0}));
 }
 
 TEST(Form12Test, TabOrderAndCancel) {
