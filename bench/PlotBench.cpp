@@ -570,7 +570,7 @@ QUADRIVEL_BENCH("plot: presentation chart, 1,000 overlays against 100") {
     const double ratio = bench::sideBySide(
         ctx.runs(5), [&] { presentationChart(QStringLiteral("Bench"), many); },
         [&] { presentationChart(QStringLiteral("Bench"), fewer); });
-    reportRatio(ctx, QStringLiteral("presentation chart, 1,000 overlays / 100"), ratio, 25.0);
+    ctx.ratio(QStringLiteral("presentation chart, 1,000 overlays / 100"), ratio, 25.0);
     ctx.info(
         QStringLiteral("presentation chart of %1 overlays").arg(many.size()),
         QString::number(bench::medianNs(ctx.runs(3),

@@ -502,12 +502,6 @@ void WeightSensitivity::drawChart() {
         if (std::all_of(line.begin(), line.end(), drawable))
             d.polyline(line);
     }
-    // Left of where each label starts, its top a pixel below the label's.
-    for (std::size_t i = 0; i < at.size(); ++i)
-        if (at[i])
-            drawStabilityMark(d, at[i]->x - MarkGap - MarkRadius,
-                              at[i]->y + TwipsPerPixel + MarkRadius, keepShare(int(i) + 1));
-
     d.setColour(CrossingColour);
     for (const Path& path : m_paths) {
         for (const QPointF& c : path.crossings) {
@@ -525,22 +519,32 @@ void WeightSensitivity::drawChart() {
         if (b)
             d.point(b->x, b->y);
     d.setFont(m_font);
+    // Each unit's stability mark left of where its label starts, its top a
+    // pixel below the label's, in the units' colour.
+    const auto labelWithMark = [&](double x, double y, int unit) {
+        d.setColour(UnitColour);
+        drawStabilityMark(d, x - MarkGap - MarkRadius, y + TwipsPerPixel + MarkRadius,
+                          keepShare(unit));
+        d.text(x, y, now.labels(unit));
+    };
     // Until the chart has its style there is no font to measure labels in:
     // they stand where the plot writes them.
     if (m_chart.labels().empty()) {
         for (std::size_t i = 0; i < at.size(); ++i)
             if (at[i])
-                d.text(at[i]->x, at[i]->y, now.labels(int(i) + 1));
+                labelWithMark(at[i]->x, at[i]->y, int(i) + 1);
         return;
     }
     // Each label where the plot writes it unless it would cover another
     // label, else beside its unit (placeLabels), in pixels of the chart.
     std::vector<LabelledBubble> units;
+    std::vector<int> unitOf;
     for (std::size_t i = 0; i < at.size(); ++i) {
         if (!at[i] || !drawable(QPointF(at[i]->x, at[i]->y)))
             continue;
         units.push_back({QPointF(at[i]->x, at[i]->y) / TwipsPerPixel, at[i]->radius / TwipsPerPixel,
-                         now.labels(int(i) + 1)});
+                         now.labels(int(i) + 1), (MarkGap + 2 * MarkRadius) / TwipsPerPixel});
+        unitOf.push_back(int(i) + 1);
     }
     LabelPlacementOptions options;
     options.startAtCentre = true;
@@ -555,8 +559,8 @@ void WeightSensitivity::drawChart() {
             d.line(leader->x1() * TwipsPerPixel, leader->y1() * TwipsPerPixel,
                    leader->x2() * TwipsPerPixel, leader->y2() * TwipsPerPixel);
         if (!placed[k].rect.isEmpty())
-            d.text(placed[k].rect.left() * TwipsPerPixel, placed[k].rect.top() * TwipsPerPixel,
-                   units[k].text);
+            labelWithMark(placed[k].rect.left() * TwipsPerPixel,
+                          placed[k].rect.top() * TwipsPerPixel, unitOf[k]);
     }
 }
 

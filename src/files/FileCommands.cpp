@@ -137,7 +137,7 @@ void FileCommands::saveData() {
     // A name typed without an extension becomes a file the dialog's "*.qdv"
     // lists again; the message, the caption and the record name that file.
     // A folder of that name is left to the refusal below.
-    if (nameRefused(path).isEmpty() &&
+    if (files::refusedName(path).isEmpty() &&
         files::stateOf(path).kind != files::PathState::Kind::Folder) {
         if (const QString named = files::withDataFileExtension(path); named != path) {
             path = named;

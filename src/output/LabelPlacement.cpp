@@ -195,14 +195,15 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
         const LabelledBubble& b = bubbles[i];
         if (b.text.isEmpty())
             continue;
-        const QSizeF size(
-            std::max(metrics.horizontalAdvance(b.text), metrics.boundingRect(b.text).width()),
-            height);
+        const double lead = std::isfinite(b.lead) ? std::max(0.0, b.lead) : 0.0;
+        const QSizeF size(lead + std::max(metrics.horizontalAdvance(b.text),
+                                          metrics.boundingRect(b.text).width()),
+                          height);
         const double r = std::isfinite(b.radius) ? std::max(0.0, b.radius) : 0.0;
 
         std::vector<QRectF> candidates;
         if (options.startAtCentre)
-            candidates.push_back(QRectF(b.centre + QPointF(gap, gap), size));
+            candidates.push_back(QRectF(b.centre + QPointF(gap - lead, gap), size));
         for (int ring = 0; ring < Rings; ++ring) {
             const double reach = r + gap + ring * 1.5 * height;
             for (const Direction& d : Directions) {
@@ -229,7 +230,7 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
         }
 
         PlacedLabel& label = placed[i];
-        label.rect = chosen;
+        label.rect = chosen.adjusted(lead, 0, 0, 0);
         label.clear = best.covered == 0 && best.penalty < 1000;
         const QPointF near = nearestPoint(chosen, b.centre);
         const QPointF away = near - b.centre;

@@ -27,11 +27,15 @@ struct LabelledBubble {
     QPointF centre;
     double radius = 0;
     QString text; // empty: no label
+    // Room kept left of the text for a mark drawn beside it (the weight
+    // sensitivity's ring): placed with the text, never covered.
+    double lead = 0;
 };
 
 struct PlacedLabel {
     // The text's box; the text is drawn with its top-left corner at the
-    // box's (ascent below for the baseline). Empty for an empty text.
+    // box's (ascent below for the baseline). Empty for an empty text. The
+    // bubble's lead lies just left of it.
     QRectF rect;
     // From the bubble's outline to the box, where the two are apart.
     std::optional<QLineF> leader;

@@ -603,19 +603,23 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
     EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), s->list()->viewport()->width());
     EXPECT_GE(header->sectionSize(0), header->fontMetrics().horizontalAdvance("Brand/SBU"));
 
-    // The chart: left of where each label starts a ring, a full disc for
-    // North's 100% and for South's 33% a ring of a third, its middle open.
-    using W = WeightSensitivity;
-    const auto mark = [](double cp, double ma) {
-        return QPointF((W::PlotLeft + cp * W::PlotWidth - 60 - 105) / 15,
-                       (W::PlotTop + W::PlotHeight - ma * W::PlotHeight + 15 + 105) / 15);
+    // The chart: left of where each label starts, wherever it is placed, a
+    // ring: a full disc for North's 100% and for South's 33% a ring of a
+    // third, its middle open. Its centre is 60 + 105 twips left of the
+    // label's top-left corner and 15 + 105 below it.
+    const auto mark = [s](const QString& unit) {
+        for (const PlotOp& op : s->whatIf().chart().drawing().ops())
+            if (op.kind == PlotOp::Kind::Text && op.text == unit)
+                return QPointF((op.x1 - 60 - 105) / 15, (op.y1 + 15 + 105) / 15);
+        ADD_FAILURE() << "no label " << unit.toStdString();
+        return QPointF();
     };
     QImage chart = chartImage(*s);
     const QColor black(Qt::black);
-    const QPointF north = mark(0.75, 0.875);
+    const QPointF north = mark(QStringLiteral("North"));
     for (double dx : {-5.0, -3.0, 0.0, 3.0, 5.0})
         EXPECT_EQ(chart.pixelColor((north + QPointF(dx, 0)).toPoint()), black) << dx;
-    const QPointF south = mark(1.0, 0.4375);
+    const QPointF south = mark(QStringLiteral("South"));
     EXPECT_EQ(chart.pixelColor((south + QPointF(-6, 0)).toPoint()), black);
     EXPECT_EQ(chart.pixelColor((south + QPointF(6, 0)).toPoint()), black);
     EXPECT_EQ(chart.pixelColor((south + QPointF(0, -6)).toPoint()), black);
@@ -630,7 +634,7 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
     EXPECT_EQ(ui::fittedText(s->critical()),
               QStringLiteral("Most critical: Growth (South leaves top right at 0.12 up)"));
     chart = chartImage(*s);
-    const QPointF up = mark(1.0, 0.5875);
+    const QPointF up = mark(QStringLiteral("South"));
     EXPECT_EQ(chart.pixelColor((up + QPointF(-4, 0)).toPoint()), black);
     EXPECT_NE(chart.pixelColor((up + QPointF(-1, 0)).toPoint()), black);
     test::click(*s, "Copy");

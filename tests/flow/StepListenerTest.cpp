@@ -73,11 +73,11 @@ public:
         check("Form11");
         return ScriptedAnalysisUi::chooseWeightMethod();
     }
-    std::optional<CriterionRowPositions>
-    enterDirectWeights(const CriterionRowTexts& rowLabels,
-                       const CriterionRowPositions& start) override {
+    std::optional<CriterionRowPositions> enterDirectWeights(const CriterionRowTexts& rowLabels,
+                                                            const CriterionRowPositions& start,
+                                                            int n) override {
         check("Form12");
-        return ScriptedAnalysisUi::enterDirectWeights(rowLabels, start);
+        return ScriptedAnalysisUi::enterDirectWeights(rowLabels, start, n);
     }
     bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override {
         check("Form1");

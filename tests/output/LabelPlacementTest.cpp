@@ -161,3 +161,37 @@ TEST(LabelPlacement, WhereNoPlaceIsFreeTheLeastCoveredIsTaken) {
     EXPECT_FALSE(placed[1].clear);
     EXPECT_TRUE(tiny.contains(placed[1].rect)) << "still whole inside";
 }
+
+// A mark drawn left of each label (the sensitivity chart's ring) is placed
+// with its label: its room stays inside the area and under no other label.
+TEST(LabelPlacement, TheRoomLeftOfALabelIsPlacedWithIt) {
+    const QFontMetricsF m = metrics();
+    const double lead = 18;
+    // Where the plot writes a label the text still starts just beside the
+    // centre; the room reaches back over the bubble.
+    LabelPlacementOptions atCentre;
+    atCentre.startAtCentre = true;
+    const std::vector<PlacedLabel> classic =
+        placeLabels({{QPointF(200, 150), 30, QStringLiteral("Pumps"), lead}}, m, Area, atCentre);
+    EXPECT_EQ(classic[0].rect.topLeft(), QPointF(202, 152));
+
+    // On the right edge the text moves in by its room as well.
+    const std::vector<PlacedLabel> edge =
+        placeLabels({{QPointF(600, 200), 20, QStringLiteral("South"), lead}}, m, Area, atCentre);
+    EXPECT_GE(edge[0].rect.left() - lead, Area.left());
+    EXPECT_LE(edge[0].rect.right(), Area.right());
+
+    // Crowded: no label's text covers another's room.
+    std::vector<LabelledBubble> same;
+    for (int i = 0; i < 6; ++i)
+        same.push_back({QPointF(300, 200), 20, QStringLiteral("Unit %1").arg(i + 1), lead});
+    const std::vector<PlacedLabel> placed = placeLabels(same, m, Area, atCentre);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t j = 0; j < placed.size(); ++j) {
+            if (i != j) {
+                EXPECT_FALSE(overlapping(placed[i].rect.adjusted(-lead, 0, 0, 0), placed[j].rect))
+                    << i << " and " << j;
+            }
+        }
+    }
+}
