@@ -181,11 +181,16 @@ TEST(LabelPlacement, TheRoomLeftOfALabelIsPlacedWithIt) {
     EXPECT_GE(edge[0].rect.left() - lead, Area.left());
     EXPECT_LE(edge[0].rect.right(), Area.right());
 
-    // Crowded: no label's text covers another's room.
-    std::vector<LabelledBubble> same;
+    // No label's text covers another's room: with the next unit just past
+    // the end of a label, its room would lie under that label; and six at
+    // one place.
+    const double width = m.horizontalAdvance(QStringLiteral("Unit 1"));
+    std::vector<LabelledBubble> crowded = {
+        {QPointF(100, 100), 5, QStringLiteral("Unit 1"), lead},
+        {QPointF(100 + width + 8, 100), 5, QStringLiteral("Unit 2"), lead}};
     for (int i = 0; i < 6; ++i)
-        same.push_back({QPointF(300, 200), 20, QStringLiteral("Unit %1").arg(i + 1), lead});
-    const std::vector<PlacedLabel> placed = placeLabels(same, m, Area, atCentre);
+        crowded.push_back({QPointF(300, 250), 20, QStringLiteral("Unit %1").arg(i + 3), lead});
+    const std::vector<PlacedLabel> placed = placeLabels(crowded, m, Area, atCentre);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         for (std::size_t j = 0; j < placed.size(); ++j) {
             if (i != j) {
