@@ -22,14 +22,21 @@ bool holdsAny(const QString& cell, QLatin1String characters) {
 
 // A cell that a spreadsheet would run as a formula (a label "=HYPERLINK(...)"
 // from a data file) is kept as text by a leading apostrophe; a number as the
-// table shows it ("-0.50") stays a number.
+// table shows it ("-0.50") stays a number. Spreadsheets drop a leading tab or
+// line break before they look for a formula, so those lead one too.
 QString asText(const QString& cell) {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?([0-9][0-9,]*(\\.[0-9]*)?|\\.[0-9]+)$"));
-    if (cell.isEmpty() || !QLatin1String("=+-@").contains(cell.front()) ||
+    if (cell.isEmpty() || !QLatin1String("=+-@\t\r\n").contains(cell.front()) ||
         number.match(cell).hasMatch())
         return cell;
     return QLatin1Char('\'') + cell;
+}
+
+// A NUL ends the text for many programs that take it from the clipboard or
+// a file, and every row after it would be lost.
+QString withoutNul(QString cell) {
+    return cell.replace(QChar(0), QChar::ReplacementCharacter);
 }
 
 QString joined(const TextTable& table, QChar separator, QLatin1String rowEnd,
@@ -39,7 +46,7 @@ QString joined(const TextTable& table, QChar separator, QLatin1String rowEnd,
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c > 0)
                 text += separator;
-            const QString cell = asText(cells[c]);
+            const QString cell = asText(withoutNul(cells[c]));
             text += holdsAny(cell, needsQuotes) ? quoted(cell) : cell;
         }
         return text + rowEnd;
