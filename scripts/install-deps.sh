@@ -11,7 +11,7 @@ packages=(
   poppler-utils fonts-dejavu-core clang-format
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file groff-base
   xvfb openbox x11-utils
-  locales
+  locales libc-l10n
 )
 
 missing=()

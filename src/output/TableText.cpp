@@ -1,9 +1,12 @@
 #include "output/TableText.h"
 
+#include "ui/FileWriting.h"
+
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace qdv {
 
@@ -74,19 +77,17 @@ QByteArray csvFile(const TextTable& table) {
 TableFileResult writeCsvFile(QSaveFile& file, const TextTable& table) {
     if (!file.open(QIODevice::WriteOnly))
         return {false, file.errorString()};
-    const QByteArray bytes = csvFile(table);
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
+    const ui::WriteOutcome written = ui::writeWhole(file, csvFile(table));
+    if (!written.ok) {
         // A short write must not be committed: the old file would be lost
-        // to a cut one. Cancelling overwrites the reason, so keep it.
-        const QString why = written < 0 ? file.errorString()
-                                        : QStringLiteral("Only part of the file could be written.");
+        // to a cut one.
         file.cancelWriting();
         file.commit();
-        return {false, why};
+        return {false, written.reason};
     }
+    errno = 0;
     if (!file.commit())
-        return {false, file.errorString()};
+        return {false, ui::failureReason(file, errno)};
     return {true, QString()};
 }
 

@@ -387,16 +387,21 @@ TEST(DataFile, RecordsThatCannotBeWrittenFaithfullyAreRefused) {
     }
 }
 
-// Takes `limit` bytes, then fails.
+// Takes `limit` bytes, then fails, or with `stalls` takes nothing more
+// without failing.
 class LimitedDevice : public QIODevice {
 public:
-    explicit LimitedDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
+    explicit LimitedDevice(qint64 limit, bool stalls = false) : m_limit(limit), m_stalls(stalls) {
+        open(QIODevice::WriteOnly);
+    }
     QByteArray data;
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* d, qint64 len) override {
         const qint64 room = m_limit - data.size();
+        if (room <= 0 && m_stalls)
+            return 0;
         if (room <= 0) {
             setErrorString(QStringLiteral("disk full"));
             return -1;
@@ -408,6 +413,7 @@ protected:
 
 private:
     qint64 m_limit;
+    bool m_stalls;
 };
 
 TEST(DataFile, WriteReportsADeviceThatTakesLessThanTheFile) {
@@ -416,10 +422,16 @@ TEST(DataFile, WriteReportsADeviceThatTakesLessThanTheFile) {
     const qint64 size = encodeOk(p).size();
     for (qint64 limit : {qint64(0), qint64(10), size - 1}) {
         SCOPED_TRACE(limit);
+        // Given the rest after taking part, the device says why it fails.
         LimitedDevice device(limit);
         const WriteResult r = write(device, p);
         EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.errorString.isEmpty());
+        EXPECT_EQ(r.errorString, QStringLiteral("disk full"));
+        LimitedDevice stalling(limit, true);
+        const WriteResult stalled = write(stalling, p);
+        EXPECT_FALSE(stalled.ok);
+        EXPECT_EQ(stalled.errorString,
+                  QStringLiteral("the device took %1 of %2 bytes").arg(limit).arg(size));
     }
     LimitedDevice enough(size);
     EXPECT_TRUE(write(enough, p).ok);

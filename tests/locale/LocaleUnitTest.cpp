@@ -1,20 +1,25 @@
 // The number conversions and the data file codec in locales whose decimal
-// point is a comma: each gives exactly what it gives in the C locale.
+// point is a comma: each gives exactly what it gives in the C locale. So do
+// the system's words for a failed file.
 
 #include "files/DataFile.h"
 #include "files/DataItems.h"
 #include "files/FileFixtures.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
+#include "ui/FileWriting.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -144,6 +149,21 @@ TEST_P(CommaLocale, DataFilesAreWrittenAndReadAsInTheCLocale) {
         ASSERT_EQ(inTheLocale[k].first.toStdString(), inC[k].first.toStdString()) << "record " << k;
         ASSERT_EQ(inTheLocale[k].second, inC[k].second) << "record " << k;
     }
+}
+
+TEST_P(CommaLocale, SystemErrorsAreNamedInEnglishAsTheMessagesAroundThem) {
+    const QString catalog = QStringLiteral("/usr/share/locale/%1/LC_MESSAGES/libc.mo")
+                                .arg(QString::fromLatin1(GetParam()).left(2));
+    inLocale(GetParam(), [&] {
+        // With the C library's translations (libc-l10n) strerror now speaks
+        // the locale's language.
+        if (QFile::exists(catalog)) {
+            EXPECT_STRNE(std::strerror(EROFS), "Read-only file system");
+        }
+        EXPECT_EQ(ui::systemErrorText(ENOSPC), QStringLiteral("No space left on device"));
+        EXPECT_EQ(ui::systemErrorText(EROFS), QStringLiteral("Read-only file system"));
+        EXPECT_EQ(ui::systemErrorText(ENOTDIR), QStringLiteral("Not a directory"));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CommaLocale, ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"),

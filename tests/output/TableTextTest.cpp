@@ -361,12 +361,23 @@ TEST_F(CsvFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         FailingSaveFile file(path, limit);
         const TableFileResult result = writeCsvFile(file, table);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.errorString,
-                  limit == 0 ? QStringLiteral("No space left on device")
-                             : QStringLiteral("Only part of the file could be written."));
+        // The device is given the rest until it says why it takes no more.
+        EXPECT_EQ(result.errorString, QStringLiteral("No space left on device"));
         EXPECT_EQ(onDisk(), oldBytes);
         EXPECT_EQ(filesInDir(), QStringList{"results.csv"}) << "no temporary file left";
     }
+}
+
+TEST_F(CsvFileTest, AFullDiskUnderQtsOwnBufferLeavesTheOldFile) {
+    if (!test::FullDeviceSaveFile::available())
+        GTEST_SKIP() << "no /dev/full";
+    // Small enough that Qt only buffers it; the commit's flush then fails.
+    test::FullDeviceSaveFile file(path);
+    const TableFileResult result = writeCsvFile(file, table);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorString, QStringLiteral("No space left on device"));
+    EXPECT_EQ(onDisk(), oldBytes);
+    EXPECT_EQ(filesInDir(), QStringList{"results.csv"});
 }
 
 TEST_F(CsvFileTest, AFileThatCannotBeCreatedIsReported) {

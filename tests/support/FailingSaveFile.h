@@ -4,11 +4,15 @@
 
 #include <algorithm>
 
-// A save file that takes `limit` bytes, then fails as a full disk does: for
-// the tests that a failed write leaves the old file as it was.
+#include <fcntl.h>
+#include <unistd.h>
+
+// Save files that fail as a full disk does: for the tests that a failed
+// write leaves the old file as it was and says why.
 
 namespace qdv::test {
 
+// Takes `limit` bytes, then fails with the system's words for a full disk.
 class FailingSaveFile : public QSaveFile {
 public:
     FailingSaveFile(const QString& name, qint64 limit) : QSaveFile(name), m_limit(limit) {}
@@ -28,6 +32,25 @@ protected:
 private:
     qint64 m_limit;
     qint64 m_written = 0;
+};
+
+// A save file whose descriptor is /dev/full once it is open: Qt's own
+// writes then fail in the system with ENOSPC, as on a full disk.
+class FullDeviceSaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+    static bool available() { return ::access("/dev/full", W_OK) == 0; }
+
+    bool open(OpenMode mode) override {
+        if (!QSaveFile::open(mode))
+            return false;
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const bool swapped = full >= 0 && ::dup3(full, handle(), O_CLOEXEC) >= 0;
+        if (full >= 0)
+            ::close(full);
+        return swapped;
+    }
 };
 
 } // namespace qdv::test
