@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -81,10 +83,19 @@ void fill(qdv::Form5& form) {
     settle();
 }
 
+// The workers of every dialog's folder readings.
+QList<QPointer<QThreadPool>> readingPools;
+
+void watchReadingPools() {
+    qdv::files::setReadingPoolHook([](QThreadPool& pool) { readingPools.append(&pool); });
+}
+
 // Lets every folder reading end, outside the measured time, so that none
 // runs beside the next measurement.
 void quiet() {
-    QThreadPool::globalInstance()->waitForDone();
+    readingPools.removeAll(nullptr);
+    for (const QPointer<QThreadPool>& pool : std::as_const(readingPools))
+        pool->waitForDone();
 }
 
 void press(QWidget* target, Qt::Key key, const QString& text,
@@ -206,9 +217,19 @@ template <typename Opening> void openBoth(Pair& times, Opening&& opening) {
     times.small.push_back(opening(false));
 }
 
+// Types a folder's pattern into the name box and presses OK, which opens it.
+void enter(qdv::Form5& form, const Folder& folder) {
+    nameBox(form)->setText(folder.dir.path() + QStringLiteral("/*.qdv"));
+    auto* ok = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+    if (!ok)
+        qFatal("no OK button");
+    ok->click();
+}
+
 } // namespace
 
 QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
+    watchReadingPools();
     const int bigCount = ctx.size(10000, 500);
     const Folder big(bigCount);
     const Folder small(10);
@@ -287,5 +308,42 @@ QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
     ctx.value(QStringLiteral("keystroke typing a name, %1 files").arg(files), typing.bigMs(),
               KeystrokeLimitMs, QStringLiteral("ms"));
     ctx.info(QStringLiteral("keystroke typing a name, 10 files"), ms(median(typing.small)));
+    QDir::setCurrent(cwd);
+}
+
+QUADRIVEL_BENCH("file dialog: folders entered faster than they are read, 10,000 files each") {
+    watchReadingPools();
+    const int count = ctx.size(10000, 500);
+    const int changes = ctx.size(200, 20);
+    const Folder first(count);
+    const Folder second(count);
+    const QString cwd = QDir::currentPath();
+    qdv::Portfolio portfolio;
+    // The lists' first answer after many folder changes, one per pass of the
+    // event loop, against their first answer after one change: only the
+    // folder asked for last is waited for.
+    Pair times;
+    for (int i = 0; i < ctx.runs(7); ++i) {
+        for (const int entered : {changes, 1}) {
+            auto form = open(portfolio, first);
+            fill(*form);
+            quiet();
+            for (int c = 0; c < entered; ++c) {
+                enter(*form, c % 2 ? first : second);
+                QCoreApplication::processEvents();
+            }
+            const double time = timed([&] { fileList(*form)->count(); });
+            (entered == 1 ? times.small : times.big).push_back(time);
+            form.reset();
+            quiet();
+        }
+    }
+    ctx.ratio(
+        QStringLiteral("the lists' first answer after %1 folder changes / after one").arg(changes),
+        times.ratio(), RatioGoal);
+    ctx.info(QStringLiteral("the lists' first answer after %1 folder changes").arg(changes),
+             ms(median(times.big)));
+    ctx.info(QStringLiteral("the lists' first answer after one folder change"),
+             ms(median(times.small)));
     QDir::setCurrent(cwd);
 }
