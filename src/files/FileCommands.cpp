@@ -4,6 +4,7 @@
 #include "files/FileAccess.h"
 #include "files/FileWindow.h"
 #include "files/Form5.h"
+#include "files/SaveLeftovers.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
 #include "ui/Dialogs.h"
@@ -15,6 +16,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -210,6 +213,9 @@ void FileCommands::saveData() {
         fail(WriteError, openFailure(*file, path, existed));
         return;
     }
+    // Until the new file has replaced the old one: a leftover of this save
+    // can then be told from any other file of its name.
+    std::optional<files::SaveRecord> record(std::in_place, path, file->handle());
     const datafile::WriteResult written = datafile::write(*file, m_portfolio);
     if (!written.ok) {
         file->cancelWriting();
@@ -232,6 +238,8 @@ void FileCommands::saveData() {
         fail(WriteError, notWritten(ui::failureReason(*file, errno), path, existed));
         return;
     }
+    record.reset();
+    files::removeSaveLeftovers(path);
     ui::messageBox(QStringLiteral("Data successfully saved to:") + m_portfolio.CrLf + path,
                    ui::Information, QStringLiteral("File update"));
 }

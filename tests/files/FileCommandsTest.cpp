@@ -4,6 +4,7 @@
 #include "files/FileAccess.h"
 #include "files/FileFixtures.h"
 #include "files/FileWindow.h"
+#include "files/InterruptedSaves.h"
 #include "model/Portfolio.h"
 #include "support/FailingSaveFile.h"
 #include "support/ScriptedDialogs.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -475,6 +477,37 @@ TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
     saveRefused(QStringLiteral("Error writing data!\r\nThe folder does not accept new files "
                                "(Read-only file system): ") +
                 small.path() + QStringLiteral("\r\nThe old file is left as it was."));
+}
+
+TEST_F(FileCommandsTest, ASuccessfulSaveRemovesWhatACutOffSaveOfTheSameFileLeft) {
+    test::OwnSaveRecords records;
+    ASSERT_TRUE(records.ok());
+    fixtures::fillExample(portfolio);
+    const QString path = inDir(QStringLiteral("analysis.qdv"));
+    writeFile(path, "the previous analysis");
+    const QString leftover = test::interruptedSave(path);
+    ASSERT_FALSE(leftover.isEmpty());
+    ASSERT_TRUE(test::writtenBefore(leftover, std::chrono::hours(1)));
+    choose(path);
+
+    // A save that fails leaves it.
+    {
+        test::ScriptedDialogs answers;
+        commands.setSaveFileFactory(
+            [](const QString& p) { return std::make_unique<FailingSaveFile>(p, 10); });
+        commands.saveData();
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Error!"));
+        EXPECT_TRUE(QFileInfo::exists(leftover));
+    }
+    test::ScriptedDialogs answers;
+    commands.setSaveFileFactory({});
+    commands.saveData();
+    ASSERT_EQ(answers.messages().size(), 1);
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("File update"));
+    EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("analysis.qdv")});
+    EXPECT_TRUE(records.records().isEmpty()) << "nor does the save leave a record";
 }
 
 TEST_F(FileCommandsTest, TextTheFormatCannotHoldIsRefusedByName) {
