@@ -52,16 +52,14 @@ WriteOutcome writeWhole(QIODevice& device, const QByteArray& bytes) {
         return {true, QString()};
     // A flush that fails keeps what it could not write; asking again makes
     // the device fail on it, with its reason.
-    for (qint64 left = file->bytesToWrite(); left > 0;) {
+    while (file->bytesToWrite() > 0) {
+        const qint64 left = file->bytesToWrite();
         errno = 0;
         const bool flushed = file->flush();
         const int error = errno;
         const qint64 now = file->bytesToWrite();
-        if (flushed && now == 0)
-            break;
-        if (now >= left)
+        if (now >= left || (now == 0 && !flushed))
             return failed(error);
-        left = now;
     }
 #ifdef Q_OS_UNIX
     // A network file system may tell of a full disk only here. Devices that
