@@ -48,23 +48,25 @@ WriteOutcome writeWhole(QIODevice& device, const QByteArray& bytes) {
                     QStringLiteral("the device took %1 of %2 bytes").arg(done).arg(bytes.size())};
         done += n;
     }
-    if (!file)
-        return {true, QString()};
+    return file ? flushWhole(*file) : WriteOutcome{true, QString()};
+}
+
+WriteOutcome flushWhole(QFileDevice& file) {
     // A flush that fails keeps what it could not write; asking again makes
     // the device fail on it, with its reason.
-    while (file->bytesToWrite() > 0) {
-        const qint64 left = file->bytesToWrite();
+    while (file.bytesToWrite() > 0) {
+        const qint64 left = file.bytesToWrite();
         errno = 0;
-        const bool flushed = file->flush();
+        const bool flushed = file.flush();
         const int error = errno;
-        const qint64 now = file->bytesToWrite();
+        const qint64 now = file.bytesToWrite();
         if (now >= left || (now == 0 && !flushed))
-            return failed(error);
+            return {false, failureReason(file, error)};
     }
 #ifdef Q_OS_UNIX
     // A network file system may tell of a full disk only here. Devices that
     // cannot be synced say EINVAL, and lose nothing by it.
-    if (file->handle() >= 0 && ::fsync(file->handle()) != 0 && errno != EINVAL)
+    if (file.handle() >= 0 && ::fsync(file.handle()) != 0 && errno != EINVAL)
         return {false, systemErrorText(errno)};
 #endif
     return {true, QString()};

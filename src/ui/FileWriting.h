@@ -33,4 +33,8 @@ struct WriteOutcome {
 // would put the cut file in place of the old one.
 WriteOutcome writeWhole(QIODevice& device, const QByteArray& bytes);
 
+// The flush and sync of writeWhole, for a file written by other means (an
+// image writer): before QSaveFile::commit(), for the same reason.
+WriteOutcome flushWhole(QFileDevice& file);
+
 } // namespace qdv::ui

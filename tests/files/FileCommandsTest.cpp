@@ -320,31 +320,6 @@ TEST_F(FileCommandsTest, FailedWriteLeavesTheOldFileIntact) {
     }
 }
 
-// For its lifetime the process may write files of at most `bytes` bytes; a
-// write beyond takes what fits, the next one fails with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool ok() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
-
 TEST_F(FileCommandsTest, WriteThatTheSystemRefusesNamesItsReasonAndKeepsTheOldFile) {
     // The whole file goes to the system before the commit, which would not
     // tell a failure of its own flush and would put a cut file in place.
@@ -380,7 +355,7 @@ TEST_F(FileCommandsTest, WriteThatTheSystemRefusesNamesItsReasonAndKeepsTheOldFi
         choose(path);
         commands.setSaveFileFactory(c.factory);
         {
-            FileSizeLimit limit(c.limit);
+            test::FileSizeLimit limit(c.limit);
             ASSERT_TRUE(limit.ok());
             commands.saveData();
         }

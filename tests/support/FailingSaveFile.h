@@ -3,12 +3,15 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <csignal>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
-// Save files that fail as a full disk does: for the tests that a failed
-// write leaves the old file as it was and says why.
+// Save files that fail as a full disk does, and a limit that makes every
+// file of the process fail so: for the tests that a failed write leaves the
+// old file as it was and says why.
 
 namespace qdv::test {
 
@@ -51,6 +54,32 @@ public:
             ::close(full);
         return swapped;
     }
+};
+
+// For its lifetime the process may write files of at most `bytes` bytes; a
+// write beyond takes what fits, the next one fails with EFBIG ("File too
+// large"), in the system's own write as a full disk fails.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
 };
 
 } // namespace qdv::test
