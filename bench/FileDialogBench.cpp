@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -85,10 +87,19 @@ void fill(qdv::Form5& form) {
     settle();
 }
 
+// The workers of every dialog's folder readings.
+QList<QPointer<QThreadPool>> readingPools;
+
+void watchReadingPools() {
+    qdv::files::setReadingPoolHook([](QThreadPool& pool) { readingPools.append(&pool); });
+}
+
 // Lets every folder reading end, outside the measured time, so that none
 // runs beside the next measurement.
 void quiet() {
-    QThreadPool::globalInstance()->waitForDone();
+    readingPools.removeAll(nullptr);
+    for (const QPointer<QThreadPool>& pool : std::as_const(readingPools))
+        pool->waitForDone();
 }
 
 void press(QWidget* target, Qt::Key key, const QString& text,
@@ -112,6 +123,15 @@ QLineEdit* nameBox(qdv::Form5& form) {
     if (!box)
         qFatal("no name box");
     return box;
+}
+
+// Types a folder's pattern into the name box and presses OK, which opens it.
+void enter(qdv::Form5& form, const Folder& folder) {
+    nameBox(form)->setText(folder.dir.path() + QStringLiteral("/*.qdv"));
+    auto* ok = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+    if (!ok)
+        qFatal("no OK button");
+    ok->click();
 }
 
 // The heaviest keystroke: taking the last letter off "*.qdv" empties the
@@ -267,6 +287,7 @@ template <typename Body> void inWorkingFolder(Body&& body) {
 } // namespace
 
 QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
+    watchReadingPools();
     inWorkingFolder([&] {
         const int bigCount = ctx.size(10000, 500);
         const Folder big(bigCount);
@@ -312,6 +333,7 @@ QUADRIVEL_BENCH("file dialog: open and keystroke, 10,000 files vs 10") {
 }
 
 QUADRIVEL_BENCH_ON_REQUEST("scale: a folder of 100,000 files against 10,000") {
+    watchReadingPools();
     inWorkingFolder([&] {
         const int smallerCount = ctx.size(10000, 500);
         const int biggerCount = ctx.size(100000, 5000);
@@ -335,5 +357,44 @@ QUADRIVEL_BENCH_ON_REQUEST("scale: a folder of 100,000 files against 10,000") {
         grows(QStringLiteral("reading the folder (worker thread)"), a.readingNs, b.readingNs);
         grows(QStringLiteral("keystroke that changes the whole list"), a.toggling.a, b.toggling.a);
         grows(QStringLiteral("keystroke typing a name"), a.typing.a, b.typing.a);
+    });
+}
+
+QUADRIVEL_BENCH("file dialog: folders entered faster than they are read, 10,000 files each") {
+    watchReadingPools();
+    inWorkingFolder([&] {
+        const int count = ctx.size(10000, 500);
+        const int changes = ctx.size(200, 20);
+        const Folder first(count);
+        const Folder second(count);
+        qdv::Portfolio portfolio;
+        // The lists' first answer after many folder changes, one per pass of
+        // the event loop, against their first answer after one change: only
+        // the folder asked for last is waited for.
+        std::vector<double> many;
+        std::vector<double> one;
+        for (int i = 0; i < ctx.runs(7); ++i) {
+            for (const int entered : {changes, 1}) {
+                auto form = open(portfolio, first);
+                fill(*form);
+                quiet();
+                for (int c = 0; c < entered; ++c) {
+                    enter(*form, c % 2 ? first : second);
+                    QCoreApplication::processEvents();
+                }
+                const double time = bench::timeNs(
+                    [&] { list<qdv::files::FileListBox>(*form, "Datei1")->count(); });
+                (entered == 1 ? one : many).push_back(time);
+                form.reset();
+                quiet();
+            }
+        }
+        ctx.ratio(QStringLiteral("the lists' first answer after %1 folder changes / after one")
+                      .arg(changes),
+                  bench::median(many) / bench::median(one), RatioGoal);
+        ctx.info(QStringLiteral("the lists' first answer after %1 folder changes").arg(changes),
+                 ms(bench::median(many)));
+        ctx.info(QStringLiteral("the lists' first answer after one folder change"),
+                 ms(bench::median(one)));
     });
 }

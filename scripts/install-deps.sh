@@ -13,7 +13,7 @@ packages=(
   lintian binutils
   xvfb openbox x11-utils
   weston qt6-wayland
-  locales
+  locales libc-l10n
 )
 
 missing=()

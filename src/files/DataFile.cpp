@@ -3,6 +3,7 @@
 #include "files/DataItems.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
+#include "ui/FileWriting.h"
 
 #include <QIODevice>
 
@@ -356,16 +357,9 @@ WriteResult write(QIODevice& device, const Portfolio& portfolio) {
             encoded.problem->field + QStringLiteral(": ") + encoded.problem->reason;
         return result;
     }
-    const qint64 written = device.write(encoded.bytes);
-    if (written != encoded.bytes.size()) {
-        result.errorString = device.errorString();
-        if (result.errorString.isEmpty())
-            result.errorString = QStringLiteral("the device took %1 of %2 bytes")
-                                     .arg(written)
-                                     .arg(encoded.bytes.size());
-        return result;
-    }
-    result.ok = true;
+    const ui::WriteOutcome written = ui::writeWhole(device, encoded.bytes);
+    result.ok = written.ok;
+    result.errorString = written.reason;
     return result;
 }
 

@@ -74,9 +74,10 @@ struct WriteResult {
     QString errorString;
 };
 
-// Encodes the record and writes it to an open device; fails when the record
-// cannot be encoded (nothing is written then) or the device takes less than
-// the whole file.
+// Encodes the record and writes it to an open device (ui::writeWhole: a
+// file device is flushed too); fails when the record cannot be encoded
+// (nothing is written then) or the device does not take the whole file,
+// with the device's reason.
 WriteResult write(QIODevice& device, const Portfolio& portfolio);
 
 } // namespace qdv::datafile

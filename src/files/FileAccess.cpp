@@ -1,5 +1,7 @@
 #include "files/FileAccess.h"
 
+#include "ui/FileWriting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,12 +36,26 @@ QString tooLarge(const QString& path, qint64 maxBytes) {
         .arg(limit, shown(path));
 }
 
+std::function<void(ReadPoint)>& readPointHook() {
+    static std::function<void(ReadPoint)> hook;
+    return hook;
+}
+
+void reached(ReadPoint point) {
+    if (readPointHook())
+        readPointHook()(point);
+}
+
 constexpr QFileDevice::Permissions PermissionBits =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
     QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
+
+void setReadPointHook(std::function<void(ReadPoint)> hook) {
+    readPointHook() = std::move(hook);
+}
 
 QString notAFile(const PathState& state, const QString& path) {
     switch (state.kind) {
@@ -89,7 +105,7 @@ PathState::Kind kindOf(mode_t mode) {
 }
 
 QString systemError(int error, const QString& path) {
-    return qt_error_string(error) + QStringLiteral(": ") + shown(path);
+    return ui::systemErrorText(error) + QStringLiteral(": ") + shown(path);
 }
 
 } // namespace
@@ -119,6 +135,7 @@ FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
     if (state.kind != PathState::Kind::Regular)
         return refused(notAFile(state, path));
 
+    reached(ReadPoint::Checked);
     // Non-blocking, in case something else was put in its place meanwhile:
     // then the open does not wait, and the check below refuses it.
     const int fd =
@@ -140,6 +157,7 @@ FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
     }
     if (info.st_size > maxBytes)
         return refused(tooLarge(path, maxBytes));
+    reached(ReadPoint::Sized);
 
     FileBytes result;
     result.bytes.reserve(info.st_size);
@@ -184,11 +202,13 @@ FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
     const PathState state = stateOf(path);
     if (state.kind != PathState::Kind::Regular)
         return refused(notAFile(state, path));
-    if (QFileInfo(path).size() > maxBytes)
-        return refused(tooLarge(path, maxBytes));
+    reached(ReadPoint::Checked);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refused(file.errorString() + QStringLiteral(": ") + shown(path));
+    if (file.size() > maxBytes)
+        return refused(tooLarge(path, maxBytes));
+    reached(ReadPoint::Sized);
     FileBytes result;
     result.bytes = file.read(maxBytes + 1);
     if (result.bytes.size() > maxBytes)

@@ -4,6 +4,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
+
 // Checks and reads that keep the data file commands safe on any path a user
 // can name: a name that cannot be told apart from another, a FIFO that would
 // block for ever, a device without end, a file larger than any analysis.
@@ -55,7 +57,17 @@ struct FileBytes {
 
 // The content of the regular file at `path`. Anything that is not a regular
 // file is never opened, and a file larger than `maxBytes` is refused before
-// it is read; reading never waits for data that may never come.
+// it is read; reading never waits for data that may never come. What is
+// opened is looked at again, as the path may name something else by then,
+// and a file that grows while it is read is read no further than the bound.
 FileBytes readRegularFile(const QString& path, qint64 maxBytes = MaxDataFileBytes);
+
+// For tests: a function that readRegularFile calls at each of these points,
+// so that the file can be changed behind its back. An empty one for none.
+enum class ReadPoint {
+    Checked, // the path was looked at and is to be opened
+    Sized,   // the opened file was looked at and is to be read
+};
+void setReadPointHook(std::function<void(ReadPoint)> hook);
 
 } // namespace qdv::files

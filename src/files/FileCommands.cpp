@@ -5,13 +5,22 @@
 #include "files/FileAccess.h"
 #include "files/FileWindow.h"
 #include "files/Form5.h"
+#include "files/SaveLeftovers.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
 #include "ui/Dialogs.h"
+#include "ui/FileWriting.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace qdv {
 
@@ -29,6 +38,16 @@ QString withOldFile(const QString& reason, bool existed) {
     return existed ? reason + QStringLiteral("\r\n") + OldFileKept : reason;
 }
 
+// The error number of a check whether this process may write at `path`,
+// as its effective user; 0 when it may.
+int writeAccessError(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct statvfs mount {};
+    if (::statvfs(name.constData(), &mount) == 0 && (mount.f_flag & ST_RDONLY))
+        return EROFS;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 // Why the new file could not be made. No temporary file beside the target
 // means no save at all: writing into the old file in place would lose it
 // when the write failed half way.
@@ -41,11 +60,20 @@ QString openFailure(const QSaveFile& file, const QString& path, bool existed) {
         return state.kind == files::PathState::Kind::Unknown
                    ? state.error
                    : QStringLiteral("This is not a folder: ") + shown(folder);
-    if (existed && !QFileInfo(path).isWritable())
+    // A read-only mount is named as such, whatever the file's bits say.
+    const int folderError = writeAccessError(folder);
+    if (existed && folderError != EROFS && writeAccessError(path) == EACCES)
         return QStringLiteral("The file is read-only: ") + shown(path);
-    return withOldFile(QStringLiteral("The folder does not accept new files (%1): %2")
-                           .arg(file.errorString(), shown(folder)),
-                       existed);
+    return withOldFile(
+        QStringLiteral("The folder does not accept new files (%1): %2")
+            .arg(folderError != 0 ? ui::systemErrorText(folderError) : file.errorString(),
+                 shown(folder)),
+        existed);
+}
+
+QString notWritten(const QString& reason, const QString& path, bool existed) {
+    return withOldFile(
+        QStringLiteral("The file could not be written (%1): %2").arg(reason, shown(path)), existed);
 }
 
 } // namespace
@@ -165,6 +193,9 @@ void FileCommands::saveData() {
         fail(WriteError, openFailure(*file, path, existed));
         return;
     }
+    // Until the new file has replaced the old one: a leftover of this save
+    // can then be told from any other file of its name.
+    std::optional<files::SaveRecord> record(std::in_place, path, file->handle());
     const datafile::WriteResult written = datafile::write(*file, m_portfolio);
     if (!written.ok) {
         file->cancelWriting();
@@ -174,9 +205,7 @@ void FileCommands::saveData() {
                                  QStringLiteral(" cannot be stored in a data file:") + crlf +
                                  written.problem->shown + crlf + written.problem->reason);
         } else {
-            fail(WriteError, withOldFile(QStringLiteral("The file could not be written (%1): %2")
-                                             .arg(written.errorString, shown(path)),
-                                         existed));
+            fail(WriteError, notWritten(written.errorString, path, existed));
         }
         return;
     }
@@ -184,12 +213,13 @@ void FileCommands::saveData() {
     // system without them (a memory stick) still takes the data.
     if (existed)
         file->setPermissions(old.permissions);
+    errno = 0;
     if (!file->commit()) {
-        fail(WriteError, withOldFile(QStringLiteral("The file could not be written (%1): %2")
-                                         .arg(file->errorString(), shown(path)),
-                                     existed));
+        fail(WriteError, notWritten(ui::failureReason(*file, errno), path, existed));
         return;
     }
+    record.reset();
+    files::removeSaveLeftovers(path);
     emit recordMatchesFile(path);
     ui::messageBox(QStringLiteral("Data successfully saved to:") + m_portfolio.CrLf + path,
                    ui::Information, QStringLiteral("File update"));

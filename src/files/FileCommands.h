@@ -12,8 +12,10 @@ class QSaveFile;
 // then reading or writing the data file with their messages.
 // A load takes over the file's analysis only when the whole file was read;
 // a save replaces the old file only once the new one is completely written,
-// and never writes into the old file itself. A failure names its reason on
-// the line after "Error reading data!" or "Error writing data!".
+// and never writes into the old file itself; a successful save removes what
+// a cut-off save of the same file left (files/SaveLeftovers.h). A failure
+// names its reason on the line after "Error reading data!" or "Error
+// writing data!".
 
 namespace qdv {
 

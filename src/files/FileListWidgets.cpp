@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace qdv::files {
 
@@ -224,34 +226,89 @@ private:
     QStringList m_subfolders;
 };
 
-FolderReading::FolderReading(QObject* parent) : QObject(parent) {}
+// One folder's reading. Whoever takes it first, a worker or complete(),
+// reads the folder, or drop() closes it unread; only that one touches the
+// reader.
+struct FolderReading::Task {
+    explicit Task(FolderReader folder) : reader(std::move(folder)) {}
+
+    bool take() { return !taken.exchange(true); }
+    void read() {
+        FolderContents contents = reader->read([this] { return promise.isCanceled(); });
+        reader.reset();
+        promise.addResult(std::move(contents)); // nothing is added once cancelled
+        promise.finish();
+    }
+    void close() {
+        reader.reset();
+        promise.finish();
+    }
+
+    std::optional<FolderReader> reader;
+    QPromise<FolderContents> promise;
+    std::atomic<bool> taken{false};
+};
+
+namespace {
+
+std::function<void(QThreadPool&)>& readingPoolHook() {
+    static std::function<void(QThreadPool&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setReadingPoolHook(std::function<void(QThreadPool&)> hook) {
+    readingPoolHook() = std::move(hook);
+}
+
+FolderReading::FolderReading(QObject* parent) : QObject(parent), m_pool(new QThreadPool(this)) {
+    // One worker may still be on its last entry of a folder left behind
+    // while the next one begins.
+    m_pool->setMaxThreadCount(2);
+    if (readingPoolHook())
+        readingPoolHook()(*m_pool);
+}
+
+FolderReading::~FolderReading() {
+    drop();
+    m_pool->waitForDone();
+}
 
 void FolderReading::start(FolderReader reader) {
-    if (m_watcher) {
-        m_watcher->disconnect(this);
-        m_watcher->deleteLater();
-    }
+    drop();
     m_folder = reader.path();
-    struct Task {
-        FolderReader reader;
-        QPromise<FolderContents> promise;
-    };
-    auto task = std::make_shared<Task>(Task{std::move(reader), {}});
+    m_task = std::make_shared<Task>(std::move(reader));
     // Started here, so that a wait before the worker picks it up waits.
-    task->promise.start();
+    m_task->promise.start();
     m_watcher = new QFutureWatcher<FolderContents>(this);
     connect(m_watcher, &QFutureWatcherBase::finished, this, &FolderReading::deliver);
-    m_watcher->setFuture(task->promise.future());
-    QThreadPool::globalInstance()->start([task] {
-        task->promise.addResult(task->reader.read());
-        task->promise.finish();
+    m_watcher->setFuture(m_task->promise.future());
+    m_pool->start([task = m_task] {
+        if (task->take())
+            task->read();
     });
 }
 
-void FolderReading::complete() {
-    if (!m_watcher)
+void FolderReading::drop() {
+    if (!m_task)
         return;
-    m_watcher->waitForFinished();
+    m_watcher->disconnect(this);
+    m_watcher->cancel(); // a worker's reading stops at its next entry
+    if (m_task->take())
+        m_task->close(); // no worker has begun it
+    m_watcher->deleteLater();
+    m_watcher = nullptr;
+    m_task.reset();
+}
+
+void FolderReading::complete() {
+    if (!m_task)
+        return;
+    if (m_task->take())
+        m_task->read();
+    else
+        m_watcher->waitForFinished();
     deliver();
 }
 
@@ -262,6 +319,7 @@ void FolderReading::deliver() {
     watcher->disconnect(this);
     QFuture<FolderContents> future = watcher->future();
     watcher->deleteLater();
+    m_task.reset();
     const FolderContents contents =
         future.resultCount() > 0 ? future.takeResult() : FolderContents{};
     emit arrived(m_folder, contents);

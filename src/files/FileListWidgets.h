@@ -6,9 +6,12 @@
 #include <QListView>
 #include <QPointer>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 template <typename T> class QFutureWatcher;
+class QThreadPool;
 
 // The drive, folder and file lists of the file selection dialog. They show
 // what they are told and report user gestures; the dialog holds the rules.
@@ -21,15 +24,23 @@ class FolderRows;
 class RowDelegate;
 
 // The entries of one folder, read on a worker thread so that a big or slow
-// folder does not hold up the dialog that shows it.
+// folder does not hold up the dialog that shows it. The workers are its own,
+// so that no other work queues ahead of a reading. A reading nobody wants
+// any more (another folder was entered, or this object goes) stops at its
+// next entry and closes its folder; one that no worker has begun closes it
+// at once.
 class FolderReading : public QObject {
     Q_OBJECT
 public:
     explicit FolderReading(QObject* parent = nullptr);
+    // Drops the reading under way and waits until no worker reads.
+    ~FolderReading() override;
 
     // Reads the folder; a reading still under way is dropped.
     void start(FolderReader reader);
-    // Waits for the reading under way, if any, and delivers it now.
+    // Delivers the reading under way, if any, now: it waits for a worker
+    // that has begun it, and reads the folder itself where none has, so
+    // that it never waits behind a reading that is not wanted.
     void complete();
 
 signals:
@@ -38,11 +49,20 @@ signals:
     void arrived(const QString& folder, const qdv::files::FolderContents& contents);
 
 private:
+    struct Task;
+    // Tells the reading under way that it is not wanted.
+    void drop();
     void deliver();
 
+    QThreadPool* m_pool = nullptr;
+    std::shared_ptr<Task> m_task;
     QFutureWatcher<FolderContents>* m_watcher = nullptr;
     QString m_folder;
 };
+
+// For tests: called with the workers of each FolderReading made from now
+// on, before it reads anything. An empty function for none.
+void setReadingPoolHook(std::function<void(QThreadPool&)> hook);
 
 // A list fed by a folder reading. Before it tells what it holds, or takes a
 // key, a click or the focus, it completes the reading under way: what the

@@ -427,10 +427,11 @@ FolderReader::~FolderReader() {
 #endif
 }
 
-FolderContents FolderReader::read() {
+FolderContents FolderReader::read(const std::function<bool()>& cancelled) {
     FolderContents contents;
     if (std::exchange(m_read, true))
         return contents;
+    const auto stop = [&cancelled] { return cancelled && cancelled(); };
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // QDirIterator builds a QFileInfo for every entry, which at ten thousand
     // entries costs more than the rest of the dialog. The entry's type comes
@@ -444,7 +445,11 @@ FolderContents FolderReader::read() {
     NameBlock folders;
     NameBlock files;
     const int fd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
+    bool stopped = false;
+    while (!(stopped = stop())) {
+        const dirent* entry = readdir(dir);
+        if (!entry)
+            break;
         if (entry->d_name[0] == '.')
             continue; // hidden, and "." and ".."
         bool isFile = entry->d_type == DT_REG;
@@ -462,12 +467,16 @@ FolderContents FolderReader::read() {
             folders.append(entry->d_name);
     }
     closedir(dir);
+    if (stopped || stop())
+        return contents;
     contents.folders = folders.sorted();
     contents.files = files.sorted();
 #else
     QDirIterator it(QDir::fromNativeSeparators(m_path),
                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
+        if (stop())
+            return FolderContents{};
         it.next();
         (it.fileInfo().isDir() ? contents.folders : contents.files).append(it.fileName());
     }

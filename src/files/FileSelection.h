@@ -122,8 +122,10 @@ public:
     ~FolderReader();
 
     const QString& path() const { return m_path; }
-    // Reads the entries; a second reading finds none.
-    FolderContents read();
+    // Reads the entries; a second reading finds none. `cancelled` is asked
+    // before each entry: once it says true the reading stops there, closes
+    // the folder and gives nothing.
+    FolderContents read(const std::function<bool()>& cancelled = {});
 
 private:
     explicit FolderReader(QString path) : m_path(std::move(path)) {}

@@ -10,6 +10,7 @@
 #include "output/PlotWindow.h"
 #include "output/Printout.h"
 #include "ui/Dialogs.h"
+#include "ui/FileWriting.h"
 #include "ui/SaveFileDialog.h"
 
 #include <QDir>
@@ -177,6 +178,10 @@ PlotExportResult OutputCommands::writePicture(const QString& path, const PlotPic
     if (!file.open(QIODevice::WriteOnly))
         return {false, name + QStringLiteral(": ") + file.errorString()};
     PlotExportResult result = writePlot(file, *format, picture);
+    if (result) {
+        const ui::WriteOutcome flushed = ui::flushWhole(file);
+        result = {flushed.ok, flushed.reason};
+    }
     if (!result) {
         file.cancelWriting();
         result.reason = name + QStringLiteral(": ") + result.reason;

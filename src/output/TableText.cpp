@@ -1,9 +1,12 @@
 #include "output/TableText.h"
 
+#include "ui/FileWriting.h"
+
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace qdv {
 
@@ -22,14 +25,21 @@ bool holdsAny(const QString& cell, QLatin1String characters) {
 
 // A cell that a spreadsheet would run as a formula (a label "=HYPERLINK(...)"
 // from a data file) is kept as text by a leading apostrophe; a number as the
-// table shows it ("-0.50") stays a number.
+// table shows it ("-0.50") stays a number. Spreadsheets drop a leading tab or
+// line break before they look for a formula, so those lead one too.
 QString asText(const QString& cell) {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?([0-9][0-9,]*(\\.[0-9]*)?|\\.[0-9]+)$"));
-    if (cell.isEmpty() || !QLatin1String("=+-@").contains(cell.front()) ||
+    if (cell.isEmpty() || !QLatin1String("=+-@\t\r\n").contains(cell.front()) ||
         number.match(cell).hasMatch())
         return cell;
     return QLatin1Char('\'') + cell;
+}
+
+// A NUL ends the text for many programs that take it from the clipboard or
+// a file, and every row after it would be lost.
+QString withoutNul(QString cell) {
+    return cell.replace(QChar(0), QChar::ReplacementCharacter);
 }
 
 QString joined(const TextTable& table, QChar separator, QLatin1String rowEnd,
@@ -39,7 +49,7 @@ QString joined(const TextTable& table, QChar separator, QLatin1String rowEnd,
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c > 0)
                 text += separator;
-            const QString cell = asText(cells[c]);
+            const QString cell = asText(withoutNul(cells[c]));
             text += holdsAny(cell, needsQuotes) ? quoted(cell) : cell;
         }
         return text + rowEnd;
@@ -67,19 +77,17 @@ QByteArray csvFile(const TextTable& table) {
 TableFileResult writeCsvFile(QSaveFile& file, const TextTable& table) {
     if (!file.open(QIODevice::WriteOnly))
         return {false, file.errorString()};
-    const QByteArray bytes = csvFile(table);
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size()) {
+    const ui::WriteOutcome written = ui::writeWhole(file, csvFile(table));
+    if (!written.ok) {
         // A short write must not be committed: the old file would be lost
-        // to a cut one. Cancelling overwrites the reason, so keep it.
-        const QString why = written < 0 ? file.errorString()
-                                        : QStringLiteral("Only part of the file could be written.");
+        // to a cut one.
         file.cancelWriting();
         file.commit();
-        return {false, why};
+        return {false, written.reason};
     }
+    errno = 0;
     if (!file.commit())
-        return {false, file.errorString()};
+        return {false, ui::failureReason(file, errno)};
     return {true, QString()};
 }
 

@@ -13,8 +13,9 @@ class QSaveFile;
 // "Score"} and one row {"North, East", "0.50"}:
 //   tab-separated:   SBU<TAB>Score<LF>North, East<TAB>0.50<LF>
 //   CSV file:        <BOM>SBU,Score<CR LF>"North, East",0.50<CR LF>
-// A text cell starting with "=", "+", "-" or "@" gets a leading apostrophe in
-// both, so that a spreadsheet shows it rather than running it as a formula.
+// A text cell starting with "=", "+", "-", "@", a tab or a line break (CR or
+// LF) gets a leading apostrophe in both, so that a spreadsheet shows it
+// rather than running it as a formula. A NUL in a cell becomes U+FFFD.
 
 namespace qdv {
 

@@ -142,6 +142,9 @@ TEST(Rescaling, TheOthersKeepTheirProportionsAndShareTheRest) {
         {{0.5, 0.5}, 2, -2.0, {1.0, 0.0}},
         {{0.5, 0.5}, 2, std::numeric_limits<double>::quiet_NaN(), {1.0, 0.0}},
         {{0.2, -0.5, 0.1}, 1, 0.6, {0.6, 0.2, 0.2}},
+        // So does one whose others add up beyond the largest number.
+        {{1E+308, 1E+308, 0.2}, 3, 0.4, {0.3, 0.3, 0.4}},
+        {{0.1, DBL_MAX, DBL_MAX, 0.3}, 1, 0.7, {0.7, 0.1, 0.1, 0.1}},
         // No such criterion: unchanged.
         {{0.5, 0.5}, 3, 0.9, {0.5, 0.5}},
         {{1.0}, 1, 0.3, {0.3}},
@@ -227,6 +230,30 @@ TEST(Rescaling, MovingACriterionAwayAndBackBringsTheOthersBack) {
     EXPECT_TRUE(w.atAnalysisWeights());
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(w.weight(Group::MA, k), p.MAWeights(k).toDouble());
+}
+
+TEST(Rescaling, WeightsOfADamagedFileThatAddUpBeyondTheLargestNumber) {
+    Portfolio analysed;
+    analyse(analysed);
+    QByteArray file = saved(analysed);
+    ASSERT_TRUE(file.contains("\r\n.15,.65,.2\r\n"));
+    file.replace("\r\n.15,.65,.2\r\n", "\r\n1E+308,1E+308,.2\r\n");
+    Portfolio p;
+    load(p, file);
+    ASSERT_EQ(p.MAWeights(1).toDouble(), 1E+308);
+    WeightSensitivity w(p);
+    w.setWeight(Group::MA, 3, 0.4);
+    EXPECT_EQ(w.weight(Group::MA, 1), 0.3);
+    EXPECT_EQ(w.weight(Group::MA, 2), 0.3);
+    EXPECT_EQ(w.weight(Group::MA, 3), 0.4);
+    for (int i = 1; i <= p.SbuCount; ++i)
+        EXPECT_NEAR(w.score(Group::MA, i),
+                    scoreFrom(p, Group::MA, i, {w.weight(Group::MA, 1), 0.3, 0.4}), 1e-15);
+    // The sweep of that criterion: every point is a place on the chart.
+    w.setSweep(Criterion{Group::MA, 3});
+    for (const WeightSensitivity::Path& path : w.paths())
+        for (const QPointF& at : path.points)
+            ASSERT_TRUE(std::isfinite(at.x()) && std::isfinite(at.y()));
 }
 
 TEST(Rescaling, SliderPositionsOfWeights) {

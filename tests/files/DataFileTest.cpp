@@ -394,10 +394,17 @@ TEST(DataFile, WriteReportsADeviceThatTakesLessThanTheFile) {
     const qint64 size = encodeOk(p).size();
     for (qint64 limit : {qint64(0), qint64(10), size - 1}) {
         SCOPED_TRACE(limit);
-        test::FailingDevice device(limit, QStringLiteral("disk full"));
+        // Given the rest after taking part, the device says why it fails.
+        test::FailingDevice device(limit, QStringLiteral("disk full"),
+                                   test::FailingDevice::Overflow::TakePart);
         const WriteResult r = write(device, p);
         EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.errorString.isEmpty());
+        EXPECT_EQ(r.errorString, QStringLiteral("disk full"));
+        test::FailingDevice stalling(limit, QString(), test::FailingDevice::Overflow::Stall);
+        const WriteResult stalled = write(stalling, p);
+        EXPECT_FALSE(stalled.ok);
+        EXPECT_EQ(stalled.errorString,
+                  QStringLiteral("the device took %1 of %2 bytes").arg(limit).arg(size));
     }
     test::FailingDevice enough(size, QStringLiteral("disk full"));
     EXPECT_TRUE(write(enough, p).ok);

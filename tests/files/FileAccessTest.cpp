@@ -6,10 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qdv;
 using files::PathState;
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -54,17 +64,14 @@ TEST_F(FileAccess, ReadsRegularFilesUpToTheBoundOnly) {
         {"nothing", dir.filePath(QStringLiteral("none")), false,
          QStringLiteral("The file does not exist: ") + dir.filePath(QStringLiteral("none"))},
         {"a path through a file", target + QStringLiteral("/x"), false,
-         // the system's words, in the user's language, then the path
-         QStringLiteral(": ") + target + QStringLiteral("/x")},
+         // the system's words, then the path
+         QStringLiteral("Not a directory: ") + target + QStringLiteral("/x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const files::FileBytes read = files::readRegularFile(c.path, 10);
         EXPECT_EQ(read.ok, c.ok);
-        if (c.reason.startsWith(QStringLiteral(": ")))
-            EXPECT_TRUE(read.reason.endsWith(c.reason)) << read.reason.toStdString();
-        else
-            EXPECT_EQ(read.reason, c.reason);
+        EXPECT_EQ(read.reason, c.reason);
         if (c.ok) {
             QFile file(c.path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -72,6 +79,94 @@ TEST_F(FileAccess, ReadsRegularFilesUpToTheBoundOnly) {
         } else {
             EXPECT_TRUE(read.bytes.isEmpty());
         }
+    }
+}
+
+// Calls `change` when readRegularFile reaches `point`, for its lifetime.
+class AtReadPoint {
+public:
+    AtReadPoint(files::ReadPoint point, std::function<void()> change) {
+        files::setReadPointHook([point, change](files::ReadPoint reached) {
+            if (reached == point)
+                change();
+        });
+    }
+    ~AtReadPoint() { files::setReadPointHook({}); }
+    AtReadPoint(const AtReadPoint&) = delete;
+    AtReadPoint& operator=(const AtReadPoint&) = delete;
+};
+
+TEST_F(FileAccess, AFileThatGrowsAfterItsSizeWasTakenIsReadNoFurtherThanTheBound) {
+    const QString path = make(QStringLiteral("growing"), QByteArray(1000, 'a'));
+    for (const qint64 growth : {qint64(1), files::MaxDataFileBytes}) {
+        SCOPED_TRACE(growth);
+        ASSERT_TRUE(QFile::resize(path, 1000));
+        AtReadPoint grow(files::ReadPoint::Sized, [&] {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(QByteArray(files::MaxDataFileBytes - 1000 + growth, 'b'));
+        });
+        const files::FileBytes read = files::readRegularFile(path);
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.reason,
+                  QStringLiteral("The file is larger than any analysis (more than 4 MiB): ") +
+                      path);
+        EXPECT_TRUE(read.bytes.isEmpty());
+    }
+}
+
+TEST_F(FileAccess, WhatIsOpenedIsLookedAtAgainAndNeverWaitedFor) {
+    // A regular file when it is looked at; between that and the open, the
+    // name is given to something else.
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> swap;
+        QString reason;
+    };
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto replaceBy = [](const QString& other) {
+        return [other](const QString& path) {
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_EQ(
+                ::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+                0);
+        };
+    };
+    const QString path = dir.filePath(QStringLiteral("analysis.qdv"));
+    const QString linkToDevice = dir.filePath(QStringLiteral("zero"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), linkToDevice));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const Case cases[] = {
+        {"a FIFO, which has no writer", replaceBy(fifo),
+         QStringLiteral("This is not a regular file: ") + path},
+        {"a device without end", replaceBy(linkToDevice),
+         QStringLiteral("This is not a regular file: ") + path},
+        {"a folder", replaceBy(folder), QStringLiteral("This is a folder, not a file: ") + path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(QStringLiteral("analysis.qdv"), "\"*QDV V1.0 Win*\"\r\n");
+        AtReadPoint swap(files::ReadPoint::Checked, [&] { c.swap(path); });
+        // On a thread of its own: an open that waited for a writer would
+        // stop this one. Given up on after a while, the FIFO is opened for
+        // writing, which lets such an open go on.
+        auto reading = std::async(std::launch::async, [&] { return files::readRegularFile(path); });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits";
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+            ::close(writer);
+        }
+        const files::FileBytes read = reading.get();
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.reason, c.reason);
+        EXPECT_TRUE(read.bytes.isEmpty());
+        // Leaves the name free for the next case.
+        if (QFileInfo(path).isDir())
+            ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("analysis.qdv")));
+        else
+            ASSERT_TRUE(QFile::remove(path));
     }
 }
 

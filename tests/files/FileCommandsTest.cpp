@@ -4,6 +4,7 @@
 #include "files/FileAccess.h"
 #include "files/FileFixtures.h"
 #include "files/FileWindow.h"
+#include "files/InterruptedSaves.h"
 #include "model/Portfolio.h"
 #include "support/FailingSaveFile.h"
 #include "support/ScriptedDialogs.h"
@@ -16,12 +17,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qdv;
+
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -329,18 +338,182 @@ TEST_F(FileCommandsTest, FailedWriteLeavesTheOldFileIntact) {
         commands.saveData();
 
         ASSERT_EQ(answers.messages().size(), 1);
-        const QString& prompt = answers.messages()[0].prompt;
-        EXPECT_TRUE(prompt.startsWith(QStringLiteral("Error writing data!\r\nThe file could not "
-                                                     "be written")))
-            << prompt.toStdString();
-        EXPECT_TRUE(prompt.endsWith(QStringLiteral("\r\nThe old file is left as it was.")))
-            << prompt.toStdString();
+        // The device is asked for the rest until it says why it takes no more.
+        EXPECT_EQ(answers.messages()[0].prompt,
+                  QStringLiteral("Error writing data!\r\nThe file could not be written (No space "
+                                 "left on device): ") +
+                      path + QStringLiteral("\r\nThe old file is left as it was."));
         EXPECT_EQ(answers.messages()[0].style, 16);
         EXPECT_EQ(answers.beeps(), 1);
         EXPECT_EQ(window.windowTitle(), NoNameCaption);
         EXPECT_EQ(contents(path), QByteArray("the previous analysis"));
         EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("analysis.qdv")});
     }
+}
+
+TEST_F(FileCommandsTest, WriteThatTheSystemRefusesNamesItsReasonAndKeepsTheOldFile) {
+    // The whole file goes to the system before the commit, which would not
+    // tell a failure of its own flush and would put a cut file in place.
+    const QString path = inDir(QStringLiteral("analysis.qdv"));
+    struct Case {
+        const char* name;
+        bool large; // larger than what Qt buffers before it writes
+        std::function<std::unique_ptr<QSaveFile>(const QString&)> factory;
+        rlim_t limit;
+        QString reason;
+    };
+    const auto onFullDevice = [](const QString& p) {
+        return std::make_unique<test::FullDeviceSaveFile>(p);
+    };
+    const auto plain = [](const QString& p) { return std::make_unique<QSaveFile>(p); };
+    const rlim_t none = RLIM_INFINITY;
+    const Case cases[] = {
+        {"a full device", false, onFullDevice, none, QStringLiteral("No space left on device")},
+        {"a full device, large", true, onFullDevice, none,
+         QStringLiteral("No space left on device")},
+        {"a file size limit inside the file", false, plain, 100, QStringLiteral("File too large")},
+        {"a file size limit, large", true, plain, 20000, QStringLiteral("File too large")},
+    };
+    if (!test::FullDeviceSaveFile::available())
+        GTEST_SKIP() << "no /dev/full";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedDialogs answers;
+        fixtures::fillExample(portfolio);
+        if (c.large)
+            portfolio.CompanyDest = QString(40000, QLatin1Char('C'));
+        writeFile(path, "the previous analysis");
+        choose(path);
+        commands.setSaveFileFactory(c.factory);
+        {
+            test::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.ok());
+            commands.saveData();
+        }
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].prompt,
+                  QStringLiteral("Error writing data!\r\nThe file could not be written (") +
+                      c.reason + QStringLiteral("): ") + path +
+                      QStringLiteral("\r\nThe old file is left as it was."));
+        EXPECT_EQ(answers.messages()[0].style, 16);
+        EXPECT_EQ(answers.beeps(), 1);
+        EXPECT_EQ(window.windowTitle(), NoNameCaption);
+        EXPECT_EQ(contents(path), QByteArray("the previous analysis"));
+        EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("analysis.qdv")});
+    }
+}
+
+// A file system of 64 KiB of its own for the test's lifetime, where the
+// process may mount one (root with the right to); else none.
+class SmallFileSystem {
+public:
+    SmallFileSystem() {
+        m_mounted = m_dir.isValid() && ::mount("tmpfs", name().constData(), "tmpfs",
+                                               MS_NOSUID | MS_NODEV, Options) == 0;
+    }
+    ~SmallFileSystem() {
+        if (m_mounted)
+            ::umount2(name().constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+    // Writes a file there until the file system is full.
+    void fill(const QString& file) const {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'f');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        ::close(fd);
+    }
+    bool makeReadOnly() const {
+        return ::mount(nullptr, name().constData(), nullptr,
+                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, Options) == 0;
+    }
+
+private:
+    static constexpr const char* Options = "size=64k,mode=0755";
+    QByteArray name() const { return QFile::encodeName(m_dir.path()); }
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+};
+
+TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
+    SmallFileSystem small;
+    if (!small.mounted())
+        GTEST_SKIP() << "this process may not mount a file system";
+    const QString path = small.path() + QStringLiteral("/analysis.qdv");
+    const QString filler = small.path() + QStringLiteral("/filler");
+    // Saves, and checks that the save was refused with `prompt`.
+    const auto saveRefused = [&](const QString& prompt) {
+        test::ScriptedDialogs answers;
+        commands.saveData();
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].prompt, prompt);
+        EXPECT_EQ(answers.messages()[0].style, 16);
+        EXPECT_EQ(window.windowTitle(), NoNameCaption);
+        EXPECT_EQ(contents(path), QByteArray("the previous analysis"));
+        EXPECT_EQ(QDir(small.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QFileInfo::exists(filler) ? QStringList{"analysis.qdv", "filler"}
+                                             : QStringList{"analysis.qdv"}));
+    };
+    const QString full = QStringLiteral("Error writing data!\r\nThe file could not be written (No "
+                                        "space left on device): ") +
+                         path + QStringLiteral("\r\nThe old file is left as it was.");
+    writeFile(path, "the previous analysis");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    choose(path);
+
+    // Larger than the file system: the system takes part, then refuses.
+    fixtures::fillExample(portfolio);
+    portfolio.CompanyDest = QString(100 * 1024, QLatin1Char('C'));
+    saveRefused(full);
+
+    // A full file system and an analysis that Qt only buffers until the commit.
+    small.fill(filler);
+    fixtures::fillExample(portfolio);
+    saveRefused(full);
+    ASSERT_TRUE(QFile::remove(filler));
+
+    // A file with its write bits, on a read-only mount.
+    ASSERT_TRUE(small.makeReadOnly());
+    saveRefused(QStringLiteral("Error writing data!\r\nThe folder does not accept new files "
+                               "(Read-only file system): ") +
+                small.path() + QStringLiteral("\r\nThe old file is left as it was."));
+}
+
+TEST_F(FileCommandsTest, ASuccessfulSaveRemovesWhatACutOffSaveOfTheSameFileLeft) {
+    test::OwnSaveRecords records;
+    ASSERT_TRUE(records.ok());
+    fixtures::fillExample(portfolio);
+    const QString path = inDir(QStringLiteral("analysis.qdv"));
+    writeFile(path, "the previous analysis");
+    const QString leftover = test::interruptedSave(path);
+    ASSERT_FALSE(leftover.isEmpty());
+    ASSERT_TRUE(test::writtenBefore(leftover, std::chrono::hours(1)));
+    choose(path);
+
+    // A save that fails leaves it.
+    {
+        test::ScriptedDialogs answers;
+        commands.setSaveFileFactory(
+            [](const QString& p) { return std::make_unique<FailingSaveFile>(p, 10); });
+        commands.saveData();
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].title, QStringLiteral("Error!"));
+        EXPECT_TRUE(QFileInfo::exists(leftover));
+    }
+    test::ScriptedDialogs answers;
+    commands.setSaveFileFactory({});
+    commands.saveData();
+    ASSERT_EQ(answers.messages().size(), 1);
+    EXPECT_EQ(answers.messages()[0].title, QStringLiteral("File update"));
+    EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("analysis.qdv")});
+    EXPECT_TRUE(records.records().isEmpty()) << "nor does the save leave a record";
 }
 
 TEST_F(FileCommandsTest, TextTheFormatCannotHoldIsRefusedByName) {

@@ -382,6 +382,41 @@ TEST(FileSelection, NamesAreDecodedAsQtDecodesThem) {
                                             QChar(0xfeff) + QString("bom.qdv")}));
 }
 
+TEST(FileSelection, AReadingNobodyWantsStopsAtItsNextEntryAndClosesTheFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 0; i < 50; ++i)
+        touch(dir.filePath(QStringLiteral("f%1.qdv").arg(i)));
+    const auto openFolders = [&dir] {
+        const QFileInfoList fds =
+            QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::AllEntries);
+        return std::count_if(fds.begin(), fds.end(), [&dir](const QFileInfo& fd) {
+            return fd.symLinkTarget() == dir.path();
+        });
+    };
+    // Asked before every entry: once for each of the 52 ("." and ".."
+    // included) and once more at the end, where it could still stop.
+    int asked = 0;
+    std::optional<FolderReader> reader = FolderReader::open(dir.path());
+    ASSERT_TRUE(reader.has_value());
+    EXPECT_EQ(openFolders(), 1);
+    EXPECT_EQ(reader->read([&asked] { return ++asked < 0; }).files.size(), 50);
+    EXPECT_GE(asked, 52);
+    EXPECT_EQ(openFolders(), 0);
+
+    for (const int wanted : {0, 1, 10}) {
+        SCOPED_TRACE(wanted);
+        asked = 0;
+        reader = FolderReader::open(dir.path());
+        ASSERT_TRUE(reader.has_value());
+        const FolderContents contents = reader->read([&] { return ++asked > wanted; });
+        EXPECT_EQ(asked, wanted + 1) << "it goes on past the entry where it was dropped";
+        EXPECT_TRUE(contents.files.isEmpty());
+        EXPECT_TRUE(contents.folders.isEmpty());
+        EXPECT_EQ(openFolders(), 0);
+    }
+}
+
 TEST(FileSelection, FoldersThatCannotBeReadGiveNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

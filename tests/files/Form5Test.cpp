@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -20,11 +21,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qdv;
 using files::DriveListBox;
@@ -554,39 +563,114 @@ TEST_F(Form5Test, CancelReturnsNothingAndLeavesTheCaption) {
 
 namespace {
 
-// Holds the worker threads busy, so that a folder reading started meanwhile
-// stays under way until it is let go: the lists' waiting can then be seen
-// whatever the speed of the machine.
+// Holds the folder readings' workers of every dialog made meanwhile busy
+// from its start, so that a reading started meanwhile stays queued until it
+// is let go: the lists' waiting can then be seen whatever the speed of the
+// machine.
 class HeldWorkers {
 public:
-    HeldWorkers() : m_threads(QThreadPool::globalInstance()->maxThreadCount()) {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    HeldWorkers() {
         std::shared_future<void> held = m_hold.get_future().share();
-        QThreadPool::globalInstance()->start([held] { held.wait(); });
+        files::setReadingPoolHook([this, held](QThreadPool& pool) {
+            m_pools.append(&pool);
+            pool.setMaxThreadCount(1);
+            pool.start([held] { held.wait(); });
+        });
     }
     ~HeldWorkers() {
+        files::setReadingPoolHook({});
         letGo();
         if (m_later.joinable())
             m_later.join();
-        QThreadPool::globalInstance()->waitForDone();
-        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+        waitForDone();
     }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
     void letGo() {
-        std::call_once(m_once, [this] { m_hold.set_value(); });
+        std::lock_guard lock(m_mutex);
+        if (!m_gone) {
+            m_gone = true;
+            m_hold.set_value();
+        }
+        m_wake.notify_all();
     }
-    // From another thread, while this one waits.
-    void letGoSoon() {
-        m_later = std::thread([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    bool gone() {
+        std::lock_guard lock(m_mutex);
+        return m_gone;
+    }
+    // From another thread after `delay`, or sooner by letGo().
+    void letGoAfter(std::chrono::milliseconds delay) {
+        m_later = std::thread([this, delay] {
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait_for(lock, delay, [this] { return m_gone; });
+            }
             letGo();
         });
     }
+    // Waits until the workers of the dialogs still there are idle.
+    void waitForDone() {
+        for (const QPointer<QThreadPool>& pool : std::as_const(m_pools))
+            if (pool)
+                pool->waitForDone();
+    }
 
 private:
-    int m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     std::promise<void> m_hold;
-    std::once_flag m_once;
+    bool m_gone = false;
     std::thread m_later;
+    QList<QPointer<QThreadPool>> m_pools;
+};
+
+// The folders at or under `root` this process has open.
+int openFolders(const QString& root) {
+    int count = 0;
+    const QByteArray at = QFile::encodeName(root);
+    const QByteArray under = at + '/';
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(fds)) {
+            const QByteArray link = QByteArray("/proc/self/fd/") + entry->d_name;
+            char target[4096];
+            const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+            struct stat info {};
+            const QByteArray path(target, n > 0 ? n : 0);
+            if ((path == at || path.startsWith(under)) && ::stat(link.constData(), &info) == 0 &&
+                S_ISDIR(info.st_mode))
+                ++count;
+        }
+        ::closedir(fds);
+    }
+    return count;
+}
+
+// For its lifetime no more than `room` descriptors can be opened beyond
+// those open now (the limit counts descriptor numbers, so it is set above
+// the highest in use).
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(int room) {
+        int highest = 0;
+        if (DIR* fds = ::opendir("/proc/self/fd")) {
+            while (const dirent* entry = ::readdir(fds))
+                highest = std::max(highest, std::atoi(entry->d_name));
+            ::closedir(fds);
+        }
+        ::getrlimit(RLIMIT_NOFILE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = rlim_t(highest + 1 + room);
+        m_set = ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_old); }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    bool ok() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
 };
 
 } // namespace
@@ -601,7 +685,7 @@ TEST_F(Form5Test, OpensBeforeItsFolderIsReadAndActsOnlyOnTheWholeFolder) {
     EXPECT_EQ(datei1()->model()->rowCount(), 0);
     type("*.TXT"); // applied to the names when they come
 
-    workers.letGoSoon();
+    workers.letGoAfter(std::chrono::milliseconds(30));
     dir1()->setFocus();
     QTest::keyClick(dir1(), Qt::Key_Down); // waits for the folder first
     EXPECT_EQ(form().dirPending(), 1);
@@ -618,7 +702,7 @@ TEST_F(Form5Test, FolderLeftBeforeItIsReadNeverComesBack) {
     command1()->click(); // its reading queues behind the first one
     EXPECT_EQ(dir1()->path(), m_root + "/Data");
     workers.letGo();
-    QThreadPool::globalInstance()->waitForDone();
+    workers.waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(dir1()->path(), m_root + "/Data");
     EXPECT_EQ(datei1()->folder(), m_root + "/Data");
@@ -630,9 +714,90 @@ TEST_F(Form5Test, FolderLeftBeforeItIsReadNeverComesBack) {
 TEST_F(Form5Test, ClosedWhileItsFolderIsReadLeavesNothingBehind) {
     HeldWorkers workers;
     form().show();
+    EXPECT_EQ(openFolders(m_root), 1);
+    // The dialog waits for its workers as it goes: let them go meanwhile.
+    workers.letGoAfter(std::chrono::milliseconds(30));
     m_form.reset();
-    workers.letGo();
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_captions, QStringList{});
+    EXPECT_EQ(openFolders(m_root), 0);
+}
+
+TEST_F(Form5Test, FoldersLeftBeforeTheyAreReadAreClosedAtOnceAndNeverWaitedFor) {
+    // Entering another folder once per pass of the event loop, faster than
+    // any worker reads, with room for few descriptors.
+    HeldWorkers workers;
+    form().show();
+    const QString folders[] = {m_root + "/Data", m_root + "/archive"};
+    int most = 0;
+    {
+        DescriptorLimit limit(16);
+        ASSERT_TRUE(limit.ok());
+        for (int change = 0; change < 200; ++change) {
+            text1()->setText(folders[change % 2] + "/*.qdv");
+            command1()->click();
+            QCoreApplication::processEvents();
+            most = std::max(most, openFolders(m_root));
+        }
+    }
+    EXPECT_EQ(most, 1) << "folders left behind stay open";
+    EXPECT_EQ(m_dialogs.beeps(), 0);
+    EXPECT_EQ(dir1()->path(), folders[1]);
+    // The lists read the folder on show themselves while the workers are
+    // still busy: nothing they wait for is a reading nobody wants.
+    workers.letGoAfter(std::chrono::seconds(20));
+    EXPECT_EQ(datei1()->count(), 0);
+    EXPECT_EQ(dir1()->entries().last(), "archive");
+    EXPECT_FALSE(workers.gone()) << "the lists waited for the workers";
+    EXPECT_EQ(openFolders(m_root), 0) << "no folder is open once read";
+    text1()->setText(folders[0] + "/*.qdv");
+    command1()->click();
+    EXPECT_EQ(datei1()->shownNames(), QStringList{"inner.qdv"});
+    EXPECT_FALSE(workers.gone());
+    workers.letGo();
+    workers.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(datei1()->folder(), folders[0]);
+    EXPECT_EQ(openFolders(m_root), 0);
+    form().hide();
+}
+
+TEST_F(Form5Test, ReadingsOfBigFoldersLeftBehindStopAndTheDialogEndsOnTheLastOne) {
+    // Two folders of some thousands of files entered in turn, once per pass
+    // of the event loop: every reading left behind stops where it is.
+    constexpr int Files = 4000;
+    const QString folders[] = {m_root + "/many1", m_root + "/many2"};
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < Files; ++i) {
+            QFile file(folder + QStringLiteral("/n%1.qdv").arg(i, 5, 10, QLatin1Char('0')));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    QList<QPointer<QThreadPool>> pools;
+    files::setReadingPoolHook([&pools](QThreadPool& pool) { pools.append(&pool); });
+    form().show();
+    files::setReadingPoolHook({});
+    ASSERT_EQ(pools.size(), 1);
+    pools[0]->waitForDone();
+    QCoreApplication::processEvents();
+    int most = 0;
+    for (int change = 0; change < 300; ++change) {
+        text1()->setText(folders[change % 2] + "/*.qdv");
+        command1()->click();
+        QCoreApplication::processEvents();
+        most = std::max(most, openFolders(m_root));
+    }
+    // The folder asked for, and at most a reading on each worker that has
+    // not yet come to its next entry.
+    EXPECT_LE(most, 3) << "readings left behind hold their folders";
+    EXPECT_EQ(m_dialogs.beeps(), 0);
+    EXPECT_EQ(dir1()->path(), folders[1]);
+    EXPECT_EQ(datei1()->count(), Files);
+    EXPECT_EQ(datei1()->folder(), folders[1]);
+    pools[0]->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openFolders(m_root), 0);
+    EXPECT_EQ(datei1()->folder(), folders[1]);
+    form().hide();
 }

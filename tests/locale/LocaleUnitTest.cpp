@@ -1,6 +1,6 @@
 // The number conversions, the data file codec and the comparison of analyses
 // in locales whose decimal point is a comma: each gives exactly what it gives
-// in the C locale.
+// in the C locale. So do the system's words for a failed file.
 
 #include "explore/Comparison.h"
 #include "explore/Robustness.h"
@@ -13,6 +13,7 @@
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
 #include "output/TableText.h"
+#include "ui/FileWriting.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -255,6 +258,21 @@ TEST_P(CommaLocale, ComparedPlannersReadAndShowAsInTheCLocale) {
     EXPECT_TRUE(
         inTheLocale.contains(QStringLiteral("Dairy\t0.70\t0.52\ttop right\t1 of 3\t0.08\t0.13\n")));
     EXPECT_TRUE(inTheLocale.contains(QStringLiteral("(planner_a.qdv)\t0.64\t0.26\t0.10\t0.03\t")));
+}
+
+TEST_P(CommaLocale, SystemErrorsAreNamedInEnglishAsTheMessagesAroundThem) {
+    const QString catalog = QStringLiteral("/usr/share/locale/%1/LC_MESSAGES/libc.mo")
+                                .arg(QString::fromLatin1(GetParam()).left(2));
+    inLocale(GetParam(), [&] {
+        // With the C library's translations (libc-l10n) strerror now speaks
+        // the locale's language.
+        if (QFile::exists(catalog)) {
+            EXPECT_STRNE(std::strerror(EROFS), "Read-only file system");
+        }
+        EXPECT_EQ(ui::systemErrorText(ENOSPC), QStringLiteral("No space left on device"));
+        EXPECT_EQ(ui::systemErrorText(EROFS), QStringLiteral("Read-only file system"));
+        EXPECT_EQ(ui::systemErrorText(ENOTDIR), QStringLiteral("Not a directory"));
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CommaLocale, ::testing::Values("de_DE.UTF-8", "fr_FR.UTF-8"),

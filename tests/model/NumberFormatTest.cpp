@@ -203,6 +203,47 @@ TEST(NumberScanner, ReadsTheOneSyntaxInEitherKindOfText) {
     EXPECT_EQ(scanNumber(u"1e-46", Precision::Single).value, 0.0);
 }
 
+TEST(NumberConversions, SinglePrecisionReadsTheNearestSingle) {
+    // Above 2^24 singles lie 2 apart, above 2^25 4 apart; a number halfway
+    // between two goes to the one of even last digit. Values by hand, the
+    // two long ones as Python's struct.pack('f') rounds them.
+    const struct {
+        const char* text;
+        double single;
+    } cases[] = {
+        {"16777216", 16777216},
+        {"16777217", 16777216},
+        {"-16777217", -16777216},
+        {"16777218", 16777218},
+        {"16777219", 16777220},
+        {"33554434", 33554432},
+        {"33554435", 33554436},
+        {"123456789012345", 123456788103168},
+        {"999999999999999", 999999986991104},
+        {"16777217.0", 16777216},
+        {"1.6777217E7", 16777216},
+        // Just above halfway: nearer the upper single, though the nearest
+        // double is the halfway point itself.
+        {"16777217.0000000001", 16777218},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const ScannedNumber single = scanNumber(QStringView(text), Precision::Single);
+        EXPECT_EQ(single.length, text.size());
+        EXPECT_FALSE(single.overflow);
+        EXPECT_EQ(single.value, c.single);
+        const QByteArray bytes = text.toLatin1();
+        EXPECT_EQ(
+            scanNumber(std::string_view(bytes.constData(), size_t(bytes.size())), Precision::Single)
+                .value,
+            c.single);
+    }
+    // In double precision the whole number is kept.
+    EXPECT_EQ(scanNumber(u"16777217").value, 16777217.0);
+    EXPECT_EQ(val(QStringLiteral("16777217")), 16777217.0);
+}
+
 TEST(NumberConversions, ValReadsWhatTheScannerReads) {
     EXPECT_EQ(val("3.5"), 3.5);
     EXPECT_EQ(val("\t 2.5x"), 2.5);

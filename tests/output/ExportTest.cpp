@@ -1,6 +1,7 @@
 #include "PlotFixture.h"
 
 #include "output/PlotPalette.h"
+#include "support/FailingSaveFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +148,35 @@ TEST_F(Export, RefusalsAndFailuresAreReported) {
     EXPECT_GT(lines.at(1).size(), chosenPath.size() + 2) << "a reason after the name";
     EXPECT_EQ(dialogs.messages().at(3).style, 16);
     EXPECT_EQ(dialogs.beeps(), 1);
+}
+
+TEST_F(Export, APictureTheSystemRefusesLeavesTheOldFileAndSaysWhy) {
+    // Written through Qt's buffer, whose flush QSaveFile::commit() would not
+    // check: the file is handed to the system before the commit.
+    for (const char* name : {"chart.png", "chart.svg", "chart.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QLatin1String(name));
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old picture");
+        }
+        const qsizetype shown = dialogs.messages().size();
+        {
+            test::FileSizeLimit limit(100);
+            ASSERT_TRUE(limit.ok());
+            exportTo(QLatin1String(name));
+        }
+        ASSERT_EQ(dialogs.messages().size(), shown + 1);
+        EXPECT_EQ(dialogs.messages().constLast().prompt,
+                  QStringLiteral("Error writing the file!\r\n") + QDir::toNativeSeparators(path) +
+                      QStringLiteral(": File too large"));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("the old picture"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"chart.pdf", "chart.png", "chart.svg"}));
 }
 
 TEST(ExportDialog, TheChosenFileTypeNamesTheFile) {

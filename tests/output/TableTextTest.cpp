@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -55,6 +56,14 @@ TEST(TableText, CellsAreQuotedWhereTheirSeparatorsOrLineBreaksWouldSplitThem) {
         {"negative number stays a number", "-0.50", "-0.50", "-0.50"},
         {"grouped negative number", "-1,234.50", "-1,234.50", "\"-1,234.50\""},
         {"a lone minus", "-", "'-", "'-"},
+        // Spreadsheets drop a leading tab or line break and run the rest.
+        {"tab then formula", "\t=1+1", "\"'\t=1+1\"", "'\t=1+1"},
+        {"CR then formula", "\r=1+1", "\"'\r=1+1\"", "\"'\r=1+1\""},
+        {"LF then formula", "\n=1+1", "\"'\n=1+1\"", "\"'\n=1+1\""},
+        {"CR LF then formula", "\r\n@SUM(A1)", "\"'\r\n@SUM(A1)\"", "\"'\r\n@SUM(A1)\""},
+        {"tab later", "1\t=1", "\"1\t=1\"", "1\t=1"},
+        {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a\uFFFDb"),
+         QStringLiteral("a\uFFFDb")},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +73,77 @@ TEST(TableText, CellsAreQuotedWhereTheirSeparatorsOrLineBreaksWouldSplitThem) {
         EXPECT_EQ(tabSeparated(table),
                   c.tabSeparated + "\n" + c.tabSeparated + "\tx\ny\t" + c.tabSeparated + "\n");
         EXPECT_EQ(commaSeparated(table), c.csv + "\r\n" + c.csv + ",x\r\ny," + c.csv + "\r\n");
+    }
+}
+
+// The records of a text as a spreadsheet reads it: cells between
+// `separator`s, records ended by CR LF, CR or LF, a cell that starts with a
+// double quote running to its closing quote with "" standing for one quote.
+QList<QStringList> spreadsheetRecords(const QString& text, QChar separator) {
+    QList<QStringList> records;
+    QStringList record;
+    QString cell;
+    bool quoted = false;
+    bool cellStarted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                cell += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"' && !cellStarted) {
+            quoted = true;
+            cellStarted = true;
+        } else if (c == separator) {
+            record << cell;
+            cell.clear();
+            cellStarted = false;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            record << cell;
+            records << record;
+            record.clear();
+            cell.clear();
+            cellStarted = false;
+        } else {
+            cell += c;
+            cellStarted = true;
+        }
+    }
+    if (cellStarted || !record.isEmpty())
+        records << (record << cell);
+    return records;
+}
+
+TEST(TableText, NoControlCharacterSplitsARecordOrCutsTheTable) {
+    std::vector<char16_t> controls;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls.push_back(c);
+    for (char16_t c = 0x7F; c < 0xA0; ++c)
+        controls.push_back(c);
+    controls.push_back(0x2028); // line and paragraph separators
+    controls.push_back(0x2029);
+    for (const char16_t c : controls) {
+        SCOPED_TRACE(int(c));
+        const QString inside = QStringLiteral("North") + QChar(c) + QStringLiteral("East");
+        const QString leading = QChar(c) + QStringLiteral("=1+1");
+        const TextTable table{{"Label", "Other"}, {{inside, leading}, {"South", "0.50"}}};
+        // What the spreadsheet shows: a NUL replaced, a formula kept as text.
+        const QChar shown = c == 0 ? QChar::ReplacementCharacter : QChar(c);
+        const bool guarded = c == u'\t' || c == u'\r' || c == u'\n';
+        const QList<QStringList> expected{
+            {"Label", "Other"},
+            {QStringLiteral("North") + shown + QStringLiteral("East"),
+             (guarded ? QStringLiteral("'") : QString()) + shown + QStringLiteral("=1+1")},
+            {"South", "0.50"}};
+        EXPECT_EQ(spreadsheetRecords(tabSeparated(table), u'\t'), expected);
+        EXPECT_EQ(spreadsheetRecords(commaSeparated(table), u','), expected);
     }
 }
 
@@ -160,6 +240,19 @@ TEST(TableContents, ResultsTableHoldsTheTextsOfTheLastBuild) {
     p.SbuLabels(1) = QStringLiteral("Changed");
     p.MAScore(1) = Value::number(0.1);
     EXPECT_EQ(resultsTable(p).rows, rows);
+}
+
+TEST(TableContents, ResultsLabelThatWouldRunAsAFormulaStaysText) {
+    Portfolio p = threeSbus();
+    p.SbuLabels(1) = QStringLiteral("\t=1+1");
+    p.SbuLabels(3) = QStringLiteral("\r=HYPERLINK(\"x\")");
+    buildResultsTexts(p);
+    const TextTable table = resultsTable(p);
+    const QStringList clipboard = tabSeparated(table).split(u'\n');
+    EXPECT_EQ(clipboard[1], QStringLiteral("\"'\t=1+1\"\t0.50\t0.25\t100.00"));
+    EXPECT_EQ(clipboard[3], QStringLiteral("\"'\r=HYPERLINK(\"\"x\"\")\"\t0.63\t0.00\t37.00"));
+    const QStringList csv = commaSeparated(table).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(csv[1], QStringLiteral("'\t=1+1,0.50,0.25,100.00"));
 }
 
 TEST(TableContents, ResultsLabelHoldingALineBreakStaysOneCell) {
@@ -268,12 +361,23 @@ TEST_F(CsvFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         FailingSaveFile file(path, limit);
         const TableFileResult result = writeCsvFile(file, table);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.errorString,
-                  limit == 0 ? QStringLiteral("No space left on device")
-                             : QStringLiteral("Only part of the file could be written."));
+        // The device is given the rest until it says why it takes no more.
+        EXPECT_EQ(result.errorString, QStringLiteral("No space left on device"));
         EXPECT_EQ(onDisk(), oldBytes);
         EXPECT_EQ(filesInDir(), QStringList{"results.csv"}) << "no temporary file left";
     }
+}
+
+TEST_F(CsvFileTest, AFullDiskUnderQtsOwnBufferLeavesTheOldFile) {
+    if (!test::FullDeviceSaveFile::available())
+        GTEST_SKIP() << "no /dev/full";
+    // Small enough that Qt only buffers it; the commit's flush then fails.
+    test::FullDeviceSaveFile file(path);
+    const TableFileResult result = writeCsvFile(file, table);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorString, QStringLiteral("No space left on device"));
+    EXPECT_EQ(onDisk(), oldBytes);
+    EXPECT_EQ(filesInDir(), QStringList{"results.csv"});
 }
 
 TEST_F(CsvFileTest, AFileThatCannotBeCreatedIsReported) {

@@ -11,16 +11,21 @@
 // A device that fails after `limit` bytes, as a full or a damaged disk does,
 // with `error` as its error string. Made for writing, it takes writes while
 // they fit within the limit and keeps them (written()); a write that does
-// not fit whole fails and takes nothing. Made with bytes for reading, it
-// hands out their first `limit` bytes, then every read fails. Qt Core only,
-// so that core tests and GUI tests alike may use it.
+// not fit whole fails and takes nothing, or, as a disk does, takes what
+// fits and fails at the next write (TakePart), or takes nothing more and
+// says nothing (Stall). Made with bytes for reading, it hands out their
+// first `limit` bytes, then every read fails. Qt Core only, so that core
+// tests and GUI tests alike may use it.
 
 namespace qdv::test {
 
 class FailingDevice : public QIODevice {
 public:
-    explicit FailingDevice(qint64 limit, QString error = QStringLiteral("FAILDEVICE"))
-        : m_limit(limit), m_error(std::move(error)) {
+    enum class Overflow { FailWhole, TakePart, Stall };
+
+    explicit FailingDevice(qint64 limit, QString error = QStringLiteral("FAILDEVICE"),
+                           Overflow overflow = Overflow::FailWhole)
+        : m_limit(limit), m_error(std::move(error)), m_overflow(overflow) {
         open(QIODevice::WriteOnly);
     }
     FailingDevice(QByteArray bytes, qint64 limit, QString error = QStringLiteral("FAILDEVICE"))
@@ -46,8 +51,16 @@ protected:
         return n;
     }
     qint64 writeData(const char* data, qint64 size) override {
-        if (!(openMode() & QIODevice::WriteOnly) || m_written.size() + size > m_limit)
+        if (!(openMode() & QIODevice::WriteOnly))
             return fail();
+        const qint64 room = m_limit - m_written.size();
+        if (size > room) {
+            if (m_overflow == Overflow::FailWhole || (room <= 0 && m_overflow == Overflow::TakePart))
+                return fail();
+            if (room <= 0)
+                return 0; // Stall
+            size = room;
+        }
         m_written.append(data, size);
         return size;
     }
@@ -61,6 +74,7 @@ private:
     QByteArray m_bytes;
     qint64 m_limit;
     QString m_error;
+    Overflow m_overflow = Overflow::FailWhole;
     qint64 m_read = 0;
     QByteArray m_written;
 };
