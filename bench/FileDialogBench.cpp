@@ -382,8 +382,8 @@ QUADRIVEL_BENCH("file dialog: folders entered faster than they are read, 10,000 
                     enter(*form, c % 2 ? first : second);
                     QCoreApplication::processEvents();
                 }
-                const double time = bench::timeNs(
-                    [&] { list<qdv::files::FileListBox>(*form, "Datei1")->count(); });
+                const double time =
+                    bench::timeNs([&] { list<qdv::files::FileListBox>(*form, "Datei1")->count(); });
                 (entered == 1 ? one : many).push_back(time);
                 form.reset();
                 quiet();

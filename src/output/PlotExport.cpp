@@ -1,5 +1,7 @@
 #include "output/PlotExport.h"
 
+#include "ui/FileWriting.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -178,13 +180,11 @@ PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPictu
             made = type.write(buffer, picture);
     if (!made)
         return made;
-    const QByteArray& bytes = buffer.data();
-    if (device.write(bytes) != bytes.size()) {
-        const QString why = device.errorString();
-        return failed(why.isEmpty() || why == QLatin1String("Unknown error")
-                          ? QStringLiteral("The file could not be written completely.")
-                          : why);
-    }
+    // A device that takes part of it is given the rest until it says why
+    // it fails (a full disk, a file too large).
+    const ui::WriteOutcome written = ui::writeWhole(device, buffer.data());
+    if (!written.ok)
+        return failed(written.reason);
     return {true, {}};
 }
 

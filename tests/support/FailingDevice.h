@@ -55,7 +55,8 @@ protected:
             return fail();
         const qint64 room = m_limit - m_written.size();
         if (size > room) {
-            if (m_overflow == Overflow::FailWhole || (room <= 0 && m_overflow == Overflow::TakePart))
+            if (m_overflow == Overflow::FailWhole ||
+                (room <= 0 && m_overflow == Overflow::TakePart))
                 return fail();
             if (room <= 0)
                 return 0; // Stall
