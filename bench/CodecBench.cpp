@@ -1,7 +1,7 @@
 // The Load Data and Save Data commands on a full record, through their own
 // code path (the checks on names and files, the bounded read, the codec,
 // the save file and its commit, the messages), against raw I/O of the same
-// bytes: a read and a save file written and committed. On tmpfs where there
+// bytes: a read and a save file written, synced to the disk and committed. On tmpfs where there
 // is one, so that the disk does not hide the commands' own cost.
 
 #include "Bench.h"
@@ -16,10 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +114,16 @@ QUADRIVEL_BENCH("codec: Load Data and Save Data of a full record vs raw I/O of i
                  .arg(bytes.size())
                  .arg(dir.path(), QString::fromUtf8(QStorageInfo(dir.path()).fileSystemType())));
 
+    // The save's record of its new file goes to the state folder: there too
+    // so that a disk does not hide the commands' own cost.
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
+    const auto restoreState = qScopeGuard([&state] {
+        if (state.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", state);
+    });
     Messages messages;
     Portfolio portfolio;
     Caption window;
@@ -130,7 +143,9 @@ QUADRIVEL_BENCH("codec: Load Data and Save Data of a full record vs raw I/O of i
         QSaveFile out(target);
         out.setDirectWriteFallback(false);
         out.open(QIODevice::WriteOnly);
-        faithful = out.write(read) == read.size() && out.commit() && faithful;
+        // As durable as the command's save: on the disk before the rename.
+        faithful = out.write(read) == read.size() && out.flush() && ::fsync(out.handle()) == 0 &&
+                   out.commit() && faithful;
     };
     const int runs = ctx.runs(400);
     for (int i = 0; i < std::min(runs, 20); ++i) {
