@@ -6,9 +6,12 @@
 #include "explore/Robustness.h"
 #include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
+#include "output/PlotScene.h"
 #include "output/PlotSurfaceWidget.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <random>
@@ -16,7 +19,7 @@
 // How sure each position is, at a slider move in the weight sensitivity
 // window: both columns (the smallest move of every SBU, the share of the
 // 10,000 weight sets that keep its quadrant) for 10 SBUs and 5 + 5
-// criteria, against the plain repaint of the main window's plot. The move
+// criteria, against a bare paint of the chart it shows. The move
 // keeps the weight sets of the analysis; the worst case draws them afresh
 // as well, as a move would if it kept nothing.
 
@@ -85,27 +88,35 @@ QUADRIVEL_BENCH("robustness: both columns at a slider move, 10 SBUs, 5 + 5 crite
         move();
         sample();
     };
-    const auto plain = [&] { window.surface()->repaint(); };
+    // What any move costs at least: painting the chart it shows, bare, on
+    // an image of the chart's size and pixel ratio. A move also scores the
+    // units, works out both columns, and refreshes the list, its line and
+    // the chart's retained image: some paints' worth, not dozens.
+    const QSize chartSize = s->chart()->size();
+    const qreal ratio = s->chart()->devicePixelRatioF();
+    QImage bare(chartSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    bare.setDevicePixelRatio(ratio);
+    const auto paint = [&] {
+        QPainter painter(&bare);
+        drawPlot(painter, whatIf.chart(), QRectF(QPointF(0, 0), QSizeF(chartSize)));
+    };
 
     const int runs = ctx.runs(100);
     move();
-    // Each by itself: a repaint of the plot right after a move of the other
-    // window's slider paints more than a plain one does.
-    const double plainNs = bench::medianNs(runs, plain);
-    const double moveNs = bench::medianNs(runs, move);
+    paint();
+    const bench::Medians moved = bench::compare(runs, move, paint);
+    const bench::Medians afresh = bench::compare(runs, worst, paint);
     const double sampleNs = bench::medianNs(runs, sample);
-    const double worstNs = bench::medianNs(runs, worst);
 
-    // A plain repaint takes about 0.08 ms on the machines measured so far,
-    // so the goal is some 12 ms there, inside a frame of 16 ms.
-    ctx.ratio(QStringLiteral("slider move with the weight sets drawn afresh / plain repaint"),
-              plainNs > 0 ? worstNs / plainNs : 0, 150.0);
-    ctx.info(QStringLiteral("slider move / plain repaint"),
-             QString::number(plainNs > 0 ? moveNs / plainNs : 0, 'f', 1) + QStringLiteral("x"));
-    ctx.info(QStringLiteral("slider move: scores, both columns, the line, the chart"), ms(moveNs));
+    ctx.ratio(QStringLiteral("slider move with both columns / bare paint of the chart"),
+              moved.ratio(), 10.0);
+    ctx.ratio(QStringLiteral("the same with the weight sets drawn afresh / bare paint"),
+              afresh.ratio(), 20.0);
+    ctx.budget(QStringLiteral("slider move: scores, both columns, the line, the chart"),
+               moved.a / 1e6, 16.0);
+    ctx.budget(QStringLiteral("slider move with the weight sets drawn afresh"), afresh.a / 1e6,
+               16.0);
     ctx.info(QStringLiteral("10,000 weight sets drawn and counted"), ms(sampleNs));
-    ctx.info(QStringLiteral("slider move with the weight sets drawn afresh"), ms(worstNs));
-    ctx.info(QStringLiteral("plain repaint of the plot"), ms(plainNs));
-    ctx.info(QStringLiteral("one frame, beside them (not graded)"), QStringLiteral("16.00 ms"));
+    ctx.info(QStringLiteral("bare paint of the chart"), ms(moved.b));
     delete s;
 }
