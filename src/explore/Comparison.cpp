@@ -1,6 +1,7 @@
 #include "explore/Comparison.h"
 
 #include "model/NumberFormat.h"
+#include "output/LabelPlacement.h"
 #include "output/PlotPalette.h"
 #include "output/PlotRules.h"
 #include "ui/DisplayText.h"
@@ -93,19 +94,46 @@ void arrow(PlotDrawing& d, const Bubble& from, const Bubble& to) {
 }
 
 struct ChartLabel {
-    QPointF at; // the text's top-left corner, twips
+    QPointF at;        // the bubble's centre, twips
+    double radius = 0; // twips
     QString text;
 };
 
-// Every unit label of the chart, drawn as the plot draws them: from the
-// bubble's centre, in the chart's text colour. The one place labels are
-// drawn, so that a placement of labels that keeps them apart can take over.
-void drawLabels(PlotDrawing& d, const std::vector<ChartLabel>& labels, const QColor& colour,
-                const QFont& font) {
+// Every unit label of the chart, in the chart's text colour, placed as the
+// weight sensitivity chart places them (placeLabels): where the plot writes
+// a label unless it would cover another, else beside its bubble with a
+// leader line, inside the plot area and clear of the axis captions.
+void drawLabels(PlotDrawing& d, const PlotScene& chart, const std::vector<ChartLabel>& labels,
+                const QColor& colour, const QFont& font) {
+    using G = ChartGeometry;
     d.setColour(colour);
     d.setFont(font);
+    // Until the chart has its style there is no font to measure labels in:
+    // they stand where the plot writes them.
+    if (chart.labels().empty()) {
+        for (const ChartLabel& l : labels)
+            d.text(l.at.x(), l.at.y(), l.text);
+        return;
+    }
+    std::vector<LabelledBubble> bubbles;
     for (const ChartLabel& l : labels)
-        d.text(l.at.x(), l.at.y(), l.text);
+        bubbles.push_back({l.at / TwipsPerPixel, l.radius / TwipsPerPixel, l.text});
+    LabelPlacementOptions options;
+    options.startAtCentre = true;
+    for (const PlotLabel& caption : chart.labels())
+        options.keepClear.push_back(PlotScene::labelRect(caption));
+    const QRectF plot(G::PlotLeft / TwipsPerPixel, G::PlotTop / TwipsPerPixel,
+                      G::PlotWidth / TwipsPerPixel, G::PlotHeight / TwipsPerPixel);
+    const std::vector<PlacedLabel> placed =
+        placeLabels(bubbles, QFontMetricsF(font), plot, options);
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (const std::optional<QLineF>& leader = placed[k].leader)
+            d.line(leader->x1() * TwipsPerPixel, leader->y1() * TwipsPerPixel,
+                   leader->x2() * TwipsPerPixel, leader->y2() * TwipsPerPixel);
+        if (!placed[k].rect.isEmpty())
+            d.text(placed[k].rect.left() * TwipsPerPixel, placed[k].rect.top() * TwipsPerPixel,
+                   bubbles[k].text);
+    }
 }
 
 double mean(const std::vector<double>& v) {
@@ -533,7 +561,7 @@ void Comparison::drawMovement(PlotDrawing& d, const QColor& text) {
                 in.arrows.emplace_back(*previous, *b);
             if (a == t.last) {
                 in.last.push_back(*b);
-                labels.push_back({QPointF(b->x, b->y), t.label});
+                labels.push_back({QPointF(b->x, b->y), b->radius, t.label});
             } else {
                 in.earlier.push_back(*b);
             }
@@ -561,7 +589,7 @@ void Comparison::drawMovement(PlotDrawing& d, const QColor& text) {
             d.point(b.x, b.y);
         }
     }
-    drawLabels(d, labels, text, m_font);
+    drawLabels(d, m_charts[0], labels, text, m_font);
 }
 
 void Comparison::drawGroup(PlotDrawing& d, const QColor& text) {
@@ -610,9 +638,9 @@ void Comparison::drawGroup(PlotDrawing& d, const QColor& text) {
             d.line(bottom.x() - End, bottom.y(), bottom.x() + End, bottom.y());
         }
         d.point(b->x, b->y);
-        labels.push_back({QPointF(b->x, b->y), m_tracks[t].label});
+        labels.push_back({QPointF(b->x, b->y), b->radius, m_tracks[t].label});
     }
-    drawLabels(d, labels, text, m_font);
+    drawLabels(d, m_charts[1], labels, text, m_font);
 }
 
 void Comparison::drawLegend(PlotDrawing& d, const QColor& text) {
