@@ -158,7 +158,11 @@ QUADRIVEL_BENCH("codec: Load Data and Save Data of a full record vs raw I/O of i
         QFile saved(target);
         faithful = saved.open(QIODevice::ReadOnly) && saved.readAll() == bytes && faithful;
     }
-    ctx.ratio(QStringLiteral("Load Data + Save Data / raw read + save file"), m.ratio(), 3.0);
+    // Beyond the raw save, the command checks the name and what lies at the
+    // path, and keeps a record of its new file while it runs (a file made,
+    // locked and removed) so that the next save can remove what a killed
+    // save left: some dozens of system calls beside the raw few.
+    ctx.ratio(QStringLiteral("Load Data + Save Data / raw read + save file"), m.ratio(), 4.0);
     ctx.info(QStringLiteral("Load Data + Save Data"), us(m.a));
     ctx.info(QStringLiteral("raw read + save file"), us(m.b));
     ctx.info(QStringLiteral("of the commands, in memory"),
