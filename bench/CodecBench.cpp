@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Load Data and Save Data commands on a full record, through their own
 // code path (the checks on names and files, the bounded read, the codec,
 // the save file and its commit, the messages), against raw I/O of the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AnswerYes.h"
 #include "Bench.h"
 

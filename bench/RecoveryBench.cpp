@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery copy after a step: what the step waits for (the record
 // encoded and handed to the writing thread) against encoding the record in
 // memory; the copy on the disk against a plain atomic save of the same data

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening flags (`dpkg-buildflags` with hardening=+all) for every
 # target of the project, so that the packaged program and the tests run the
 # same hardened code:

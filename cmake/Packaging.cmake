@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack -G DEB` in the build folder makes the Debian package of what the
 # install rules install, under /usr. Its library dependencies come from
 # dpkg-shlibdeps; the rest follows Debian's conventions (lower-case name,

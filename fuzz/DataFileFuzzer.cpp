@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the data file reader. Aborts when a rejected input
 // changed the record, when an accepted one touched anything beyond the fields
 // and places the layout gives, or when what was read does not save and load

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the locales the locale tests run in (German and French, whose
 # decimal point is a comma) into a folder of the build, so that no machine
 # needs them installed: the tests point LOCPATH there.

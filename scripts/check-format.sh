@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a C++ file of the tree drifts from .clang-format; names each one.
 #   check-format.sh [CLANG_FORMAT]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when an include under src/ runs against the folder order
 #   app -> flow    -> entry | weighting | output | files -> ui -> model
 #   app -> explore -> entry | weighting | output | files -> ui -> model

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the existing build in ./build (cpack), unpacks
 # it with dpkg -x into a temporary root and checks it: the file list, the
 # control fields, the copyright file and changelog, the hardened program,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs build/tests/app/desktop_tests on a real X server with a real window
 # manager: a private Xvfb display with openbox. Skipped, without failing,
 # where Xvfb, openbox or xprop is not installed.

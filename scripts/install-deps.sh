@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Quadrivel needs to build, run and test.
 # Does nothing when everything is already installed; prints what it installs.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and starts Quadrivel in a working folder
 # that holds the help text file (the program reads QdvHlp.txt from there).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes docs/screenshot.png, the README's picture: the example data file
 # loaded and plotted on the real main window, offscreen.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the whole test suite with clang's address and undefined-behaviour
 # sanitizers into build-asan/ and runs it. Any report fails the run: undefined
 # behaviour does not recover, and leaks are reported at exit. Without

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs the whole test suite headless;
 # then runs the benchmark once briefly, runs the suite again under address and
 # undefined-behaviour sanitizers, and fuzzes the data file reader for a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the whole worked example from the main window's menu once more, and
 # build/tests/app/wayland_tests, on Qt's wayland platform plugin against a
 # headless weston of its own. weston's headless backend takes no input from

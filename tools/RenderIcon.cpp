@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quadrivel_render_icon INPUT.svg SIZE OUTPUT.png
 // Renders the SVG onto a transparent SIZE x SIZE image, as the icon theme
 // wants its fixed sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quadrivel_screenshot DATAFILE.qdv OUTPUT.png
 // Starts the real main window (About box pressed away), loads the data file
 // as Load Data does, plots it and saves a picture of the window. Messages are

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// AnzDat: the help window.
 #pragma once
 
 #include "ui/FixedDialog.h"

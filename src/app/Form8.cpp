@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Form8.h"
 
 #include "app/Artwork.h"

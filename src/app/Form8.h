@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form8: the About box.
 #pragma once
 
 #include "ui/FixedDialog.h"

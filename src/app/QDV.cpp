@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/QDV.h"
 
 #include "app/AnzDat.h"

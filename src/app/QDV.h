@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// QDV: the main window, its menu bar and the plot surface with its marks.
 #pragma once
 
 #include "files/FileWindow.h"

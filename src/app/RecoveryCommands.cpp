@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/RecoveryCommands.h"
 
 #include "app/QDV.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/StartupCommands.h"
 
 #include "app/QDV.h"

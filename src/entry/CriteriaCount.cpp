@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/CriteriaCount.h"
 
 #include "model/NumberFormat.h"

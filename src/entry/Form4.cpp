@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/Form4.h"
 
 #include "ui/ControlWidgets.h"

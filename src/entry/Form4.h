@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form4: the criteria label dialog, the names of one group's criteria.
 #pragma once
 
 #include "model/Portfolio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/Form9.h"
 
 #include "entry/CriteriaCount.h"

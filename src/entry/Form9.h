@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form9: the criteria count dialog, how many criteria a group has.
 #pragma once
 
 #include "model/Portfolio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/SBUs.h"
 
 #include "ui/ControlWidgets.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SBUs: the SBU label dialog, the names of up to ten SBUs.
 #pragma once
 
 #include "model/Portfolio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/SliderRowsDialog.h"
 
 #include "model/NumberFormat.h"

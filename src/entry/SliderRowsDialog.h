@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form6, Form10: the rating dialog (one criterion for every SBU) and the importance dialog.
 #pragma once
 
 #include "model/Portfolio.h"

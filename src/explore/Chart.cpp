@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explore/Chart.h"
 
 #include "model/NumberFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explore/ChartWidget.h"
 
 #include <QPainter>

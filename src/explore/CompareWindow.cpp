@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explore/CompareWindow.h"
 
 #include "explore/ChartWidget.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// CompareWindow: several analyses side by side, as movement or as a group of planners.
 #pragma once
 
 #include "explore/Comparison.h"

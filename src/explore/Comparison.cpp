@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explore/Comparison.h"
 
 #include "model/NumberFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explore/Robustness.h"
 
 #include "model/NumberFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explore/Sensitivity.h"
 
 #include "entry/Scoring.h"

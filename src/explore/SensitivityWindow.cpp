@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "explore/SensitivityWindow.h"
 
 #include "explore/ChartWidget.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SensitivityWindow: what-if weights, their sweeps, and how sure each position is.
 #pragma once
 
 #include "explore/Sensitivity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/DataItems.h"
 
 #include "model/NumberFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/FileAccess.h"
 
 #include "ui/FileWriting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/FileCommands.h"
 
 #include "files/DataFile.h"

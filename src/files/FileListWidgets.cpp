@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/FileListWidgets.h"
 
 #include "files/FileSelection.h"

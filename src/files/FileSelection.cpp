@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/FileSelection.h"
 
 #include <QDir>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form5: the file selection dialog of Load Data and Save Data.
 #pragma once
 
 #include "ui/FixedDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/AnalysisCommands.h"
 
 #include "model/Portfolio.h"

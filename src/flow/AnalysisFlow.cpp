@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/AnalysisFlow.h"
 
 #include "entry/Scoring.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/QtAnalysisUi.h"
 
 #include "entry/Form4.h"

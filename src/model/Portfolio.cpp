@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/Portfolio.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/CriteriaTableTexts.h"
 
 #include "model/NumberFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/Form2.h"
 
 #include "output/TableCommands.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form2: the criteria table, one group's weights and normalised ratings.
 #pragma once
 
 #include "output/CriteriaTableTexts.h"

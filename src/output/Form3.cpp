@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/Form3.h"
 
 #include "output/TableContents.h"

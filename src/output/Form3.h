@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form3: the results table, every SBU's scores and importance value.
 #pragma once
 
 #include "model/Portfolio.h"

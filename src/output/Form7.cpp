@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/Form7.h"
 
 #include "output/PlotPalette.h"

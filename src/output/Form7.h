@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form7: the legend, the colour and the company of each overlay.
 #pragma once
 
 #include "ui/FixedDialog.h"

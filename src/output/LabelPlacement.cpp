@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/LabelPlacement.h"
 
 #include <algorithm>

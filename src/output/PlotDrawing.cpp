@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/PlotDrawing.h"
 
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/PlotExport.h"
 
 #include "ui/FileWriting.h"

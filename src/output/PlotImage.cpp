@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/PlotImage.h"
 
 #include <QPainter>

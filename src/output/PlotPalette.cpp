@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/PlotPalette.h"
 
 #include <algorithm>

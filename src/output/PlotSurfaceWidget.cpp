@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/PlotSurfaceWidget.h"
 
 #include "output/PlotPalette.h"

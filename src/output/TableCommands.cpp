@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/TableCommands.h"
 
 #include "ui/Dialogs.h"

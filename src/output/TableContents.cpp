@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/TableContents.h"
 
 namespace qdv {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ControlWidgets.h"
 
 #include "model/NumberFormat.h"

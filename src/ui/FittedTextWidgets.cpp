@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/FittedTextWidgets.h"
 
 #include "ui/ControlWidgets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/FixedDialog.h"
 
 #include "ui/WindowPlacement.h"

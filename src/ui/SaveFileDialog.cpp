@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SaveFileDialog.h"
 
 #include <QDir>

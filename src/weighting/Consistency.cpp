@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weighting/Consistency.h"
 
 #include "model/NumberFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weighting/Form1.h"
 
 #include "model/NumberFormat.h"

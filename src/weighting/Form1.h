@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form1: the pairwise comparison dialog, one group's criteria judged pair by pair.
 #pragma once
 
 #include "ui/FixedDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weighting/Form11.h"
 
 #include "ui/ControlWidgets.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form11: the weight method dialog, paired comparison or direct input.
 #pragma once
 
 #include "ui/FixedDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weighting/Form12.h"
 
 #include "ui/ControlWidgets.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Form12: the direct weights dialog, one slider per criterion and their sum.
 #pragma once
 
 #include "model/Portfolio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weighting/PowerIteration.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weighting/WeightSum.h"
 
 #include "model/NumberFormat.h"

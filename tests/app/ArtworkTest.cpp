@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own pictures on screens of two pixel ratios: the offscreen
 // platform with a screen of ratio 1 beside one of ratio 2.
 

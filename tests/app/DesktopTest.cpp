@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed windows on a real X server with a real window manager
 // (scripts/desktop-check.sh runs this under Xvfb and openbox): what they ask
 // the window manager for, read back with xprop, and that a window the window

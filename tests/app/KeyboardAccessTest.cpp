@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every window of the program, as it is built: each control a user can work
 // carries its design name, tells a screen reader what it is, and can be
 // reached with Tab.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A large desktop font makes the menu bars taller: the windows with a menu
 // bar grow by as much, and what lies under the bar keeps its design size.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts longer than their control: shortened with "…" where they are cut,
 // whole in the tool tip and for a screen reader, and nowhere clipped.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recovery_helper COMPANY REPORT wait|quit
 // The program as a user runs it, for the recovery tests: starts (the About
 // box pressed away), loads example.qdv, then runs a New Analysis that names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recovery copies across real processes: the program (recovery_helper) is
 // killed with SIGKILL or quits after a changed step, and a new start offers
 // and restores what it had; a copy whose program still runs is never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recovery copies at the program's start: the question for each copy left
 // by an instance that ended, Yes and No, damaged copies, the file named on
 // the command line, and no copy after a save or a load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/AnzDat.h"
 #include "app/Form8.h"
 #include "app/QDV.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed windows as a Wayland client (scripts/wayland-check.sh runs this
 // against a headless weston). Qt draws the title bar itself there, with
 // minimise and maximise boxes on every window; each box only sets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed windows ask for no minimise or maximise box, and one that is
 // minimised anyway (some window managers draw the boxes whatever a window
 // asks) comes straight back, so no window and no modal chain is ever lost.

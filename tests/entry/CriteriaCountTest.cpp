@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/CriteriaCount.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/Scoring.h"
 
 #include <gtest/gtest.h>

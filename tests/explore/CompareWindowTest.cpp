@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Compare analyses" window as the "&Plot" menu opens it: one modeless
 // window, its list of analyses read by Load Data's reader (a damaged file
 // among good ones, a file without the mark, fifty files and the fifty-first),

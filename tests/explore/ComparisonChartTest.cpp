@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comparison's chart where fonts are at hand: its labels placed.
 
 #include "explore/Comparison.h"

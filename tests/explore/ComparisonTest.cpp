@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several analyses side by side without any window: SBUs matched by label,
 // the movement from the first analysis to the last, the group position of
 // several planners with its agreement and spread, the criteria weights per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How sure each unit's quadrant is, without any window: the smallest single
 // weight move worked by hand and checked against the sliders' own scores
 // stepped finely, the ties, the edge cases of weights and ratings, the

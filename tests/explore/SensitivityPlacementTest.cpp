@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the "Weight sensitivity" window opens, on a screen of a known size:
 // beside the main window where there is room, right of it before left of
 // it, and centred only where neither side has room.

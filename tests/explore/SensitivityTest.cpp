@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The what-if of the weights without any window: the rescaling of a group,
 // the scores by the analysis's own scoring after an analysis and after a
 // load, the sweep of one weight, the list, and what counts as a change of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Weight sensitivity" window as the "&Plot" menu opens it: its guard,
 // one window at a time, sliders that rescale their group by mouse and
 // keyboard, the chart's pixels, the list's Copy, the export through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data file codec at its limits: numbers at the edges of their range,
 // items and files at and beyond the bounds of what the reader takes, devices
 // that never end or fail, and the reasons a failed read gives.

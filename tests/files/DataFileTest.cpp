@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/DataFile.h"
 #include "files/DataItems.h"
 #include "files/FileFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/FileCommands.h"
 #include "app/QDV.h"
 #include "app/WorkingFolder.h"

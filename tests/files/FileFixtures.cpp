@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/FileFixtures.h"
 
 #include "files/DataFile.h"

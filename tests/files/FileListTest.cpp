@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file and folder lists on their own and the dialog on a big folder: the
 // rows shown for a pattern, what stays selected, what each folder entry
 // opens, and that long names can still be scrolled into view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load Data and Save Data from the main window's menu through the real file
 // selection dialog, and a whole analysis that is saved, loaded into a fresh
 // start of the program, tabled and plotted.

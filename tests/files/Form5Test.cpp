@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/Form5.h"
 #include "app/QDV.h"
 #include "files/FileListWidgets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A save of TARGET cut off where a kill between QSaveFile's link and its
 // rename cuts it: the new file whole under TARGET.XXXXXX, the save's record
 // in place, the target as it was. Prints the new file's path, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recovery copy: its file, when it is written and removed, its folder
 // and lock, and the copies that instances which ended left behind.
 

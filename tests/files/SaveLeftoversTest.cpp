@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a save cut off between the link of its new file and the rename
 // leaves, and what a later save of the same target removes of it.
 

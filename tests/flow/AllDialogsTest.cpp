@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every dialog of the analysis chain shares: its names, caption and
 // buttons, and what Esc does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole analyses played through the main window's menu and the real dialogs.
 
 #include "app/QDV.h"

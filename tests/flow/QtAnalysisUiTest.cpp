@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each step of QtAnalysisUi shows its real dialog modally and returns what
 // the user left in it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/ScriptedAnalysisUi.h"
 
 namespace qdv::test {

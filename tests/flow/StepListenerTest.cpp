@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chain's step listener hears of every change a data file would hold
 // before the next dialog comes up and when a command ends: a recovery copy
 // made whenever it is called holds everything the user has answered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The worked example as a user runs it, in the locale the process was started
 // in (ctest starts this program under C, de_DE.UTF-8 and fr_FR.UTF-8): every
 // number it shows, prints and saves must be what the C locale gives, which is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number conversions, the data file codec and the comparison of analyses
 // in locales whose decimal point is a comma: each gives exactly what it gives
 // in the C locale. So do the system's words for a failed file.

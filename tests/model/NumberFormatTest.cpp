@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/NumberFormat.h"
 
 #include <gtest/gtest.h>

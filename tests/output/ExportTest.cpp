@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlotFixture.h"
 
 #include "output/PlotPalette.h"
@@ -12,6 +13,7 @@
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -216,4 +218,31 @@ TEST(ExportDialog, TheChosenFileTypeNamesTheFile) {
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(svg.readAll().contains("<svg"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+// Every row of the table of file types is offered by Export Plot's dialog
+// and written as a file of its kind: a new row needs nothing else.
+TEST_F(Export, EveryFileTypeOfTheTableIsOfferedAndWritten) {
+    const QMap<PlotFormat, QByteArray> magic = {
+        {PlotFormat::Png, QByteArray("\x89PNG\r\n\x1a\n")},
+        {PlotFormat::Svg, QByteArray("<svg")},
+        {PlotFormat::Pdf, QByteArray("%PDF-")},
+    };
+    ASSERT_FALSE(plotFileTypes().empty());
+    for (const PlotFileType& type : plotFileTypes()) {
+        SCOPED_TRACE(type.name.toStdString());
+        const QString name = QStringLiteral("chart.") + type.suffix;
+        filters.clear();
+        exportTo(name);
+        ASSERT_EQ(filters.size(), 1);
+        EXPECT_TRUE(filters[0].contains(type.filter)) << filters[0].toStdString();
+        EXPECT_TRUE(type.filter.contains(QStringLiteral("*.") + type.suffix));
+        EXPECT_EQ(plotFormatOf(name.toUpper()), type.format);
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_TRUE(magic.contains(type.format)) << "a new file type: say how its files begin";
+        EXPECT_TRUE(type.format == PlotFormat::Svg ? bytes.contains(magic[type.format])
+                                                   : bytes.startsWith(magic[type.format]));
+    }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlotFixture.h"
 
 #include "output/PlotPalette.h"

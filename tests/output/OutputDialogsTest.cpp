@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/QtAnalysisUi.h"
 #include "output/Form2.h"
 #include "output/Form3.h"

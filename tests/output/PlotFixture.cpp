@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PlotFixture.h"
 
 namespace qdv::test {

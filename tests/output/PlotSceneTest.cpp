@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/PlotScene.h"
 #include "output/PlotDrawing.h"
 #include "output/PlotExport.h"

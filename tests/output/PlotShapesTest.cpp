@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Discs and polylines in the plot drawing: kept compactly, read back as
 // circles and lines, painted with the pixels each operation draws on its own,
 // and never leaving a brush behind for the outlines drawn after them.

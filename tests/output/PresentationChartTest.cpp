@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart "&Export Plot..." writes: the overlays drawn since the last
 // clear, laid out for a slide, through the same writers as the screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/Printout.h"
 #include "model/Portfolio.h"
 

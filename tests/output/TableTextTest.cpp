@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output/TableText.h"
 #include "output/CriteriaTableTexts.h"
 #include "output/ResultsTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results and criteria tables as an analysis run and the menu show
 // them: Ctrl+C and Copy put them on the clipboard, "Save as CSV..." writes
 // the results to a file, all from the worked example of the data file.

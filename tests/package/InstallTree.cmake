@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DBUILD=<build folder> -DROOT=<empty folder> -DEXPECTED=<file list>
 #       -DHELP_CHECK=<installed_help_check> -P InstallTree.cmake
 # Installs the build into ROOT as `cmake --install` does, compares the files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/AnzDat.h"
 #include "app/HelpText.h"
 #include "app/WorkingFolder.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DCHECK=<left_open_check> -DREPORT=<json file> -P LeftOpenCheck.cmake
 # Runs the tests that leave a window open and checks, from gtest's own
 # report, that each of them failed naming its window, that the tests after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests that must fail: each leaves a window open, which the GUI test main
 // reports against it. LeftOpenCheck.cmake runs them and checks that exactly
 // these failed, naming their windows, and that the tests after them found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal dialog driver that the GUI tests play real dialogs with: what it
 // acts on, and that whatever goes wrong ends the dialog and is told.
 

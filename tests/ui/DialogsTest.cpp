@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Dialogs.h"
 #include "support/ModalDriver.h"
 #include "ui/FixedDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of any size, such as a company name read from a file, reach the
 // user's screen cut to a readable size, so that no window freezes while it
 // lays them out.

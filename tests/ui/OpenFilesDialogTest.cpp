@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's open dialog as "&Add..." of the compare window shows it:
 // several existing files at once, the pattern, the folder it starts in, and
 // Cancel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers typed on a focused slider: what a planner types, the pause and the
 // keys that end a number, a number out of range, and the screen reader's
 // news of the new value.

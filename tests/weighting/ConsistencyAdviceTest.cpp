@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pairwise dialog's consistency ratio, the judgement to revise and the
 // button that takes the focus to it: first with a scripted calculation, then
 // through the analysis chain with the real calculation behind Calc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The consistency ratio against published judgement matrices, its verdict
 // text, the 1..9 judgement texts and the choice of the judgement to revise.
 // Every matrix goes through the same power iteration as the dialog, which

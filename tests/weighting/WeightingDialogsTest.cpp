@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 #include "weighting/Form1.h"

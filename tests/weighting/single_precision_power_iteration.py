@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 # The expected values of PowerIterationTest's exact cases, computed apart
 # from the program: the power iteration of a comparison matrix with every
 # operation rounded to single precision (IEEE binary32, to nearest even).
