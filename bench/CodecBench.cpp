@@ -6,6 +6,7 @@
 // is one, so that the disk does not hide the commands' own cost.
 
 #include "Bench.h"
+#include "Records.h"
 
 #include "files/DataFile.h"
 #include "files/FileCommands.h"
@@ -28,35 +29,6 @@
 namespace {
 
 using namespace qdv;
-
-// Every place a data file holds, at full capacity, with labels of a planner's
-// length and scores of full double precision.
-Portfolio fullRecord() {
-    Portfolio p;
-    p.CompanyDest = QStringLiteral("Example Holding International Ltd, Europe Division");
-    p.SbuCount = MaxSbus;
-    for (Group which : {Group::MA, Group::CP}) {
-        GroupFields g = p.group(which);
-        g.Count = MaxCriteria;
-        for (int c = 1; c <= MaxCriteria; ++c) {
-            g.Labels(c) = QStringLiteral("Criterion %1 of the group, weighted (%)").arg(c);
-            g.Weights(c) = Value::single(1.0f / float(c + 2));
-            for (int s = 1; s <= MaxSbus; ++s)
-                g.Values(s, c) = Value::number(1 + (s * c) % 5);
-        }
-        for (int k = 1; k <= MaxPairs; ++k) {
-            g.Dir(k) = Value::truth(k % 3 != 0);
-            g.Pair(k) = Value::single(k % 3 != 0 ? float(1 + k % 9) : 1.0f / float(1 + k % 9));
-        }
-    }
-    for (int s = 1; s <= MaxSbus; ++s) {
-        p.SbuLabels(s) = QStringLiteral("Strategic Business Unit Number %1").arg(s);
-        p.ImpValue(s) = Value::number(10 * s);
-        p.CPScore(s) = Value::number(1.0 / (s + 1.5));
-        p.MAScore(s) = Value::number(2.0 / (s + 2.25));
-    }
-    return p;
-}
 
 QString scratchFolder() {
     const QString shm = QStringLiteral("/dev/shm");
@@ -99,7 +71,7 @@ QUADRIVEL_BENCH("codec: Load Data and Save Data of a full record vs raw I/O of i
         ctx.info(QStringLiteral("skipped"), QStringLiteral("no scratch folder"));
         return;
     }
-    const Portfolio record = fullRecord();
+    const Portfolio record = bench::fullRecord();
     const QString source = dir.filePath(QStringLiteral("full.qdv"));
     const QString target = dir.filePath(QStringLiteral("saved.qdv"));
     const QByteArray bytes = datafile::encode(record).bytes;

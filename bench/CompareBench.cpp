@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "AnswerYes.h"
 #include "Bench.h"
+#include "Records.h"
 
 #include "app/QDV.h"
-#include "entry/Scoring.h"
 #include "explore/CompareWindow.h"
 #include "files/DataFile.h"
 #include "model/Portfolio.h"
@@ -32,34 +32,6 @@ using namespace qdv;
 using bench::AnswerYes;
 
 constexpr int Analyses = 50;
-
-// Ten SBUs rated on five criteria per group, scored as the analysis does;
-// every analysis of the same SBUs and criteria, rated afresh.
-Portfolio analysis(std::mt19937& rng) {
-    Portfolio p;
-    std::uniform_int_distribution<int> rating(1, 5);
-    p.CompanyDest = QStringLiteral("Bench Ltd");
-    p.SbuCount = MaxSbus;
-    for (int i = 1; i <= MaxSbus; ++i) {
-        p.SbuLabels(i) = QStringLiteral("SBU %1").arg(i);
-        p.ImpValue(i) = Value::number(10.0 * i);
-    }
-    for (Group g : {Group::MA, Group::CP}) {
-        GroupFields f = p.group(g);
-        f.Count = MaxCriteria;
-        for (int k = 1; k <= MaxCriteria; ++k) {
-            f.Labels(k) = QStringLiteral("Criterion %1").arg(k);
-            f.Weights(k) = Value::single(0.2f);
-            for (int i = 1; i <= MaxSbus; ++i) {
-                f.Values(i, k) = Value::number(rating(rng));
-                p.WorkValues(i, k) = f.Values(i, k).toDouble();
-            }
-            normaliseColumn(p, f, k, MaxSbus);
-        }
-        computeScores(f, MaxSbus, MaxCriteria);
-    }
-    return p;
-}
 
 // The same bubbles as the plot draws them, one overlay per analysis: circle,
 // point and label in the analysis's colour, on the chart's W x H.
@@ -115,7 +87,8 @@ QUADRIVEL_BENCH("compare: mode switch and removal, 50 analyses of 10 SBUs") {
     for (int a = 0; a < Analyses; ++a) {
         const QString path = dir.filePath(QStringLiteral("year%1.qdv").arg(a + 1));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !datafile::write(file, analysis(rng)).ok) {
+        if (!file.open(QIODevice::WriteOnly) ||
+            !datafile::write(file, bench::ratedAnalysis(rng)).ok) {
             ctx.info(QStringLiteral("setting up"), QStringLiteral("cannot write ") + path);
             return;
         }

@@ -7,6 +7,7 @@
 // would be, so that both saves flush to a real disk.
 
 #include "Bench.h"
+#include "Records.h"
 
 #include "files/DataFile.h"
 #include "files/RecoveryCopy.h"
@@ -24,34 +25,6 @@ namespace {
 
 using namespace qdv;
 
-// Every place a data file holds, at full capacity.
-Portfolio fullRecord() {
-    Portfolio p;
-    p.CompanyDest = QStringLiteral("Example Holding International Ltd, Europe Division");
-    p.SbuCount = MaxSbus;
-    for (Group which : {Group::MA, Group::CP}) {
-        GroupFields g = p.group(which);
-        g.Count = MaxCriteria;
-        for (int c = 1; c <= MaxCriteria; ++c) {
-            g.Labels(c) = QStringLiteral("Criterion %1 of the group, weighted (%)").arg(c);
-            g.Weights(c) = Value::single(1.0f / float(c + 2));
-            for (int s = 1; s <= MaxSbus; ++s)
-                g.Values(s, c) = Value::number(1 + (s * c) % 5);
-        }
-        for (int k = 1; k <= MaxPairs; ++k) {
-            g.Dir(k) = Value::truth(k % 3 != 0);
-            g.Pair(k) = Value::single(float(1 + k % 9));
-        }
-    }
-    for (int s = 1; s <= MaxSbus; ++s) {
-        p.SbuLabels(s) = QStringLiteral("Strategic Business Unit Number %1").arg(s);
-        p.ImpValue(s) = Value::number(10 * s);
-        p.CPScore(s) = Value::number(1.0 / (s + 1.5));
-        p.MAScore(s) = Value::number(2.0 / (s + 2.25));
-    }
-    return p;
-}
-
 QString micro(double ns) {
     return QStringLiteral("%1 us").arg(ns / 1000.0, 0, 'f', 1);
 }
@@ -67,7 +40,7 @@ QUADRIVEL_BENCH(
     }
     ctx.info(QStringLiteral("folder"), dir.path());
     const QString caption = QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]");
-    Portfolio record = fullRecord();
+    Portfolio record = bench::fullRecord();
     const QByteArray bytes = datafile::encode(record).bytes;
     ctx.info(QStringLiteral("data file"), QStringLiteral("%1 bytes").arg(bytes.size()));
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "AnswerYes.h"
 #include "Bench.h"
+#include "Records.h"
 
 #include "app/QDV.h"
-#include "entry/Scoring.h"
 #include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
 #include "output/PlotSurfaceWidget.h"
@@ -25,30 +25,6 @@ using namespace qdv;
 
 using bench::AnswerYes;
 
-// Ten SBUs rated on five criteria per group, scored as the analysis does.
-void fillAnalysis(Portfolio& p) {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> rating(1, 5);
-    p.CompanyDest = QStringLiteral("Bench Ltd");
-    p.SbuCount = MaxSbus;
-    for (int i = 1; i <= MaxSbus; ++i) {
-        p.SbuLabels(i) = QStringLiteral("SBU %1").arg(i);
-        p.ImpValue(i) = Value::number(10.0 * i);
-    }
-    for (Group g : {Group::MA, Group::CP}) {
-        GroupFields f = p.group(g);
-        f.Count = MaxCriteria;
-        for (int k = 1; k <= MaxCriteria; ++k) {
-            f.Labels(k) = QStringLiteral("Criterion %1").arg(k);
-            f.Weights(k) = Value::single(0.2f);
-            for (int i = 1; i <= MaxSbus; ++i)
-                p.WorkValues(i, k) = rating(rng);
-            normaliseColumn(p, f, k, MaxSbus);
-        }
-        computeScores(f, MaxSbus, MaxCriteria);
-    }
-}
-
 double ms(double ns) {
     return ns / 1e6;
 }
@@ -57,8 +33,8 @@ double ms(double ns) {
 
 QUADRIVEL_BENCH("sensitivity: a slider move, 10 SBUs, 5 + 5 criteria, sweep shown") {
     AnswerYes answers;
-    Portfolio portfolio;
-    fillAnalysis(portfolio);
+    std::mt19937 rng(7);
+    Portfolio portfolio = bench::ratedAnalysis(rng);
     QDV window(portfolio);
     window.show();
     window.plot();
