@@ -81,7 +81,7 @@ QString lockProblem(const QLockFile& lock) {
 }
 
 // Makes `path` and any missing folder above it, each readable by the user
-// only, as the base directory specification asks.
+// only, as the XDG base directory convention has it.
 bool makeFolder(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir())
