@@ -6,6 +6,7 @@
 // surface and overlay count that it never touches.
 
 #include "explore/SensitivityWindow.h"
+#include "SameDrawing.h"
 #include "app/QDV.h"
 #include "files/DataFile.h"
 #include "files/FileCommands.h"
@@ -240,15 +241,7 @@ TEST_F(SensitivityWindowTest, NothingItDoesChangesTheRecordTheSurfaceOrTheOverla
 
     EXPECT_TRUE(portfolio == before);
     EXPECT_EQ(portfolio.OverlayCount, 1);
-    const std::vector<PlotOp> after = window.surface()->drawing().ops();
-    ASSERT_EQ(after.size(), drawn.size());
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        EXPECT_EQ(after[i].kind, drawn[i].kind) << i;
-        EXPECT_EQ(after[i].colour, drawn[i].colour) << i;
-        EXPECT_EQ(QLineF(after[i].x1, after[i].y1, after[i].x2, after[i].y2),
-                  QLineF(drawn[i].x1, drawn[i].y1, drawn[i].x2, drawn[i].y2))
-            << i;
-    }
+    test::expectSameDrawing(window.surface()->drawing().ops(), drawn);
     EXPECT_EQ(window.surface()->image(), surface);
     EXPECT_EQ(window.surfaceLabel(3)->text(), QStringLiteral("1.00"));
 
