@@ -361,21 +361,26 @@ bool FolderEntriesView::viewportEvent(QEvent* event) {
     return QListView::viewportEvent(event);
 }
 
-FolderListBox::FolderListBox(QWidget* parent)
-    : FolderEntriesView(parent), m_rows(new FolderRows(this)), m_delegate(new RowDelegate(this)) {
+void FolderEntriesView::showRows(QAbstractItemModel* rows, QAbstractItemDelegate* delegate,
+                                 std::function<void()> picked) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    setItemDelegate(m_delegate);
-    setModel(m_rows);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    setItemDelegate(delegate);
+    setModel(rows);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, picked] {
         if (!m_filling && selectionModel()->hasSelection())
-            emit entrySelected();
+            picked();
     });
-    connect(this, &QListView::clicked, this, [this] {
+    connect(this, &QListView::clicked, this, [this, picked] {
         if (!m_filling)
-            emit entrySelected();
+            picked();
     });
+}
+
+FolderListBox::FolderListBox(QWidget* parent)
+    : FolderEntriesView(parent), m_rows(new FolderRows(this)), m_delegate(new RowDelegate(this)) {
+    showRows(m_rows, m_delegate, [this] { emit entrySelected(); });
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!m_filling && index.isValid())
             emit openRequested(m_rows->path(index.row()));
@@ -446,19 +451,7 @@ int FolderListBox::count() const {
 
 FileListBox::FileListBox(QWidget* parent)
     : FolderEntriesView(parent), m_rows(new FileRows(this)), m_delegate(new RowDelegate(this)) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
-    setItemDelegate(m_delegate);
-    setModel(m_rows);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_filling && selectionModel()->hasSelection())
-            emit entryClicked();
-    });
-    connect(this, &QListView::clicked, this, [this] {
-        if (!m_filling)
-            emit entryClicked();
-    });
+    showRows(m_rows, m_delegate, [this] { emit entryClicked(); });
 }
 
 // A click narrows the list to the clicked file, which moves away from the

@@ -82,6 +82,15 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
+    // Single selection of whole rows of `rows`, drawn by `delegate`, each of
+    // one height; a row the user selects or clicks (not one the list
+    // selects while it fills) calls `picked`.
+    void showRows(QAbstractItemModel* rows, QAbstractItemDelegate* delegate,
+                  std::function<void()> picked);
+
+    // While the list fills itself, its selections are not the user's.
+    bool m_filling = false;
+
 private:
     QPointer<FolderReading> m_reading;
 };
@@ -119,7 +128,6 @@ private:
     QString m_path;
     FolderRows* m_rows = nullptr;
     RowDelegate* m_delegate = nullptr;
-    bool m_filling = false;
 };
 
 // The files of one folder that match a pattern. The folder's names are held
@@ -167,7 +175,6 @@ private:
     FileRows* m_rows = nullptr;
     std::vector<qsizetype> m_matches;
     RowDelegate* m_delegate = nullptr;
-    bool m_filling = false;
 };
 
 // The machine's drives: roots and mounted volumes.
