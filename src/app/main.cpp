@@ -4,6 +4,7 @@
 #include "app/QDV.h"
 #include "app/StartupCommands.h"
 #include "model/Portfolio.h"
+#include "ui/ProgramEnd.h"
 
 #include <QApplication>
 
@@ -66,10 +67,14 @@ int main(int argc, char* argv[]) {
     // The modeless results table may outlive nothing: Quit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    qdv::Portfolio portfolio;
-    qdv::QDV window(portfolio);
-    QObject::connect(&window, &qdv::QDV::quitConfirmed, &app, &QApplication::quit);
-    qdv::startUp(window, request.file);
-    qdv::compareAtStart(window, request.compare);
-    return app.exec();
+    int status = 0;
+    {
+        qdv::Portfolio portfolio;
+        qdv::QDV window(portfolio);
+        QObject::connect(&window, &qdv::QDV::quitConfirmed, &app, &QApplication::quit);
+        qdv::startUp(window, request.file);
+        qdv::compareAtStart(window, request.compare);
+        status = app.exec();
+    } // the windows are gone, the recovery copy is on disk and unlocked
+    return qdv::ui::endProgram(status);
 }

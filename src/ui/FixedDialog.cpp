@@ -185,6 +185,15 @@ public:
             if (onWayland())
                 watchWaylandStates();
             break;
+        case QEvent::LayoutRequest:
+            // A message box fixes its size again on every layout request;
+            // while the compositor has it maximised that would break the
+            // connection. The request waits until the size is fixed again.
+            if (m_unmaximising) {
+                m_layoutRequestHeld = true;
+                return true;
+            }
+            break;
         case QEvent::Resize:
             if (m_unmaximising)
                 followUnmaximising();
@@ -261,11 +270,16 @@ private:
     void refix() {
         m_unmaximising = false;
         m_window->setMaximumSize(m_fixedSize);
+        if (m_layoutRequestHeld) {
+            m_layoutRequestHeld = false;
+            QCoreApplication::postEvent(m_window, new QEvent(QEvent::LayoutRequest));
+        }
     }
 
     QWidget* m_window;
     QPointer<QWindow> m_watched;
     bool m_unmaximising = false;
+    bool m_layoutRequestHeld = false;
     QSize m_fixedSize;
 };
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/Dialogs.h"
 #include "weighting/Form11.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -52,7 +53,10 @@ Seen check(QWidget& w) {
     QWindow* handle = w.windowHandle();
 
     // The maximise box. The compositor grants it, then the window is back.
+    // A layout request comes before the compositor's answer, as it may on a
+    // busy machine: a message box fixes its size again on each.
     handle->setWindowStates(Qt::WindowMaximized);
+    QCoreApplication::postEvent(&w, new QEvent(QEvent::LayoutRequest));
     QTest::qWait(200); // the compositor's answer
     seen.keptSizeAfterMaximise = QTest::qWaitFor([&] { return backAsDesigned(w, seen.size); });
     seen.fixedAgainAfterMaximise = w.maximumSize() == seen.size;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "support/Windows.h"
+#include "ui/ProgramEnd.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -88,5 +89,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateFolder);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LeftOpenWindows);
-    return RUN_ALL_TESTS();
+    return qdv::ui::endProgram(RUN_ALL_TESTS());
 }
