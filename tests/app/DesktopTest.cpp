@@ -5,11 +5,11 @@
 // manager minimises comes back on its own.
 
 #include "app/Form8.h"
+#include "app/ModalBoxes.h"
 #include "app/QDV.h"
 #include "entry/SliderRowsDialog.h"
 #include "model/Portfolio.h"
 #include "output/Form3.h"
-#include "support/ModalDriver.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form11.h"
 
@@ -230,16 +230,8 @@ TEST_F(RealDesktop, ModalBoxesComeBackWhenMinimised) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seen seen;
-        bool stillModal = false;
-        test::ModalDriver handler;
-        handler.expect<QDialog>([&](QDialog* box) {
-            seen = check(*box);
-            stillModal = QApplication::activeModalWidget() == box;
-            box->done(QDialog::Rejected);
-        });
-        handler.arm();
-        c.run();
-        EXPECT_TRUE(handler.done());
+        const bool stillModal =
+            test::lookWhileModal(c.run, [&](QDialog& box) { seen = check(box); });
         expectNoBoxes(seen, c.closeBox);
         EXPECT_TRUE(stillModal);
     }

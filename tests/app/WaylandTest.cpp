@@ -7,10 +7,10 @@
 // minimised one would be hidden with no way back.
 
 #include "app/Form8.h"
+#include "app/ModalBoxes.h"
 #include "app/QDV.h"
 #include "entry/SliderRowsDialog.h"
 #include "model/Portfolio.h"
-#include "support/ModalDriver.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form11.h"
 
@@ -140,16 +140,8 @@ TEST_F(Wayland, ModalBoxesComeBackAndStayModal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Seen seen;
-        bool stillModal = false;
-        test::ModalDriver handler;
-        handler.expect<QDialog>([&](QDialog* box) {
-            seen = check(*box);
-            stillModal = QApplication::activeModalWidget() == box;
-            box->done(QDialog::Rejected);
-        });
-        handler.arm();
-        c.run();
-        EXPECT_TRUE(handler.done()) << handler.report();
+        const bool stillModal =
+            test::lookWhileModal(c.run, [&](QDialog& box) { seen = check(box); });
         expectBack(seen);
         EXPECT_TRUE(stillModal);
     }
