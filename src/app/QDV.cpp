@@ -307,8 +307,7 @@ void QDV::printPlot() {
 
 void QDV::plot() {
     if (m_portfolio.SbuCount == 0) {
-        ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
-                       QStringLiteral("Error"));
+        ui::messageBox(noDataText(), ui::Critical, QStringLiteral("Error"));
         return;
     }
     m_portfolio.Cancelled = false;
@@ -317,8 +316,7 @@ void QDV::plot() {
 
 void QDV::sensitivity() {
     if (m_portfolio.SbuCount == 0) {
-        ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
-                       QStringLiteral("Error"));
+        ui::messageBox(noDataText(), ui::Critical, QStringLiteral("Error"));
         return;
     }
     if (m_sensitivity) {

@@ -4,6 +4,7 @@
 
 #include "files/FileWindow.h"
 #include "model/Portfolio.h"
+#include "output/PlotRules.h"
 #include "output/PlotWindow.h"
 
 #include <QMainWindow>
@@ -32,8 +33,8 @@ class SensitivityWindow;
 class QDV : public QMainWindow, public FileWindow, public PlotWindow {
     Q_OBJECT
 public:
-    static constexpr int WidthTwips = 9600;
-    static constexpr int HeightTwips = 6630;
+    static constexpr int WidthTwips = DesignWidthTwips;
+    static constexpr int HeightTwips = DesignHeightTwips;
 
     explicit QDV(Portfolio& portfolio, QWidget* parent = nullptr);
     ~QDV() override;

@@ -9,9 +9,9 @@
 #include "output/PlotScene.h"
 #include "output/PlotSurfaceWidget.h"
 #include "output/PlotWindow.h"
+#include "output/PresentationPicture.h"
 #include "output/Printout.h"
 #include "ui/Dialogs.h"
-#include "ui/FileWriting.h"
 #include "ui/SaveFileDialog.h"
 
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace qdv {
 
@@ -80,7 +79,7 @@ void OutputCommands::plot() {
     auto fail = [&surface] {
         surface.setForeground(Qt::black);
         ui::beep();
-        ui::messageBox(QStringLiteral("Plotting error."), ui::Critical, QStringLiteral("Error!"));
+        ui::messageBox(plottingErrorText(), ui::Critical, QStringLiteral("Error!"));
     };
 
     if (!normaliseImportance(copies)) {
@@ -105,27 +104,22 @@ void OutputCommands::plot() {
         m_overlays.clear();
         m_overlaysSince = clears;
     }
-    ChartOverlay drawn{p.CompanyDest, paletteColour(p.OverlayCount), {}};
-    const auto keep = [this, &drawn] {
-        if (!drawn.sbus.empty())
-            m_overlays.push_back(std::move(drawn));
-    };
-
-    for (int i = 1; i <= copies.count; ++i) {
-        const std::optional<Bubble> bubble = bubbleFor(copies, i, w, h);
-        if (!bubble) {
-            keep();
-            fail();
-            return;
-        }
+    const PlotBubbles drawn = plotBubbles(copies, w, h);
+    for (std::size_t k = 0; k < drawn.bubbles.size(); ++k) {
+        const Bubble& bubble = drawn.bubbles[k];
         surface.setForeground(paletteColour(p.OverlayCount));
-        surface.circle(bubble->x, bubble->y, bubble->radius);
-        surface.point(bubble->x, bubble->y);
-        surface.text(bubble->x, bubble->y, copies.labels(i));
+        surface.circle(bubble.x, bubble.y, bubble.radius);
+        surface.point(bubble.x, bubble.y);
+        surface.text(bubble.x, bubble.y, copies.labels(int(k) + 1));
         surface.setForeground(paletteColour(0));
-        drawn.sbus.push_back({copies.labels(i), copies.cp(i), copies.ma(i), copies.importance(i)});
     }
-    keep();
+    if (!drawn.bubbles.empty())
+        m_overlays.push_back(chartOverlay(p.CompanyDest, paletteColour(p.OverlayCount), copies,
+                                          int(drawn.bubbles.size())));
+    if (!drawn.complete) {
+        fail();
+        return;
+    }
 
     p.OverlayCount = qint16(p.OverlayCount + 1);
 }
@@ -138,13 +132,8 @@ std::vector<ChartOverlay> OutputCommands::overlays() const {
 
 PlotPicture OutputCommands::presentationPicture() const {
     const std::vector<ChartOverlay> shown = overlays();
-    const QString title = shown.empty() ? m_portfolio.CompanyDest : shown.back().company;
-    auto chart = std::make_shared<Presentation>(presentationChart(title, shown));
-    const QSize size{int(Presentation::Width), int(Presentation::Height)};
-    PlotPicture picture{&chart->scene, size, QImage(), title, Presentation::PixelRatio};
-    // The scene lives as long as the picture does.
-    picture.owned = std::shared_ptr<const PlotScene>(chart, &chart->scene);
-    return picture;
+    return qdv::presentationPicture(shown.empty() ? m_portfolio.CompanyDest : shown.back().company,
+                                    shown);
 }
 
 void OutputCommands::showLegend() {
@@ -170,27 +159,7 @@ PlotExportResult OutputCommands::writeChart(const QString& path) const {
 }
 
 PlotExportResult OutputCommands::writePicture(const QString& path, const PlotPicture& picture) {
-    const QString name = QDir::toNativeSeparators(path);
-    const std::optional<PlotFormat> format = plotFormatOf(path);
-    if (!format)
-        return {false,
-                QStringLiteral("%1: only %2 files can be written.").arg(name, plotTypeNames())};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, name + QStringLiteral(": ") + file.errorString()};
-    PlotExportResult result = writePlot(file, *format, picture);
-    if (result) {
-        const ui::WriteOutcome flushed = ui::flushWhole(file);
-        result = {flushed.ok, flushed.reason};
-    }
-    if (!result) {
-        file.cancelWriting();
-        result.reason = name + QStringLiteral(": ") + result.reason;
-        return result;
-    }
-    if (!file.commit())
-        return {false, name + QStringLiteral(": ") + file.errorString()};
-    return {true, {}};
+    return writePlotFile(path, picture);
 }
 
 QString OutputCommands::lineBreak() const {

@@ -4,6 +4,7 @@
 #include "ui/FileWriting.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
@@ -168,25 +169,43 @@ std::optional<PlotFormat> plotFormatOf(const QString& fileName) {
     return std::nullopt;
 }
 
-PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture) {
+PlotExportResult encodePlot(PlotFormat format, const PlotPicture& picture, QByteArray& bytes) {
+    bytes.clear();
     if (!picture.scene || picture.size.isEmpty())
         return failed(QStringLiteral("There is no picture to write."));
     // The SVG and PDF writers do not report a device that fails, so the
     // document is made in memory and handed over in one write that is checked.
-    QBuffer buffer;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    PlotExportResult made = failed(QStringLiteral("The file type is not known."));
     for (const PlotFileType& type : plotFileTypes())
         if (type.format == format)
-            made = type.write(buffer, picture);
-    if (!made)
+            return type.write(buffer, picture);
+    return failed(QStringLiteral("The file type is not known."));
+}
+
+PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture) {
+    QByteArray bytes;
+    if (PlotExportResult made = encodePlot(format, picture, bytes); !made)
         return made;
     // A device that takes part of it is given the rest until it says why
     // it fails (a full disk, a file too large).
-    const ui::WriteOutcome written = ui::writeWhole(device, buffer.data());
+    const ui::WriteOutcome written = ui::writeWhole(device, bytes);
     if (!written.ok)
         return failed(written.reason);
     return {true, {}};
+}
+
+PlotExportResult writePlotFile(const QString& path, const PlotPicture& picture) {
+    const QString name = QDir::toNativeSeparators(path);
+    const std::optional<PlotFormat> format = plotFormatOf(path);
+    if (!format)
+        return failed(
+            QStringLiteral("%1: only %2 files can be written.").arg(name, plotTypeNames()));
+    QByteArray bytes;
+    if (PlotExportResult made = encodePlot(*format, picture, bytes); !made)
+        return failed(name + QStringLiteral(": ") + made.reason);
+    const ui::WriteOutcome saved = ui::saveWhole(path, bytes);
+    return {saved.ok, saved.reason};
 }
 
 } // namespace qdv

@@ -67,7 +67,14 @@ QString plotTypeNames();
 // By the extension of the file name, in any case; empty for any other.
 std::optional<PlotFormat> plotFormatOf(const QString& fileName);
 
+// The picture as the contents of a file of that format, in `bytes`.
+PlotExportResult encodePlot(PlotFormat format, const PlotPicture& picture, QByteArray& bytes);
+
 // Writes the picture to an open device.
 PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture);
+
+// Writes it as the file at `path`, of the type its extension names, whole or
+// not at all (ui::saveWhole); on failure the reason names the file.
+PlotExportResult writePlotFile(const QString& path, const PlotPicture& picture);
 
 } // namespace qdv
