@@ -36,7 +36,7 @@ std::unique_ptr<QPrinter> systemDefaultPrinter() {
 OutputCommands::OutputCommands(Portfolio& portfolio, PlotWindow& window, QObject* parent)
     : QObject(parent), m_portfolio(portfolio), m_window(window) {
     m_chooseFile = [this](const QString& caption, const QString& filter, const QString& name) {
-        return ui::chooseSaveFile(m_window.dialogParent(), caption, filter, name);
+        return ui::chooseSaveFile(m_window.dialogParent(), caption, filter, name, &m_chosenFilter);
     };
     m_printer = systemDefaultPrinter;
 }
@@ -173,21 +173,55 @@ void OutputCommands::exportPlot() {
 
 void OutputCommands::exportPicture(const std::function<PlotPicture()>& picture,
                                    const QString& caption, const QString& suggestedName) {
-    QString path = m_chooseFile(caption, plotFileFilter(), suggestedName);
+    exportFile(pictureFileTypes(picture), caption, suggestedName);
+}
+
+std::vector<ExportFileType>
+OutputCommands::pictureFileTypes(const std::function<PlotPicture()>& picture) {
+    std::vector<ExportFileType> types;
+    for (const PlotFileType& type : plotFileTypes())
+        types.push_back({type.name, type.suffix, type.filter,
+                         [picture](const QString& path) { return writePicture(path, picture()); }});
+    return types;
+}
+
+void OutputCommands::exportFile(const std::vector<ExportFileType>& types, const QString& caption,
+                                const QString& suggestedName) {
+    if (types.empty())
+        return;
+    QStringList filters;
+    QStringList suffixes;
+    for (const ExportFileType& type : types) {
+        filters << type.filter;
+        if (!suffixes.contains(QLatin1Char('.') + type.suffix))
+            suffixes << QLatin1Char('.') + type.suffix;
+    }
+    m_chosenFilter.clear();
+    QString path = m_chooseFile(caption, filters.join(QStringLiteral(";;")), suggestedName);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + plotFileTypes().front().suffix;
-    if (!plotFormatOf(path)) {
+        path += QLatin1Char('.') + types.front().suffix;
+    const QString suffix = QFileInfo(path).suffix();
+    const ExportFileType* chosen = nullptr;
+    for (const ExportFileType& type : types) {
+        if (suffix.compare(type.suffix, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!chosen || type.filter == m_chosenFilter)
+            chosen = &type;
+        if (type.filter == m_chosenFilter)
+            break;
+    }
+    if (!chosen) {
         ui::messageBox(
-            QStringLiteral("Please choose a file name ending in %1.").arg(plotSuffixes()),
+            QStringLiteral("Please choose a file name ending in %1.").arg(listedAsChoice(suffixes)),
             ui::Exclamation, caption);
         return;
     }
-    if (const PlotExportResult written = writePicture(path, picture()); !written) {
+    if (const PlotExportResult written = chosen->write(path); !written) {
         ui::beep();
-        ui::messageBox(QStringLiteral("Error writing the file!") + lineBreak() + written.reason,
-                       ui::Critical, QStringLiteral("Error!"));
+        ui::messageBox(exportErrorText() + lineBreak() + written.reason, ui::Critical,
+                       QStringLiteral("Error!"));
     }
 }
 

@@ -151,7 +151,15 @@ QString plotSuffixes() {
     QStringList suffixes;
     for (const PlotFileType& type : plotFileTypes())
         suffixes << QLatin1Char('.') + type.suffix;
-    return listed(suffixes, QStringLiteral(" or "));
+    return listedAsChoice(suffixes);
+}
+
+QString listedAsChoice(const QStringList& items) {
+    return listed(items, QStringLiteral(" or "));
+}
+
+QString exportErrorText() {
+    return QStringLiteral("Error writing the file!");
 }
 
 QString plotTypeNames() {

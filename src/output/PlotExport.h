@@ -61,6 +61,8 @@ const std::vector<PlotFileType>& plotFileTypes();
 QString plotFileFilter();
 // ".png, .svg or .pdf"
 QString plotSuffixes();
+// The texts as "a, b or c".
+QString listedAsChoice(const QStringList& items);
 // "PNG, SVG and PDF"
 QString plotTypeNames();
 
@@ -69,6 +71,9 @@ std::optional<PlotFormat> plotFormatOf(const QString& fileName);
 
 // The picture as the contents of a file of that format, in `bytes`.
 PlotExportResult encodePlot(PlotFormat format, const PlotPicture& picture, QByteArray& bytes);
+
+// What an export says when the file cannot be written, before the reason.
+QString exportErrorText();
 
 // Writes the picture to an open device.
 PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture);
