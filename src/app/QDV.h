@@ -95,6 +95,8 @@ public slots:
     // The one "Compare analyses" window, opened or brought to the front.
     void compare();
     void exportPlot();
+    // The Plot guard, then "Export &Report...".
+    void exportReport();
     void printResults();
     void printPlot();
     void help();

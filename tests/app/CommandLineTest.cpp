@@ -132,7 +132,8 @@ TEST(CommandLine, UnknownOptionIsNamed) {
 
 TEST(CommandLine, TextsCarryTheUsageLineAndTheVersion) {
     const QString usage =
-        QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv | --compare FILE.qdv...]");
+        QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv | --compare FILE.qdv... | "
+                       "--export-plot OUT FILE.qdv | --report OUT FILE.qdv]");
     EXPECT_EQ(cli::usageLine(), usage);
     EXPECT_EQ(cli::versionText(), QStringLiteral("quadrivel ") + QStringLiteral(QUADRIVEL_VERSION));
     const QStringList help = cli::helpText().split(u'\n');
