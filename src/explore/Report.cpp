@@ -97,11 +97,13 @@ TextWidths widthsOf(const QString& text, const QFont& font) {
     return widths;
 }
 
-// Column widths as shares of the text's width: every column at least as
-// wide as its widest word where the text's width allows, the rest shared by
-// how much more each column's longest text needs; a table whose texts all
-// fit on one line is only as wide as they need, and at least half the
-// text's width.
+// Column widths as shares of the text's width. Every column is at least
+// as wide as its widest word (a word beyond a quarter of the width wraps
+// anywhere), then, as the width allows, a long text gets up to a quarter of
+// it, and then every text its whole line, the columns that need least more
+// first, so that short texts stay on one line. A table whose texts all fit
+// on one line is only as wide as they need, and at least half the text's
+// width.
 struct ColumnWidths {
     std::vector<double> columns; // percentages of the table's width
     double table = 100;          // percentage of the text's width
@@ -109,53 +111,55 @@ struct ColumnWidths {
 
 ColumnWidths fittedWidths(const TextTable& table, double available, double padding) {
     const std::size_t n = std::size_t(table.headings.size());
-    std::vector<double> least(n, 0.0);
-    std::vector<double> most(n, 0.0);
+    std::vector<double> word(n, 0.0);
+    std::vector<double> quarter(n, 0.0);
+    std::vector<double> line(n, 0.0);
     const QFont heading = reportFont(TablePoints, true);
     const QFont body = reportFont(TablePoints);
     const auto take = [&](const QStringList& cells, const QFont& font) {
         for (std::size_t c = 0; c < n; ++c) {
             const TextWidths w = widthsOf(cells.value(qsizetype(c)), font);
-            least[c] = std::max(least[c], std::min(w.word + padding, available * 0.45));
-            most[c] = std::max(most[c], w.whole + padding);
+            word[c] = std::max(word[c], std::min(w.word, available * 0.25) + padding);
+            quarter[c] = std::max(quarter[c], std::min(w.whole, available / 4) + padding);
+            line[c] = std::max(line[c], w.whole + padding);
         }
     };
     take(table.headings, heading);
     for (const QStringList& row : table.rows)
         take(row, body);
-    double leastSum = 0;
-    double mostSum = 0;
+    double wordSum = 0;
+    double lineSum = 0;
     for (std::size_t c = 0; c < n; ++c) {
-        most[c] = std::max(most[c], least[c]);
-        leastSum += least[c];
-        mostSum += most[c];
+        quarter[c] = std::max(quarter[c], word[c]);
+        line[c] = std::max(line[c], quarter[c]);
+        wordSum += word[c];
+        lineSum += line[c];
     }
     ColumnWidths out;
-    std::vector<double> widths(n, 0.0);
-    if (mostSum <= available) {
-        out.table = std::max(50.0, 100.0 * mostSum / available);
+    std::vector<double> widths = word;
+    if (lineSum <= available) {
+        out.table = std::max(50.0, 100.0 * lineSum / available);
         const double width = available * out.table / 100;
         for (std::size_t c = 0; c < n; ++c)
-            widths[c] = most[c] * width / mostSum;
-    } else if (leastSum <= available) {
-        // The columns that need least more first, so that short texts stay
-        // on one line; the longest texts wrap in what is left.
-        widths = least;
-        double spare = available - leastSum;
-        std::vector<std::size_t> order(n);
-        for (std::size_t c = 0; c < n; ++c)
-            order[c] = c;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return most[a] - least[a] < most[b] - least[b];
-        });
-        for (std::size_t c : order) {
-            const double given = std::min(most[c] - least[c], spare);
-            widths[c] += given;
-            spare -= given;
+            widths[c] = line[c] * width / lineSum;
+    } else if (wordSum <= available) {
+        double spare = available - wordSum;
+        for (const std::vector<double>* target : {&quarter, &line}) {
+            std::vector<std::size_t> order(n);
+            for (std::size_t c = 0; c < n; ++c)
+                order[c] = c;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                return (*target)[a] - widths[a] < (*target)[b] - widths[b];
+            });
+            for (std::size_t c : order) {
+                const double given = std::clamp((*target)[c] - widths[c], 0.0, spare);
+                widths[c] += given;
+                spare -= given;
+            }
         }
     } else {
         for (std::size_t c = 0; c < n; ++c)
-            widths[c] = least[c] * available / leastSum;
+            widths[c] = word[c] * available / wordSum;
     }
     const double total = available * out.table / 100;
     for (double w : widths)
@@ -406,7 +410,7 @@ public:
             return;
         constexpr double Padding = 3;
         constexpr double Border = 0.5;
-        const ColumnWidths widths = fittedWidths(table, TextWidth, 2 * (Padding + Border) + 1);
+        const ColumnWidths widths = fittedWidths(table, TextWidth, 2 * (Padding + Border) + 4);
         QTextTableFormat format;
         format.setHeaderRowCount(1);
         format.setWidth(QTextLength(QTextLength::PercentageLength, widths.table));
