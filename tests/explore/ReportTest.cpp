@@ -321,8 +321,10 @@ TEST(Report, NothingRunsPastAMarginAndALongTableRepeatsItsHeadings) {
     const QString path = written(dir, QStringLiteral("long.pdf"), reportOf(p, "long.qdv"));
     expectWithinMargins(path);
     const QString second = withoutBlanks(pdfText(path, 2, 2));
-    EXPECT_TRUE(second.contains(QStringLiteral("Importancevalue"))) << second.toStdString();
-    EXPECT_TRUE(second.contains(QStringLiteral("Keepsquadrant")));
+    // The heading cells' lines may come in any order.
+    for (const char* heading : {"Brand/SBU/Market", "Importance", "Smallestmove", "Keepsquadrant"})
+        EXPECT_TRUE(second.contains(QLatin1String(heading)))
+            << heading << ": " << second.toStdString();
     // Division 10's importance value, on a page after the first.
     EXPECT_FALSE(withoutBlanks(pdfText(path, 1, 1)).contains(QStringLiteral("100.00")));
     EXPECT_TRUE(withoutBlanks(pdfText(path, 2, 9)).contains(QStringLiteral("100.00")));
