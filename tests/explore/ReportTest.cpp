@@ -2,14 +2,23 @@
 // The report of an analysis, read back as a reader would: its text from the
 // PDF (pdftotext) and from the OpenDocument text's content.xml (its tables
 // cell by cell), its pages rendered (pdftoppm) to see that nothing runs past
-// a margin.
+// a margin; and the commands that write it from the main window and the
+// compare window.
 
 #include "explore/Report.h"
+
+#include "app/QDV.h"
+#include "explore/CompareWindow.h"
 #include "explore/Comparison.h"
 #include "files/DataFileReading.h"
+#include "files/FileCommands.h"
+#include "output/OutputCommands.h"
 #include "output/PresentationPicture.h"
 #include "support/ReportReading.h"
+#include "support/ScriptedDialogs.h"
 
+#include <QAction>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +54,11 @@ Report reportOf(const Portfolio& p, const QString& source) {
                           presentationPicture(p.CompanyDest, overlay
                                                                  ? std::vector{*overlay}
                                                                  : std::vector<ChartOverlay>{}));
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString written(const QTemporaryDir& dir, const QString& name, const Report& report) {
@@ -408,6 +422,96 @@ TEST(Report, AComparisonReportHoldsTheModesTableAndThePlannersWeights) {
     const test::OdtTable* planners = tableStarting(tables, weights.headings);
     ASSERT_NE(planners, nullptr);
     EXPECT_EQ(planners->size(), std::size_t(weights.rows.size()) + 1);
+}
+
+// "Export &Report..." of the Plot menu, and the report the compare window's
+// "&Export..." offers beside its chart, through Export Plot's dialog seam.
+TEST(ReportCommand, ThePlotMenuWritesTheReportOfTheAnalysis) {
+    test::ScriptedDialogs dialogs;
+    Portfolio portfolio;
+    QDV window(portfolio);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList asked;
+    QString chosen = dir.filePath(QStringLiteral("board.odt"));
+    window.outputCommands()->setSaveFileChooser(
+        [&](const QString& caption, const QString& filter, const QString& name) {
+            asked = {caption, filter, name};
+            return chosen;
+        });
+    QAction* item = window.findChild<QAction*>(QStringLiteral("ExportReport"));
+    ASSERT_NE(item, nullptr);
+    item->trigger(); // nothing entered yet: the Plot guard
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Data not yet loaded/entered."));
+    EXPECT_EQ(dialogs.messages()[0].style, 16);
+    EXPECT_TRUE(asked.isEmpty());
+
+    window.fileCommands()->loadFile(QStringLiteral(QUADRIVEL_FILE_FIXTURES "/example.qdv"));
+    const qsizetype shown = dialogs.messages().size();
+    item->trigger();
+    EXPECT_EQ(asked,
+              (QStringList{"Export Report", "PDF document (*.pdf);;OpenDocument text (*.odt)",
+                           "report.pdf"}));
+    EXPECT_EQ(dialogs.messages().size(), shown) << "no message on success";
+    const QByteArray content = odtContent(chosen);
+    const QString text = test::odtText(content);
+    EXPECT_TRUE(text.contains(QStringLiteral("Data file: example.qdv"))) << text.toStdString();
+    const std::vector<test::OdtTable> tables = odtTables(content);
+    const test::OdtTable* portfolioTable = tableStarting(tables, PortfolioHeadings);
+    ASSERT_NE(portfolioTable, nullptr);
+    ASSERT_EQ(portfolioTable->size(), 3u);
+    EXPECT_EQ((*portfolioTable)[1].mid(0, 4), (QStringList{"North", "80.00", "1.00", "0.75"}));
+
+    // A name without its kind becomes a PDF; a kind that is none is refused.
+    chosen = dir.filePath(QStringLiteral("board"));
+    item->trigger();
+    EXPECT_TRUE(contents(dir.filePath(QStringLiteral("board.pdf"))).startsWith("%PDF-"));
+    chosen = dir.filePath(QStringLiteral("board.png"));
+    item->trigger();
+    ASSERT_EQ(dialogs.messages().size(), shown + 1);
+    EXPECT_EQ(dialogs.messages().constLast().prompt,
+              QStringLiteral("Please choose a file name ending in .pdf or .odt."));
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
+TEST(ReportCommand, TheCompareWindowOffersItsReportBesideItsChart) {
+    test::ScriptedDialogs dialogs;
+    Portfolio portfolio;
+    QDV window(portfolio);
+    QStringList files;
+    for (const char* name : {"planner_a.qdv", "planner_b.qdv"})
+        files << fixture(QUADRIVEL_REPORT_FIXTURES, name);
+    window.compareFiles(files);
+    CompareWindow* compare = window.compareWindow();
+    ASSERT_NE(compare, nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString filter;
+    QString chosen;
+    window.outputCommands()->setSaveFileChooser(
+        [&](const QString&, const QString& offered, const QString&) {
+            filter = offered;
+            return chosen;
+        });
+    chosen = dir.filePath(QStringLiteral("years.odt"));
+    compare->exportChart();
+    EXPECT_EQ(filter, QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document "
+                                     "(*.pdf);;Report as PDF document (*.pdf);;Report as "
+                                     "OpenDocument text (*.odt)"));
+    const QString text = test::odtText(odtContent(chosen));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Compare analyses: Movement\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2. ")));
+    // A .pdf named without choosing a kind is the chart, as before.
+    chosen = dir.filePath(QStringLiteral("chart.pdf"));
+    compare->exportChart();
+    EXPECT_FALSE(pdfText(chosen).contains(QStringLiteral("Compare analyses: Movement")));
+    chosen = dir.filePath(QStringLiteral("chart.png"));
+    compare->exportChart();
+    EXPECT_FALSE(QImage(chosen).isNull());
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    delete compare;
 }
 
 } // namespace
