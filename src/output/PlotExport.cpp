@@ -10,8 +10,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QStringList>
 #include <QSvgGenerator>
+#include <QThread>
+#include <QThreadPool>
 
 namespace qdv {
 
@@ -31,26 +34,50 @@ PlotExportResult paintOn(QPaintDevice& device, const PlotPicture& picture) {
     return {true, {}};
 }
 
+} // namespace
+
+void paintOffThePool(const std::function<void()>& paint) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        paint();
+        return;
+    }
+    QSemaphore done;
+    // With no thread free the painting runs here, only slower.
+    if (!pool->tryStart([&paint, &done] {
+            paint();
+            done.release();
+        })) {
+        paint();
+        return;
+    }
+    done.acquire();
+}
+
+namespace {
+
 PlotExportResult writePng(QIODevice& device, const PlotPicture& picture) {
     QImage image;
     const QRectF area(QPointF(0, 0), QSizeF(picture.size));
-    if (picture.screen.isNull()) {
-        const qreal ratio = picture.pixelRatio > 0 ? picture.pixelRatio : 1.0;
-        image = QImage(
-            QSize(qRound(picture.size.width() * ratio), qRound(picture.size.height() * ratio)),
-            QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        drawPlot(painter, *picture.scene, area);
-    } else {
-        const qreal ratio = picture.screen.devicePixelRatio();
-        const QSize pixels(qRound(picture.size.width() * ratio),
-                           qRound(picture.size.height() * ratio));
-        image = picture.screen.copy(QRect(QPoint(0, 0), pixels));
-        image.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        drawPlot(painter, *picture.scene, area, PlotPart::Labels);
-    }
+    paintOffThePool([&] {
+        if (picture.screen.isNull()) {
+            const qreal ratio = picture.pixelRatio > 0 ? picture.pixelRatio : 1.0;
+            image = QImage(
+                QSize(qRound(picture.size.width() * ratio), qRound(picture.size.height() * ratio)),
+                QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            drawPlot(painter, *picture.scene, area);
+        } else {
+            const qreal ratio = picture.screen.devicePixelRatio();
+            const QSize pixels(qRound(picture.size.width() * ratio),
+                               qRound(picture.size.height() * ratio));
+            image = picture.screen.copy(QRect(QPoint(0, 0), pixels));
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            drawPlot(painter, *picture.scene, area, PlotPart::Labels);
+        }
+    });
     QImageWriter writer(&device, "png");
     // zlib level 4: a file a few per cent larger than the default level,
     // written in two thirds of the time, which grows least with a busy chart.
