@@ -130,20 +130,32 @@ QUADRIVEL_BENCH("compare: mode switch and removal, 50 analyses of 10 SBUs") {
     const double switchNs = bench::medianNs(runs, switchMode);
     const double switchRatio = bench::sideBySide(runs, switchMode, plainPaint);
 
-    // A removal, the analysis put back between the measured removals.
+    // A removal, the analysis put back between the measured removals; the
+    // side that goes first alternates, as in bench::compare.
     std::vector<double> removals;
     std::vector<double> plains;
     QElapsedTimer timer;
     for (int r = 0; r < runs; ++r) {
-        c->select(r % Analyses);
-        timer.start();
-        c->removeSelected();
-        c->chart()->repaint();
-        removals.push_back(double(timer.nsecsElapsed()));
-        c->addFiles({files[r % Analyses]});
-        timer.start();
-        plainPaint();
-        plains.push_back(double(timer.nsecsElapsed()));
+        const auto removal = [&] {
+            c->select(r % Analyses);
+            timer.start();
+            c->removeSelected();
+            c->chart()->repaint();
+            removals.push_back(double(timer.nsecsElapsed()));
+            c->addFiles({files[r % Analyses]});
+        };
+        const auto plainOnce = [&] {
+            timer.start();
+            plainPaint();
+            plains.push_back(double(timer.nsecsElapsed()));
+        };
+        if (r % 2 == 0) {
+            removal();
+            plainOnce();
+        } else {
+            plainOnce();
+            removal();
+        }
     }
     const double wholeNs = bench::medianNs(runs, [&] {
         group = !group;

@@ -375,7 +375,9 @@ QUADRIVEL_BENCH("file dialog: folders entered faster than they are read, 10,000 
         std::vector<double> many;
         std::vector<double> one;
         for (int i = 0; i < ctx.runs(7); ++i) {
-            for (const int entered : {changes, 1}) {
+            // The side that goes first alternates, as in bench::compare.
+            const int order[2] = {i % 2 == 0 ? changes : 1, i % 2 == 0 ? 1 : changes};
+            for (const int entered : order) {
                 auto form = open(portfolio, first);
                 fill(*form);
                 quiet();

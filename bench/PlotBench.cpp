@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "AnswerYes.h"
 #include "Bench.h"
+#include "Records.h"
 
+#include "app/CommandLineOutput.h"
 #include "app/QDV.h"
+#include "files/DataFile.h"
+#include "files/DataFileReading.h"
 #include "model/Portfolio.h"
 #include "output/OutputCommands.h"
 #include "output/PlotDrawing.h"
 #include "output/PlotImage.h"
 #include "output/PlotSurfaceWidget.h"
 #include "output/PresentationChart.h"
+#include "output/PresentationPicture.h"
 #include "ui/Dialogs.h"
 
 #include <QCoreApplication>
@@ -16,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,7 +32,10 @@
 #include <QWindow>
 
 #include <memory>
+
 #include <optional>
+#include <random>
+#include <unistd.h>
 #include <vector>
 
 // The plot with many overlays: what the user waits for after a new window
@@ -372,11 +381,22 @@ VectorFigures vectorFigures(Plotted& many, int runs, const QTemporaryDir& dir) {
 }
 
 // Heap per overlay while `overlays` are plotted, and what a clear keeps of
-// it, in bytes.
+// it, in bytes; and the growth of the process's resident size per overlay,
+// what a system monitor shows.
 struct MemoryFigures {
     double perOverlay = 0;
     double keptAfterClear = 0;
+    double residentPerOverlay = 0;
 };
+
+// The process's resident size in bytes (/proc/self/statm).
+double residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 MemoryFigures memory(int overlays, int labelLength) {
     Plotted plotted(2, labelLength);
@@ -392,15 +412,21 @@ MemoryFigures memory(int overlays, int labelLength) {
             plotted.plotOnce(k);
         QCoreApplication::processEvents();
     };
-    // One round first, so that what the toolkit makes once is made.
+    // One round first, so that what the toolkit makes once is made. The
+    // resident size is taken over that round, as a system monitor shows a
+    // morning of plots: after the round the pages stay resident, and a
+    // second round reuses them.
+    const double residentBefore = residentBytes();
     plotAll();
+    const double residentAfter = residentBytes();
     restart();
     const long long before = bench::heapInUse();
     plotAll();
     const long long after = bench::heapInUse();
     restart();
     const long long cleared = bench::heapInUse();
-    return {double(after - before) / overlays, double(cleared - before)};
+    return {double(after - before) / overlays, double(cleared - before),
+            (residentAfter - residentBefore) / overlays};
 }
 
 double svgBytesPerItem(int overlays, int labelLength, const QTemporaryDir& dir) {
@@ -482,6 +508,10 @@ QUADRIVEL_BENCH("plot: memory per overlay and SVG bytes per item, short and 32-c
                   heap.perOverlay, 1024, QStringLiteral("bytes"));
         ctx.value(QStringLiteral("heap kept after a clear, %1").arg(labelName(length)),
                   heap.keptAfterClear, 1024, QStringLiteral("bytes"));
+        ctx.value(QStringLiteral("resident size per overlay of 10 SBUs, the process's first "
+                                 "round, %1")
+                      .arg(labelName(length)),
+                  heap.residentPerOverlay, 1024, QStringLiteral("bytes"));
         ctx.value(
             QStringLiteral("SVG bytes per circle, point, line or text, %1").arg(labelName(length)),
             svgBytesPerItem(overlays, length, dir), 100, QStringLiteral("bytes"));
@@ -552,14 +582,13 @@ QUADRIVEL_BENCH_ON_REQUEST("scale: 10,000 overlays against 1,000") {
 // The presentation chart places every label of every overlay; its cost per
 // label must not grow with the labels already placed (a quadratic placement
 // would take a hundred times as long for ten times the overlays).
-QUADRIVEL_BENCH("plot: presentation chart, 1,000 overlays against 100") {
+QUADRIVEL_BENCH("plot: presentation chart, 1,000 overlays against 100, 30-character labels") {
     const auto overlays = [](int count) {
         std::vector<ChartOverlay> all;
         for (int k = 0; k < count; ++k) {
             ChartOverlay o{QStringLiteral("Bench Ltd"), QColor(0, 0, 128), {}};
             for (int i = 1; i <= Sbus; ++i)
-                o.sbus.push_back({QStringLiteral("SBU %1").arg(i),
-                                  0.05 + 0.09 * i + 0.0003 * (k % 97),
+                o.sbus.push_back({sbuLabel(i, 30), 0.05 + 0.09 * i + 0.0003 * (k % 97),
                                   0.95 - 0.08 * i + 0.0002 * (k % 89), i / 10.0});
             all.push_back(o);
         }
@@ -567,7 +596,6 @@ QUADRIVEL_BENCH("plot: presentation chart, 1,000 overlays against 100") {
     };
     const std::vector<ChartOverlay> many = overlays(ctx.size(1000, 20));
     const std::vector<ChartOverlay> fewer = overlays(ctx.size(100, 2));
-    presentationChart(QStringLiteral("Bench"), fewer); // the fonts, once
     const double ratio = bench::sideBySide(
         ctx.runs(5), [&] { presentationChart(QStringLiteral("Bench"), many); },
         [&] { presentationChart(QStringLiteral("Bench"), fewer); });
@@ -579,4 +607,215 @@ QUADRIVEL_BENCH("plot: presentation chart, 1,000 overlays against 100") {
                             1e6,
                         'f', 0) +
             QStringLiteral(" ms"));
+}
+
+namespace {
+
+// The presentation chart's items as a bare QPainter would be given them:
+// the same discs, circles, lines and texts in logical pixels, smooth, one
+// pen or brush set where the colour changes.
+struct ChartFloor {
+    QSize size{int(Presentation::Width), int(Presentation::Height)};
+    std::vector<PlotOp> ops;
+    std::vector<PlotLabel> labels;
+
+    explicit ChartFloor(const Presentation& chart)
+        : ops(chart.scene.drawing().ops()), labels(chart.scene.labels()) {}
+
+    void paint(QPainter& p) const {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), Qt::white);
+        QColor colour;
+        for (const PlotOp& op : ops) {
+            if (op.colour != colour) {
+                colour = op.colour;
+                p.setPen(QPen(colour, 1.0));
+                p.setBrush(colour);
+            }
+            const QPointF at(op.x1 / 15, op.y1 / 15);
+            switch (op.kind) {
+            case PlotOp::Kind::Line:
+                p.drawLine(at, QPointF(op.x2 / 15, op.y2 / 15));
+                break;
+            case PlotOp::Kind::Circle:
+                if (op.filled) {
+                    p.setPen(Qt::NoPen);
+                    p.drawEllipse(at, op.x2 / 15, op.x2 / 15);
+                    p.setPen(QPen(colour, 1.0));
+                } else {
+                    p.setBrush(Qt::NoBrush);
+                    p.drawEllipse(at, op.x2 / 15, op.x2 / 15);
+                    p.setBrush(colour);
+                }
+                break;
+            case PlotOp::Kind::Point:
+                p.drawPoint(at);
+                break;
+            case PlotOp::Kind::Text:
+                p.setFont(op.font);
+                p.drawText(at + QPointF(0, QFontMetricsF(op.font).ascent()), op.text);
+                break;
+            }
+        }
+        p.setPen(Qt::black);
+        for (const PlotLabel& label : labels) {
+            p.setFont(label.font);
+            p.drawText(PlotScene::labelRect(label), Qt::AlignLeft | Qt::AlignVCenter, label.text);
+        }
+    }
+
+    // The same file the export writes, by the toolkit alone: painted where
+    // its fills are not split over its pool when `offThePool`.
+    void write(PlotFormat format, const QString& path, bool offThePool = true) const {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        if (format == PlotFormat::Png) {
+            QImage image(size * 2, QImage::Format_RGB32);
+            image.setDevicePixelRatio(2);
+            const auto draw = [&] {
+                QPainter p(&image);
+                paint(p);
+            };
+            if (offThePool)
+                paintOffThePool(draw);
+            else
+                draw();
+            QImageWriter writer(&file, "png");
+            writer.setQuality(50);
+            writer.write(image);
+        } else if (format == PlotFormat::Svg) {
+            QSvgGenerator generator;
+            generator.setOutputDevice(&file);
+            generator.setSize(size);
+            generator.setViewBox(QRect(QPoint(0, 0), size));
+            generator.setResolution(96);
+            QPainter p(&generator);
+            paint(p);
+        } else {
+            QPdfWriter writer(&file);
+            writer.setResolution(96);
+            writer.setPageSize(
+                QPageSize(QSizeF(size) * 0.75, QPageSize::Point, QString(), QPageSize::ExactMatch));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter p(&writer);
+            paint(p);
+        }
+        file.close();
+    }
+};
+
+struct ExportSides {
+    bench::Medians sides;      // Export Plot / the toolkit's floor
+    double onThisThreadNs = 0; // the floor painted where it is called (PNG)
+};
+
+// Export Plot as the menu runs it (its dialog answered with `path`): the
+// presentation chart of the overlays laid out, its labels placed, painted,
+// encoded and written whole, against the toolkit drawing the same items on
+// the same device and writing them.
+ExportSides exportSides(Plotted& plotted, PlotFormat format, int runs, const QTemporaryDir& dir) {
+    const QString suffix = format == PlotFormat::Png   ? QStringLiteral("png")
+                           : format == PlotFormat::Svg ? QStringLiteral("svg")
+                                                       : QStringLiteral("pdf");
+    const QString ours = dir.filePath(QStringLiteral("export.") + suffix);
+    const QString bare = dir.filePath(QStringLiteral("floor.") + suffix);
+    plotted.output().setSaveFileChooser(
+        [ours](const QString&, const QString&, const QString&) { return ours; });
+    const std::vector<ChartOverlay> overlays = plotted.output().overlays();
+    const ChartFloor floor(presentationChart(overlays.back().company, overlays));
+    ExportSides figures;
+    figures.sides = bench::compare(
+        runs, [&] { plotted.window.exportPlot(); }, [&] { floor.write(format, bare); });
+    if (format == PlotFormat::Png)
+        figures.onThisThreadNs =
+            bench::medianNs(std::max(1, runs / 2), [&] { floor.write(format, bare, false); });
+    return figures;
+}
+
+QString formatName(PlotFormat format) {
+    return format == PlotFormat::Png   ? QStringLiteral("PNG")
+           : format == PlotFormat::Svg ? QStringLiteral("SVG")
+                                       : QStringLiteral("PDF");
+}
+
+} // namespace
+
+QUADRIVEL_BENCH("export: Export Plot's presentation chart as PNG, SVG and PDF, 100 and 1,000 "
+                "overlays of 30-character labels, against the toolkit's floor") {
+    AnswerYes answers;
+    QTemporaryDir dir;
+    Plotted fewer(ctx.size(100, 5), 30);
+    Plotted many(ctx.size(1000, 20), 30);
+    for (PlotFormat format : {PlotFormat::Png, PlotFormat::Svg, PlotFormat::Pdf}) {
+        const QString name = formatName(format);
+        const ExportSides small = exportSides(fewer, format, ctx.runs(9), dir);
+        const ExportSides big = exportSides(many, format, ctx.runs(5), dir);
+        ctx.ratio(QStringLiteral("%1, 100 overlays / bare QPainter and writer").arg(name),
+                  small.sides.ratio(), 2.0);
+        ctx.ratio(QStringLiteral("%1, 1,000 overlays / bare QPainter and writer").arg(name),
+                  big.sides.ratio(), 2.0);
+        ctx.ratio(QStringLiteral("%1 growth from 100 to 1,000 overlays").arg(name),
+                  small.sides.a > 0 ? big.sides.a / small.sides.a : 0, 12.0);
+        ctx.info(QStringLiteral("%1 export, 100 / 1,000 overlays").arg(name),
+                 ms(small.sides.a) + QStringLiteral(" / ") + ms(big.sides.a) +
+                     QStringLiteral(" (floor ") + ms(small.sides.b) + QStringLiteral(" / ") +
+                     ms(big.sides.b) + QStringLiteral(")"));
+        if (format == PlotFormat::Png)
+            ctx.info(QStringLiteral("the PNG floor painted where it is called, 100 / 1,000"),
+                     ms(small.onThisThreadNs) + QStringLiteral(" / ") + ms(big.onThisThreadNs) +
+                         QStringLiteral(" (Qt splits each fill over its pool and waits)"));
+    }
+}
+
+QUADRIVEL_BENCH("export: --export-plot and --report of a data file on the command's own path") {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.qdv"));
+    {
+        std::mt19937 rng(7);
+        Portfolio p = bench::ratedAnalysis(rng);
+        for (int i = 1; i <= Sbus; ++i)
+            p.SbuLabels(i) = sbuLabel(i, 30);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !datafile::write(out, p).ok) {
+            ctx.info(QStringLiteral("setting up"), QStringLiteral("cannot write ") + file);
+            return;
+        }
+    }
+    const auto request = [&](cli::Output output, const QString& name) {
+        cli::Request r;
+        r.action = cli::Action::Write;
+        r.output = output;
+        r.file = file;
+        r.target = dir.filePath(name);
+        return r;
+    };
+    const cli::Request png = request(cli::Output::Plot, QStringLiteral("chart.png"));
+    const cli::Request pdf = request(cli::Output::Report, QStringLiteral("report.pdf"));
+    const cli::Request odt = request(cli::Output::Report, QStringLiteral("report.odt"));
+    int failed = 0;
+    const auto say = [&failed](const QString&) { ++failed; };
+    const auto write = [&](const cli::Request& r) { failed += cli::writeOutput(r, say); };
+
+    Portfolio record;
+    files::readDataFile(file, record);
+    const ChartFloor floor(presentationChart(record.CompanyDest, {*plottedOverlay(record)}));
+    const QString bare = dir.filePath(QStringLiteral("floor.png"));
+    const int runs = ctx.runs(15);
+    const bench::Medians chart = bench::compare(
+        runs, [&] { write(png); }, [&] { floor.write(PlotFormat::Png, bare); });
+    const bench::Medians report = bench::compare(
+        runs, [&] { write(pdf); }, [&] { write(png); });
+    const bench::Medians text = bench::compare(
+        runs, [&] { write(odt); }, [&] { write(png); });
+    ctx.ratio(QStringLiteral("--export-plot PNG (read, chart, paint, encode, write) / bare "
+                             "QPainter and writer"),
+              chart.ratio(), 2.0);
+    ctx.ratio(QStringLiteral("--report PDF / --export-plot PNG of the same analysis"),
+              report.ratio(), 3.0);
+    ctx.ratio(QStringLiteral("--report ODT / --export-plot PNG of the same analysis"), text.ratio(),
+              3.0);
+    ctx.info(QStringLiteral("--export-plot PNG, --report PDF, --report ODT"),
+             ms(chart.a) + QStringLiteral(", ") + ms(report.a) + QStringLiteral(", ") + ms(text.a));
+    if (failed > 0)
+        ctx.info(QStringLiteral("error"), QStringLiteral("a write failed"));
 }

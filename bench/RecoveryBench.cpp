@@ -73,14 +73,26 @@ QUADRIVEL_BENCH(
         std::vector<double> steps, encodings;
         QElapsedTimer timer;
         for (int i = 0; i < runs; ++i) {
-            copy.flush();
-            timer.start();
-            change();
-            steps.push_back(double(timer.nsecsElapsed()));
-            copy.flush();
-            timer.start();
-            encode();
-            encodings.push_back(double(timer.nsecsElapsed()));
+            const auto step = [&] {
+                copy.flush();
+                timer.start();
+                change();
+                steps.push_back(double(timer.nsecsElapsed()));
+            };
+            const auto encoding = [&] {
+                copy.flush();
+                timer.start();
+                encode();
+                encodings.push_back(double(timer.nsecsElapsed()));
+            };
+            // The side that goes first alternates, as in bench::compare.
+            if (i % 2 == 0) {
+                step();
+                encoding();
+            } else {
+                encoding();
+                step();
+            }
         }
         std::sort(steps.begin(), steps.end());
         std::sort(encodings.begin(), encodings.end());

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-5compat-dev qt6-svg-dev
   libgl-dev libgtest-dev googletest
   clang-14 libclang-rt-14-dev
-  poppler-utils fonts-dejavu-core clang-format
+  poppler-utils unzip fonts-dejavu-core clang-format
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file groff-base
   lintian binutils
   xvfb openbox x11-utils

@@ -5,6 +5,7 @@
 #include "app/Artwork.h"
 #include "app/Form8.h"
 #include "explore/CompareWindow.h"
+#include "explore/ReportCommands.h"
 #include "explore/SensitivityWindow.h"
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
@@ -242,6 +243,7 @@ void QDV::createMenus() {
     addItem(plotMenu, "Sensitivity", QStringLiteral("Se&nsitivity..."), &QDV::sensitivity);
     addItem(plotMenu, "Compare", QStringLiteral("&Compare Analyses..."), &QDV::compare);
     addItem(plotMenu, "ExportPlot", QStringLiteral("&Export Plot..."), &QDV::exportPlot);
+    addItem(plotMenu, "ExportReport", QStringLiteral("Export &Report..."), &QDV::exportReport);
 
     QMenu* print = bar->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("Drucke"));
@@ -298,6 +300,13 @@ void QDV::resultsTable() {
 void QDV::exportPlot() {
     m_output->exportPlot();
 }
+void QDV::exportReport() {
+    if (m_portfolio.SbuCount == 0) {
+        ui::messageBox(noDataText(), ui::Critical, QStringLiteral("Error"));
+        return;
+    }
+    qdv::exportReport(*m_output, m_portfolio);
+}
 void QDV::printResults() {
     m_output->printResults();
 }
@@ -307,8 +316,7 @@ void QDV::printPlot() {
 
 void QDV::plot() {
     if (m_portfolio.SbuCount == 0) {
-        ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
-                       QStringLiteral("Error"));
+        ui::messageBox(noDataText(), ui::Critical, QStringLiteral("Error"));
         return;
     }
     m_portfolio.Cancelled = false;
@@ -317,8 +325,7 @@ void QDV::plot() {
 
 void QDV::sensitivity() {
     if (m_portfolio.SbuCount == 0) {
-        ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
-                       QStringLiteral("Error"));
+        ui::messageBox(noDataText(), ui::Critical, QStringLiteral("Error"));
         return;
     }
     if (m_sensitivity) {

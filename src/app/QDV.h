@@ -4,6 +4,7 @@
 
 #include "files/FileWindow.h"
 #include "model/Portfolio.h"
+#include "output/PlotRules.h"
 #include "output/PlotWindow.h"
 
 #include <QMainWindow>
@@ -32,8 +33,8 @@ class SensitivityWindow;
 class QDV : public QMainWindow, public FileWindow, public PlotWindow {
     Q_OBJECT
 public:
-    static constexpr int WidthTwips = 9600;
-    static constexpr int HeightTwips = 6630;
+    static constexpr int WidthTwips = DesignWidthTwips;
+    static constexpr int HeightTwips = DesignHeightTwips;
 
     explicit QDV(Portfolio& portfolio, QWidget* parent = nullptr);
     ~QDV() override;
@@ -94,6 +95,8 @@ public slots:
     // The one "Compare analyses" window, opened or brought to the front.
     void compare();
     void exportPlot();
+    // The Plot guard, then "Export &Report...".
+    void exportReport();
     void printResults();
     void printPlot();
     void help();

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/Artwork.h"
 #include "app/CommandLine.h"
+#include "app/CommandLineOutput.h"
 #include "app/QDV.h"
 #include "app/StartupCommands.h"
 #include "model/Portfolio.h"
 #include "ui/ProgramEnd.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <optional>
@@ -35,9 +37,28 @@ std::optional<int> answer(const qdv::cli::Request& request) {
                           qdv::cli::usageLine() + u'\n');
         return qdv::cli::UsageErrorStatus;
     case Action::Run:
+    case Action::Write:
         break;
     }
     return std::nullopt;
+}
+
+// --export-plot and --report: no About box, no window, and no display
+// needed. Where nothing names a display or a platform, Qt's offscreen
+// platform draws the fonts and pictures.
+int writeWithoutWindow(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quadrivel"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(QUADRIVEL_VERSION));
+    const qdv::cli::Request request = qdv::cli::parse(QCoreApplication::arguments());
+    if (const std::optional<int> status = answer(request))
+        return *status;
+    return qdv::cli::writeOutput(request, [](const QString& line) {
+        print(stderr, QStringLiteral("quadrivel: ") + line + u'\n');
+    });
 }
 
 } // namespace
@@ -49,8 +70,11 @@ int main(int argc, char* argv[]) {
     QStringList early;
     for (int i = 0; i < argc; ++i)
         early << QString::fromLocal8Bit(argv[i]);
-    if (const std::optional<int> status = answer(qdv::cli::parse(early)))
+    const qdv::cli::Request first = qdv::cli::parse(early);
+    if (const std::optional<int> status = answer(first))
         return *status;
+    if (first.action == qdv::cli::Action::Write)
+        return writeWithoutWindow(argc, argv);
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 #include "explore/CompareWindow.h"
 
 #include "explore/ChartWidget.h"
+#include "explore/ReportCommands.h"
 #include "files/DataFileReading.h"
 #include "output/OutputCommands.h"
 #include "output/PlotPalette.h"
@@ -564,8 +565,18 @@ PlotPicture CompareWindow::picture() const {
 }
 
 void CompareWindow::exportChart() {
-    m_output.exportPicture([this] { return picture(); }, QStringLiteral("Export Comparison Chart"),
-                           QStringLiteral("comparison.png"));
+    // The chart, or the report of all the window shows.
+    std::vector<ExportFileType> types =
+        OutputCommands::pictureFileTypes([this] { return picture(); });
+    for (
+        ExportFileType& type : reportExportTypes(
+            [this] {
+                return comparisonReport(m_comparison, {QString(), QDate::currentDate()}, picture());
+            },
+            QStringLiteral("Report as ")))
+        types.push_back(std::move(type));
+    m_output.exportFile(types, QStringLiteral("Export Comparison Chart"),
+                        QStringLiteral("comparison.png"));
 }
 
 void CompareWindow::takePalette() {

@@ -30,7 +30,8 @@ class QTableWidget;
 // "Move &Down") and the choice of "&Movement" or "&Group"; under both the
 // table of the mode, in "Group" with the criteria weights per planner
 // beside it. "&Copy" (and Ctrl+C) and "Save as CSV..." take the tables,
-// "&Export..." writes the chart as "&Export Plot..." writes the plot.
+// "&Export..." writes the chart as "&Export Plot..." writes the plot, or the
+// report of what the window shows (comparisonReport) as PDF or ODT.
 //
 // Files are read by Load Data's reader, each all or nothing, into records
 // of the window's own; a file that cannot be read is refused with Load
@@ -68,7 +69,7 @@ public:
     // The tables as tab-separated text on the clipboard.
     void copy();
     void saveCsv();
-    // Asks for a file and writes the chart there.
+    // Asks for a file and writes the chart there, or the report.
     void exportChart();
     // The chart as it is exported.
     PlotPicture picture() const;

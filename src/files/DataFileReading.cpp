@@ -57,4 +57,12 @@ DataFileRead readDataFile(const QString& path, Portfolio& into) {
     return result;
 }
 
+QString readErrorText() {
+    return QStringLiteral("Error reading data!");
+}
+
+QStringList unmarkedWarningLines() {
+    return {QStringLiteral("No QDV V1.0 Win file !"), QStringLiteral("Continue loading ...")};
+}
+
 } // namespace qdv::files

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The read of Load Data from a path, without its messages: the name
 // checked, the file read within its bounds, the analysis decoded, all or
@@ -33,5 +34,11 @@ struct DataFileRead {
 // Reads the analysis of the data file at `path` into `into`, which changes
 // only when the whole analysis was read.
 DataFileRead readDataFile(const QString& path, Portfolio& into);
+
+// What Load Data says before the reason of a failed read: "Error reading
+// data!"; and the two lines of its warning on a file without the file mark,
+// "No QDV V1.0 Win file !" and "Continue loading ...".
+QString readErrorText();
+QStringList unmarkedWarningLines();
 
 } // namespace qdv::files

@@ -27,7 +27,7 @@ namespace qdv {
 
 namespace {
 
-const QString ReadError = QStringLiteral("Error reading data!");
+const QString ReadError = files::readErrorText();
 const QString WriteError = QStringLiteral("Error writing data!");
 const QString OldFileKept = QStringLiteral("The old file is left as it was.");
 
@@ -142,9 +142,8 @@ void FileCommands::load(const QString& path) {
     const files::DataFileRead result = files::readDataFile(path, m_portfolio);
     if (result.unmarked) {
         ui::beep();
-        ui::messageBox(QStringLiteral("No QDV V1.0 Win file !") + m_portfolio.CrLf +
-                           QStringLiteral("Continue loading ..."),
-                       ui::Exclamation, QStringLiteral("Warning"));
+        ui::messageBox(files::unmarkedWarningLines().join(m_portfolio.CrLf), ui::Exclamation,
+                       QStringLiteral("Warning"));
     }
     if (!result.ok) {
         fail(ReadError, result.reason);

@@ -9,9 +9,9 @@
 #include "output/PlotScene.h"
 #include "output/PlotSurfaceWidget.h"
 #include "output/PlotWindow.h"
+#include "output/PresentationPicture.h"
 #include "output/Printout.h"
 #include "ui/Dialogs.h"
-#include "ui/FileWriting.h"
 #include "ui/SaveFileDialog.h"
 
 #include <QDir>
@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace qdv {
 
@@ -37,7 +36,7 @@ std::unique_ptr<QPrinter> systemDefaultPrinter() {
 OutputCommands::OutputCommands(Portfolio& portfolio, PlotWindow& window, QObject* parent)
     : QObject(parent), m_portfolio(portfolio), m_window(window) {
     m_chooseFile = [this](const QString& caption, const QString& filter, const QString& name) {
-        return ui::chooseSaveFile(m_window.dialogParent(), caption, filter, name);
+        return ui::chooseSaveFile(m_window.dialogParent(), caption, filter, name, &m_chosenFilter);
     };
     m_printer = systemDefaultPrinter;
 }
@@ -80,7 +79,7 @@ void OutputCommands::plot() {
     auto fail = [&surface] {
         surface.setForeground(Qt::black);
         ui::beep();
-        ui::messageBox(QStringLiteral("Plotting error."), ui::Critical, QStringLiteral("Error!"));
+        ui::messageBox(plottingErrorText(), ui::Critical, QStringLiteral("Error!"));
     };
 
     if (!normaliseImportance(copies)) {
@@ -105,27 +104,22 @@ void OutputCommands::plot() {
         m_overlays.clear();
         m_overlaysSince = clears;
     }
-    ChartOverlay drawn{p.CompanyDest, paletteColour(p.OverlayCount), {}};
-    const auto keep = [this, &drawn] {
-        if (!drawn.sbus.empty())
-            m_overlays.push_back(std::move(drawn));
-    };
-
-    for (int i = 1; i <= copies.count; ++i) {
-        const std::optional<Bubble> bubble = bubbleFor(copies, i, w, h);
-        if (!bubble) {
-            keep();
-            fail();
-            return;
-        }
+    const PlotBubbles drawn = plotBubbles(copies, w, h);
+    for (std::size_t k = 0; k < drawn.bubbles.size(); ++k) {
+        const Bubble& bubble = drawn.bubbles[k];
         surface.setForeground(paletteColour(p.OverlayCount));
-        surface.circle(bubble->x, bubble->y, bubble->radius);
-        surface.point(bubble->x, bubble->y);
-        surface.text(bubble->x, bubble->y, copies.labels(i));
+        surface.circle(bubble.x, bubble.y, bubble.radius);
+        surface.point(bubble.x, bubble.y);
+        surface.text(bubble.x, bubble.y, copies.labels(int(k) + 1));
         surface.setForeground(paletteColour(0));
-        drawn.sbus.push_back({copies.labels(i), copies.cp(i), copies.ma(i), copies.importance(i)});
     }
-    keep();
+    if (!drawn.bubbles.empty())
+        m_overlays.push_back(chartOverlay(p.CompanyDest, paletteColour(p.OverlayCount), copies,
+                                          int(drawn.bubbles.size())));
+    if (!drawn.complete) {
+        fail();
+        return;
+    }
 
     p.OverlayCount = qint16(p.OverlayCount + 1);
 }
@@ -138,13 +132,8 @@ std::vector<ChartOverlay> OutputCommands::overlays() const {
 
 PlotPicture OutputCommands::presentationPicture() const {
     const std::vector<ChartOverlay> shown = overlays();
-    const QString title = shown.empty() ? m_portfolio.CompanyDest : shown.back().company;
-    auto chart = std::make_shared<Presentation>(presentationChart(title, shown));
-    const QSize size{int(Presentation::Width), int(Presentation::Height)};
-    PlotPicture picture{&chart->scene, size, QImage(), title, Presentation::PixelRatio};
-    // The scene lives as long as the picture does.
-    picture.owned = std::shared_ptr<const PlotScene>(chart, &chart->scene);
-    return picture;
+    return qdv::presentationPicture(shown.empty() ? m_portfolio.CompanyDest : shown.back().company,
+                                    shown);
 }
 
 void OutputCommands::showLegend() {
@@ -170,27 +159,7 @@ PlotExportResult OutputCommands::writeChart(const QString& path) const {
 }
 
 PlotExportResult OutputCommands::writePicture(const QString& path, const PlotPicture& picture) {
-    const QString name = QDir::toNativeSeparators(path);
-    const std::optional<PlotFormat> format = plotFormatOf(path);
-    if (!format)
-        return {false,
-                QStringLiteral("%1: only %2 files can be written.").arg(name, plotTypeNames())};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, name + QStringLiteral(": ") + file.errorString()};
-    PlotExportResult result = writePlot(file, *format, picture);
-    if (result) {
-        const ui::WriteOutcome flushed = ui::flushWhole(file);
-        result = {flushed.ok, flushed.reason};
-    }
-    if (!result) {
-        file.cancelWriting();
-        result.reason = name + QStringLiteral(": ") + result.reason;
-        return result;
-    }
-    if (!file.commit())
-        return {false, name + QStringLiteral(": ") + file.errorString()};
-    return {true, {}};
+    return writePlotFile(path, picture);
 }
 
 QString OutputCommands::lineBreak() const {
@@ -204,21 +173,55 @@ void OutputCommands::exportPlot() {
 
 void OutputCommands::exportPicture(const std::function<PlotPicture()>& picture,
                                    const QString& caption, const QString& suggestedName) {
-    QString path = m_chooseFile(caption, plotFileFilter(), suggestedName);
+    exportFile(pictureFileTypes(picture), caption, suggestedName);
+}
+
+std::vector<ExportFileType>
+OutputCommands::pictureFileTypes(const std::function<PlotPicture()>& picture) {
+    std::vector<ExportFileType> types;
+    for (const PlotFileType& type : plotFileTypes())
+        types.push_back({type.name, type.suffix, type.filter,
+                         [picture](const QString& path) { return writePicture(path, picture()); }});
+    return types;
+}
+
+void OutputCommands::exportFile(const std::vector<ExportFileType>& types, const QString& caption,
+                                const QString& suggestedName) {
+    if (types.empty())
+        return;
+    QStringList filters;
+    QStringList suffixes;
+    for (const ExportFileType& type : types) {
+        filters << type.filter;
+        if (!suffixes.contains(QLatin1Char('.') + type.suffix))
+            suffixes << QLatin1Char('.') + type.suffix;
+    }
+    m_chosenFilter.clear();
+    QString path = m_chooseFile(caption, filters.join(QStringLiteral(";;")), suggestedName);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + plotFileTypes().front().suffix;
-    if (!plotFormatOf(path)) {
+        path += QLatin1Char('.') + types.front().suffix;
+    const QString suffix = QFileInfo(path).suffix();
+    const ExportFileType* chosen = nullptr;
+    for (const ExportFileType& type : types) {
+        if (suffix.compare(type.suffix, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!chosen || type.filter == m_chosenFilter)
+            chosen = &type;
+        if (type.filter == m_chosenFilter)
+            break;
+    }
+    if (!chosen) {
         ui::messageBox(
-            QStringLiteral("Please choose a file name ending in %1.").arg(plotSuffixes()),
+            QStringLiteral("Please choose a file name ending in %1.").arg(listedAsChoice(suffixes)),
             ui::Exclamation, caption);
         return;
     }
-    if (const PlotExportResult written = writePicture(path, picture()); !written) {
+    if (const PlotExportResult written = chosen->write(path); !written) {
         ui::beep();
-        ui::messageBox(QStringLiteral("Error writing the file!") + lineBreak() + written.reason,
-                       ui::Critical, QStringLiteral("Error!"));
+        ui::messageBox(exportErrorText() + lineBreak() + written.reason, ui::Critical,
+                       QStringLiteral("Error!"));
     }
 }
 

@@ -27,6 +27,15 @@ class Form7;
 class PlotWindow;
 class PrintTarget;
 
+// A kind of file an export offers: its name, its extension, its filter in
+// the file dialog, and what writes it at a path, whole or not at all.
+struct ExportFileType {
+    QString name;   // "PNG"
+    QString suffix; // "png", without the dot
+    QString filter; // "PNG image (*.png)"
+    std::function<PlotExportResult(const QString& path)> write;
+};
+
 class OutputCommands : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +74,16 @@ public:
     // then, saying why when it cannot.
     void exportPicture(const std::function<PlotPicture()>& picture, const QString& caption,
                        const QString& suggestedName);
+    // The chart file types of the table (plotFileTypes()), each writing the
+    // picture made when it writes.
+    static std::vector<ExportFileType>
+    pictureFileTypes(const std::function<PlotPicture()>& picture);
+    // The same for any kinds of file: the dialog offers `types` in their
+    // order, and a name typed without an extension takes the first one's.
+    // Where two types share the extension of the name chosen, the type
+    // chosen in the dialog decides, else the first of them.
+    void exportFile(const std::vector<ExportFileType>& types, const QString& caption,
+                    const QString& suggestedName);
 
     // Seams. The save-file chooser gets a caption, a filter and a suggested
     // name and returns the path chosen, empty for Cancel. The printer
@@ -87,6 +106,7 @@ private:
     PlotWindow& m_window;
     QPointer<Form7> m_legend;
     SaveFileChooser m_chooseFile;
+    QString m_chosenFilter; // the type chosen in the save dialog, if it was shown
     PrinterProvider m_printer;
     std::vector<ChartOverlay> m_overlays;
     std::uint32_t m_overlaysSince = 0; // the surface's clearings when they began

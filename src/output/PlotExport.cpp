@@ -4,13 +4,17 @@
 #include "ui/FileWriting.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSemaphore>
 #include <QStringList>
 #include <QSvgGenerator>
+#include <QThread>
+#include <QThreadPool>
 
 namespace qdv {
 
@@ -30,26 +34,50 @@ PlotExportResult paintOn(QPaintDevice& device, const PlotPicture& picture) {
     return {true, {}};
 }
 
+} // namespace
+
+void paintOffThePool(const std::function<void()>& paint) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        paint();
+        return;
+    }
+    QSemaphore done;
+    // With no thread free the painting runs here, only slower.
+    if (!pool->tryStart([&paint, &done] {
+            paint();
+            done.release();
+        })) {
+        paint();
+        return;
+    }
+    done.acquire();
+}
+
+namespace {
+
 PlotExportResult writePng(QIODevice& device, const PlotPicture& picture) {
     QImage image;
     const QRectF area(QPointF(0, 0), QSizeF(picture.size));
-    if (picture.screen.isNull()) {
-        const qreal ratio = picture.pixelRatio > 0 ? picture.pixelRatio : 1.0;
-        image = QImage(
-            QSize(qRound(picture.size.width() * ratio), qRound(picture.size.height() * ratio)),
-            QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        drawPlot(painter, *picture.scene, area);
-    } else {
-        const qreal ratio = picture.screen.devicePixelRatio();
-        const QSize pixels(qRound(picture.size.width() * ratio),
-                           qRound(picture.size.height() * ratio));
-        image = picture.screen.copy(QRect(QPoint(0, 0), pixels));
-        image.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        drawPlot(painter, *picture.scene, area, PlotPart::Labels);
-    }
+    paintOffThePool([&] {
+        if (picture.screen.isNull()) {
+            const qreal ratio = picture.pixelRatio > 0 ? picture.pixelRatio : 1.0;
+            image = QImage(
+                QSize(qRound(picture.size.width() * ratio), qRound(picture.size.height() * ratio)),
+                QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            drawPlot(painter, *picture.scene, area);
+        } else {
+            const qreal ratio = picture.screen.devicePixelRatio();
+            const QSize pixels(qRound(picture.size.width() * ratio),
+                               qRound(picture.size.height() * ratio));
+            image = picture.screen.copy(QRect(QPoint(0, 0), pixels));
+            image.setDevicePixelRatio(ratio);
+            QPainter painter(&image);
+            drawPlot(painter, *picture.scene, area, PlotPart::Labels);
+        }
+    });
     QImageWriter writer(&device, "png");
     // zlib level 4: a file a few per cent larger than the default level,
     // written in two thirds of the time, which grows least with a busy chart.
@@ -150,7 +178,15 @@ QString plotSuffixes() {
     QStringList suffixes;
     for (const PlotFileType& type : plotFileTypes())
         suffixes << QLatin1Char('.') + type.suffix;
-    return listed(suffixes, QStringLiteral(" or "));
+    return listedAsChoice(suffixes);
+}
+
+QString listedAsChoice(const QStringList& items) {
+    return listed(items, QStringLiteral(" or "));
+}
+
+QString exportErrorText() {
+    return QStringLiteral("Error writing the file!");
 }
 
 QString plotTypeNames() {
@@ -168,25 +204,43 @@ std::optional<PlotFormat> plotFormatOf(const QString& fileName) {
     return std::nullopt;
 }
 
-PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture) {
+PlotExportResult encodePlot(PlotFormat format, const PlotPicture& picture, QByteArray& bytes) {
+    bytes.clear();
     if (!picture.scene || picture.size.isEmpty())
         return failed(QStringLiteral("There is no picture to write."));
     // The SVG and PDF writers do not report a device that fails, so the
     // document is made in memory and handed over in one write that is checked.
-    QBuffer buffer;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    PlotExportResult made = failed(QStringLiteral("The file type is not known."));
     for (const PlotFileType& type : plotFileTypes())
         if (type.format == format)
-            made = type.write(buffer, picture);
-    if (!made)
+            return type.write(buffer, picture);
+    return failed(QStringLiteral("The file type is not known."));
+}
+
+PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture) {
+    QByteArray bytes;
+    if (PlotExportResult made = encodePlot(format, picture, bytes); !made)
         return made;
     // A device that takes part of it is given the rest until it says why
     // it fails (a full disk, a file too large).
-    const ui::WriteOutcome written = ui::writeWhole(device, buffer.data());
+    const ui::WriteOutcome written = ui::writeWhole(device, bytes);
     if (!written.ok)
         return failed(written.reason);
     return {true, {}};
+}
+
+PlotExportResult writePlotFile(const QString& path, const PlotPicture& picture) {
+    const QString name = QDir::toNativeSeparators(path);
+    const std::optional<PlotFormat> format = plotFormatOf(path);
+    if (!format)
+        return failed(
+            QStringLiteral("%1: only %2 files can be written.").arg(name, plotTypeNames()));
+    QByteArray bytes;
+    if (PlotExportResult made = encodePlot(*format, picture, bytes); !made)
+        return failed(name + QStringLiteral(": ") + made.reason);
+    const ui::WriteOutcome saved = ui::saveWhole(path, bytes);
+    return {saved.ok, saved.reason};
 }
 
 } // namespace qdv

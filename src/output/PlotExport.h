@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -61,13 +62,33 @@ const std::vector<PlotFileType>& plotFileTypes();
 QString plotFileFilter();
 // ".png, .svg or .pdf"
 QString plotSuffixes();
+// The texts as "a, b or c".
+QString listedAsChoice(const QStringList& items);
 // "PNG, SVG and PDF"
 QString plotTypeNames();
 
 // By the extension of the file name, in any case; empty for any other.
 std::optional<PlotFormat> plotFormatOf(const QString& fileName);
 
+// The picture as the contents of a file of that format, in `bytes`.
+PlotExportResult encodePlot(PlotFormat format, const PlotPicture& picture, QByteArray& bytes);
+
+// What an export says when the file cannot be written, before the reason.
+QString exportErrorText();
+
+// Runs `paint` on a thread of Qt's global pool and waits for it (here,
+// where that pool has no thread free). Qt 6.4's raster engine splits every
+// fill of more than a few spans over that pool and waits for the pieces,
+// unless it paints on one of the pool's own threads: a chart of many
+// translucent bubbles on a large image then waits on thousands of wake-ups
+// for fills that take microseconds. `paint` may only paint on images.
+void paintOffThePool(const std::function<void()>& paint);
+
 // Writes the picture to an open device.
 PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPicture& picture);
+
+// Writes it as the file at `path`, of the type its extension names, whole or
+// not at all (ui::saveWhole); on failure the reason names the file.
+PlotExportResult writePlotFile(const QString& path, const PlotPicture& picture);
 
 } // namespace qdv

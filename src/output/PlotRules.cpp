@@ -10,6 +10,14 @@ QString legendNoOverlayText() {
     return QStringLiteral("doesn\u00B4t exist");
 }
 
+QString noDataText() {
+    return QStringLiteral("Data not yet loaded/entered.");
+}
+
+QString plottingErrorText() {
+    return QStringLiteral("Plotting error.");
+}
+
 PlotCopies copyForPlot(const Portfolio& p) {
     PlotCopies c;
     c.count = std::clamp<int>(p.SbuCount, 0, MaxSbus);
@@ -68,6 +76,20 @@ std::optional<Bubble> bubbleFor(const PlotCopies& copies, int i, double w, doubl
         if (!std::isfinite(v) || std::fabs(v) > MaxPlotExtent)
             return std::nullopt;
     return b;
+}
+
+PlotBubbles plotBubbles(const PlotCopies& copies, double w, double h) {
+    PlotBubbles out;
+    out.bubbles.reserve(std::size_t(std::max(0, copies.count)));
+    for (int i = 1; i <= copies.count; ++i) {
+        const std::optional<Bubble> bubble = bubbleFor(copies, i, w, h);
+        if (!bubble) {
+            out.complete = false;
+            break;
+        }
+        out.bubbles.push_back(*bubble);
+    }
+    return out;
 }
 
 } // namespace qdv

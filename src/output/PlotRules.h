@@ -19,6 +19,15 @@ namespace qdv {
 // "doesn´t exist", with the acute accent U+00B4.
 QString legendNoOverlayText();
 
+// What a plot says instead of drawing: "Data not yet loaded/entered." with
+// no SBUs, "Plotting error." when a bubble cannot be drawn.
+QString noDataText();
+QString plottingErrorText();
+
+// W and H of the plot at the main window's design size, in twips.
+constexpr int DesignWidthTwips = 9600;
+constexpr int DesignHeightTwips = 6630;
+
 // Copies of the SBUs' labels, scores and importance values taken when a plot
 // starts; the plot computes only on these, so the record stays unchanged.
 struct PlotCopies {
@@ -56,5 +65,13 @@ constexpr double MaxPlotExtent = 1.0e7;
 // y = H - MA x H, radius = sqrt(importance / 3.1416) x H / 4. Empty when the
 // radius is undefined (negative or not a number) or a value is out of range.
 std::optional<Bubble> bubbleFor(const PlotCopies& copies, int i, double w, double h);
+
+// The bubbles of SBUs 1..count in order, as far as the first that cannot be
+// drawn: all of them when `complete`.
+struct PlotBubbles {
+    std::vector<Bubble> bubbles;
+    bool complete = true;
+};
+PlotBubbles plotBubbles(const PlotCopies& copies, double w, double h);
 
 } // namespace qdv

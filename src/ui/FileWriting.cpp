@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/FileWriting.h"
 
+#include <QDir>
 #include <QFileDevice>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -70,6 +72,21 @@ WriteOutcome flushWhole(QFileDevice& file) {
     if (file.handle() >= 0 && ::fsync(file.handle()) != 0 && errno != EINVAL)
         return {false, systemErrorText(errno)};
 #endif
+    return {true, QString()};
+}
+
+WriteOutcome saveWhole(const QString& path, const QByteArray& bytes) {
+    const QString name = QDir::toNativeSeparators(path) + QStringLiteral(": ");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, name + file.errorString()};
+    const WriteOutcome written = writeWhole(file, bytes);
+    if (!written.ok) {
+        file.cancelWriting();
+        return {false, name + written.reason};
+    }
+    if (!file.commit())
+        return {false, name + file.errorString()};
     return {true, QString()};
 }
 

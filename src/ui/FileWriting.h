@@ -38,4 +38,10 @@ WriteOutcome writeWhole(QIODevice& device, const QByteArray& bytes);
 // image writer): before QSaveFile::commit(), for the same reason.
 WriteOutcome flushWhole(QFileDevice& file);
 
+// `bytes` as the file at `path`, through a QSaveFile: the file of that name
+// is replaced only once all of them are written and synced, and stays as it
+// was on any failure, with no partial file left beside it. The reason names
+// the file: "/tmp/out/chart.png: No such file or directory".
+WriteOutcome saveWhole(const QString& path, const QByteArray& bytes);
+
 } // namespace qdv::ui

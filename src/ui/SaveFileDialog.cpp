@@ -8,7 +8,7 @@
 namespace qdv::ui {
 
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& filter,
-                       const QString& name) {
+                       const QString& name, QString* selectedFilter) {
     QFileDialog dialog(parent, caption, QDir::currentPath(), filter);
     dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -24,6 +24,8 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
         });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 

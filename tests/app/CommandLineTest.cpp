@@ -132,7 +132,8 @@ TEST(CommandLine, UnknownOptionIsNamed) {
 
 TEST(CommandLine, TextsCarryTheUsageLineAndTheVersion) {
     const QString usage =
-        QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv | --compare FILE.qdv...]");
+        QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv | --compare FILE.qdv... | "
+                       "--export-plot OUT FILE.qdv | --report OUT FILE.qdv]");
     EXPECT_EQ(cli::usageLine(), usage);
     EXPECT_EQ(cli::versionText(), QStringLiteral("quadrivel ") + QStringLiteral(QUADRIVEL_VERSION));
     const QStringList help = cli::helpText().split(u'\n');
@@ -146,6 +147,89 @@ TEST(CommandLine, TextsCarryTheUsageLineAndTheVersion) {
     EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--compare FILE.qdv...")));
     EXPECT_TRUE(cli::helpText().endsWith(u'\n'));
     EXPECT_EQ(cli::UsageErrorStatus, 2);
+}
+
+TEST(CommandLine, ExportPlotAndReportNameTheirTargetAndOneDataFile) {
+    using cli::Output;
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        Action action;
+        Output output;
+        QString target;
+    };
+    const Case cases[] = {
+        {"a chart",
+         {"--export-plot", "c.png", "a.qdv"},
+         Action::Write,
+         Output::Plot,
+         inWorkingFolder("c.png")},
+        {"any case of the extension",
+         {"--export-plot", "c.SVG", "a.qdv"},
+         Action::Write,
+         Output::Plot,
+         inWorkingFolder("c.SVG")},
+        {"a report, the file first",
+         {"a.qdv", "--report", "r.odt"},
+         Action::Write,
+         Output::Report,
+         inWorkingFolder("r.odt")},
+        {"a report as PDF",
+         {"--report=./x/../r.pdf", "a.qdv"},
+         Action::Write,
+         Output::Report,
+         inWorkingFolder("r.pdf")},
+        {"a chart as ODT",
+         {"--export-plot", "c.odt", "a.qdv"},
+         Action::UsageError,
+         Output::Plot,
+         QString()},
+        {"a report as PNG",
+         {"--report", "r.png", "a.qdv"},
+         Action::UsageError,
+         Output::Plot,
+         QString()},
+        {"no data file", {"--report", "r.pdf"}, Action::UsageError, Output::Plot, QString()},
+        {"two data files",
+         {"--report", "r.pdf", "a.qdv", "b.qdv"},
+         Action::UsageError,
+         Output::Plot,
+         QString()},
+        {"no target", {"--report"}, Action::UsageError, Output::Plot, QString()},
+        {"an empty target", {"--report", "", "a.qdv"}, Action::UsageError, Output::Plot, QString()},
+        {"twice",
+         {"--report", "r.pdf", "--report", "s.pdf", "a.qdv"},
+         Action::UsageError,
+         Output::Plot,
+         QString()},
+        {"with --compare",
+         {"--compare", "--report", "r.pdf", "a.qdv"},
+         Action::UsageError,
+         Output::Plot,
+         QString()},
+        {"help wins",
+         {"--report", "r.pdf", "a.qdv", "--help"},
+         Action::ShowHelp,
+         Output::Plot,
+         QString()},
+    };
+    for (const Case& c : cases) {
+        const cli::Request request = parse(c.arguments);
+        EXPECT_EQ(request.action, c.action) << c.name;
+        EXPECT_EQ(request.target, c.target) << c.name;
+        EXPECT_EQ(request.error.isEmpty(), c.action != Action::UsageError) << c.name;
+        if (c.action == Action::Write) {
+            EXPECT_EQ(request.output, c.output) << c.name;
+            EXPECT_EQ(request.file, inWorkingFolder("a.qdv")) << c.name;
+        }
+    }
+    EXPECT_EQ(parse({"--report", "r.png", "a.qdv"}).error,
+              QStringLiteral("r.png: only PDF and ODT files can be written."));
+    const QString help = cli::helpText();
+    EXPECT_TRUE(help.contains(QStringLiteral("--export-plot OUT FILE.qdv")));
+    EXPECT_TRUE(help.contains(QStringLiteral("--report OUT FILE.qdv")));
+    EXPECT_TRUE(help.contains(QStringLiteral("(.png, .svg or .pdf)")));
+    EXPECT_TRUE(help.contains(QStringLiteral("(.pdf or .odt)")));
 }
 
 } // namespace
