@@ -38,7 +38,7 @@ fuzz_seconds=60
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
-  cmake -S . -B build-fuzz "${generator[@]}" -DQUADRIVEL_FUZZ=ON \
+  cmake -S . -B build-fuzz "${generator[@]}" -DQUADRIVEL_FUZZ=ON -DQUADRIVEL_WERROR=ON \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build build-fuzz --parallel "$(nproc)"
