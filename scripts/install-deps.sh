@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-5compat-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev
   libgl-dev libgtest-dev googletest
   clang-14 libclang-rt-14-dev
   poppler-utils fonts-dejavu-core clang-format
