@@ -28,8 +28,9 @@ files | perl -0 -e '
   # next line.
   my $gap = qr{\s+(?:(?://+|#+|\*+)[ \t]+)?};
   my @words = (
-    # Not a member such as QColor::Spec or colour.spec().
-    qr{(?<![\w:.>])spec(?:ification)?s?\b}i,
+    # Not the name of a member, after ::, . or ->; [p] keeps the word
+    # itself out of this file.
+    qr{(?<![\w:.>])s[p]ec(?:ification)?s?\b}i,
     qr{\bParts?$gap\d+\.\d+\b},
     qr{\bPart\x27s\b},
     qr{\b[Tt]he$gap(?:issues?|Parts?)\b},
@@ -41,7 +42,7 @@ files | perl -0 -e '
   while (my $path = <STDIN>) {
     chomp $path;
     next if $path eq "" || !-f $path;
-    if ($path =~ m{(?:^|[/_.-])spec(?:ification)?s?(?:[/_.-]|$)}i) {
+    if ($path =~ m{(?:^|[/_.-])s[p]ec(?:ification)?s?(?:[/_.-]|$)}i) {
       print STDERR "$path: its name speaks of something outside the program\n";
       $bad = 1;
     }

@@ -10,6 +10,7 @@ set(i "issue")
 set(n "description")
 set(p "Part")
 string(CONCAT s "sp" "ec")
+string(CONCAT member "QColor::" "Sp" "ec")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/src" "${WORK}/docs")
 file(WRITE "${WORK}/src/Found.cpp"
@@ -25,7 +26,7 @@ file(WRITE "${WORK}/docs/Found.md"
   "${d} windows.\n"
   "The ${n} says so.\n")
 file(WRITE "${WORK}/src/Own.cpp"
-  "QColor::Spec kind = colour.${s}();\n"
+  "${member} kind = colour.${s}();\n"
   "// The description line holds a caption; a complete description follows.\n"
   "// Each part of the plot: PlotPart::Labels, PlotParts parts.\n"
   "// Specified in the header, aspects and respect; the issuer's key.\n")
