@@ -23,6 +23,7 @@ files() {
 files | perl -0 -e '
   use strict;
   use warnings;
+  use Cwd qw(realpath);
   my $self = shift;
   # Words may run over a line break and the comment mark that starts the
   # next line.
@@ -46,8 +47,7 @@ files | perl -0 -e '
       print STDERR "$path: its name speaks of something outside the program\n";
       $bad = 1;
     }
-    require Cwd;
-    next if Cwd::realpath($path) eq $self || -B $path;
+    next if realpath($path) eq $self || -B $path;
     open(my $in, "<", $path) or die "check-words: cannot read $path: $!\n";
     my $text = do { local $/; <$in> };
     close $in;
