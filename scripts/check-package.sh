@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package from the existing build in ./build (cpack), unpacks
+# Builds the Debian package from an existing optimised build (cpack), unpacks
 # it with dpkg -x into a temporary root and checks it: the file list, the
 # control fields, the copyright file and changelog, the hardened program,
 # lintian's verdict, that the unpacked program runs offscreen from a folder
-# without a help file, and that its help window shows the installed help text.
+# without a help file, and that its help window shows the installed help text
+# (a check built with the tests).
+#   check-package.sh [PACKAGE_BUILD [TEST_BUILD]]   (default: build-release build)
 # Exits non-zero when anything is wrong.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src="$PWD"
-build="$src/build"
+build=$(realpath "${1:-build-release}")
+tests=$(realpath "${2:-build}")
 
 # Only an optimised build with Debian's hardening flags (cmake/Hardening.cmake)
 # makes the package: FORTIFY needs the optimiser.
@@ -23,6 +26,10 @@ if [ "$(cached QUADRIVEL_HARDENING)" != ON ]; then
   exit 1
 fi
 
+# cpack installs what the build made: the program, and the rendered icons,
+# manual page and changelog that only a whole build makes.
+echo "Building what the package holds in $build ..."
+cmake --build "$build" --parallel "$(nproc)"
 rm -f "$build"/quadrivel_*.deb
 if ! (cd "$build" && cpack -G DEB >"$build/cpack.log" 2>&1); then
   cat "$build/cpack.log"
@@ -141,6 +148,6 @@ wait "$pid" 2>/dev/null || true
 # The help window, given the unpacked program's path, finds the installed
 # help text although the working folder has none.
 QUADRIVEL_INSTALLED_PROGRAM="$root/usr/bin/quadrivel" \
-  "$build/tests/package/installed_help_check" --gtest_brief=1 ||
+  "$tests/tests/package/installed_help_check" --gtest_brief=1 ||
   fail "the help window did not show the installed help text"
 echo "Package check passed: $(basename "$deb")"

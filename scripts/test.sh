@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs the whole test suite headless;
-# then runs the benchmark once briefly, runs the suite again under address and
-# undefined-behaviour sanitizers, and fuzzes the data file reader for a
-# bounded time.
+# then builds the program as users and distributions do and checks the Debian
+# package made from the Release build, runs the benchmark once briefly, runs
+# the suite again under address and undefined-behaviour sanitizers, and fuzzes
+# the data file reader for a bounded time. Warnings are errors in every build.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +12,12 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
-# The Debian package, made from the same build, unpacked and tried.
-bash scripts/check-package.sh
+# The program alone as users and distributions build it: Release and a
+# distribution's flags, with g++ and with clang.
+bash scripts/build-variants.sh
+
+# The Debian package, made from the Release build, unpacked and tried.
+bash scripts/check-package.sh build-release build
 
 # The fixed windows under a real window manager (skipped without Xvfb).
 bash scripts/desktop-check.sh
@@ -38,7 +43,7 @@ fuzz_seconds=60
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
-  cmake -S . -B build-fuzz "${generator[@]}" -DQUADRIVEL_FUZZ=ON \
+  cmake -S . -B build-fuzz "${generator[@]}" -DQUADRIVEL_FUZZ=ON -DQUADRIVEL_WERROR=ON \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build build-fuzz --parallel "$(nproc)"

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "app/HelpText.h"
 
+#include "files/CodePage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextCodec>
 
 namespace qdv::help {
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QChar Acute(0x00B4);
-
-QString decode(const QByteArray& bytes) {
-    if (QTextCodec* codec = QTextCodec::codecForName("Windows-1252"))
-        return codec->toUnicode(bytes);
-    return QString::fromLatin1(bytes);
-}
 } // namespace
 
 QString filePath(const QString& folder) {
@@ -33,7 +28,8 @@ QString currentFilePath() {
 }
 
 QString formatText(const QByteArray& bytes) {
-    const QString text = decode(bytes);
+    const QString text =
+        datafile::decode(std::string_view(bytes.constData(), size_t(bytes.size())));
     QString shown;
     shown.reserve(qMin<qsizetype>(text.size() * 2, MaxChars));
     qsizetype pos = 0;

@@ -493,13 +493,14 @@ int Comparison::colourIndex(int i) {
 }
 
 void Comparison::setChartStyle(const QColor& background, const QColor& text, const QFont& font) {
+    const bool first = !m_styled;
     for (PlotScene& chart : m_charts) {
         chart.setBackground(background);
         chart.setTextColour(text);
-        if (!m_styled)
+        if (first)
             addChartAxisLabels(chart, font);
     }
-    if (!m_styled) {
+    if (first) {
         m_font = font;
         m_styled = true;
     }

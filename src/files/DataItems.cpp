@@ -4,14 +4,11 @@
 #include "model/NumberFormat.h"
 
 #include <QIODevice>
-#include <QtCore5Compat/QTextCodec>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace qdv::datafile {
 
@@ -34,77 +31,7 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The code page as two tables, taken once from the codec so that both agree
-// with it byte for byte.
-struct CodePage {
-    std::array<char16_t, 256> toChar{};
-    std::array<qint16, 256> latin1{};              // byte of U+0000..U+00FF, -1 for none
-    std::vector<std::pair<char16_t, char>> others; // sorted by character
-
-    CodePage() {
-        latin1.fill(-1);
-        QByteArray all(256, '\0');
-        for (int b = 0; b < 256; ++b)
-            all[b] = char(b);
-        const QString chars = codec()->toUnicode(all);
-        for (int b = 0; b < 256 && b < chars.size(); ++b) {
-            const char16_t c = chars[b].unicode();
-            toChar[size_t(b)] = c;
-            // Only characters that come back as their byte have one.
-            if (c == u'\uFFFD' || codec()->fromUnicode(QString(QChar(c))) != QByteArray(1, char(b)))
-                continue;
-            if (c < 256)
-                latin1[c] = qint16(b);
-            else
-                others.emplace_back(c, char(b));
-        }
-        std::sort(others.begin(), others.end());
-    }
-};
-
-const CodePage& codePage() {
-    static const CodePage page;
-    return page;
-}
-
 } // namespace
-
-QTextCodec* codec() {
-    static QTextCodec* const windows1252 = QTextCodec::codecForName("Windows-1252");
-    return windows1252;
-}
-
-QString decode(std::string_view bytes) {
-    const CodePage& page = codePage();
-    QString text(qsizetype(bytes.size()), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (size_t i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(page.toChar[static_cast<unsigned char>(bytes[i])]);
-    return text;
-}
-
-bool encodeTo(std::string& out, QStringView text) {
-    const CodePage& page = codePage();
-    const size_t start = out.size();
-    out.resize(start + size_t(text.size()));
-    char* p = out.data() + start;
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c < 256 && page.latin1[c] >= 0) {
-            *p++ = char(page.latin1[c]);
-            continue;
-        }
-        const auto found =
-            std::lower_bound(page.others.begin(), page.others.end(), std::pair(c, char(0)),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (c < 256 || found == page.others.end() || found->first != c) {
-            out.resize(start);
-            return false;
-        }
-        *p++ = found->second;
-    }
-    return true;
-}
 
 QString boundText(qint64 bytes) {
     if (bytes % (1 << 20) == 0)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "files/CodePage.h"
 #include "model/Value.h"
 
 #include <QByteArray>
@@ -11,11 +12,11 @@
 #include <string_view>
 
 class QIODevice;
-class QTextCodec;
 
 // The items of a data file: comma- or line-delimited, texts in double quotes,
 // truth values "#TRUE#" / "#FALSE#", numbers with a point whatever the locale.
-// The bytes are single-byte text in the Windows-1252 code page.
+// The bytes are single-byte text in the Windows-1252 code page
+// (files/CodePage.h).
 
 namespace qdv::datafile {
 
@@ -36,14 +37,6 @@ constexpr qint64 MaxFileBytes = 6000;
 
 // A bound as a message gives it: "1 MiB", "1000 bytes".
 QString boundText(qint64 bytes);
-
-// The code page of data files (every byte has a character and back).
-QTextCodec* codec();
-
-// Windows-1252 without a converter per text: the character of each byte,
-// and a text's bytes, or nothing when a character has no byte.
-QString decode(std::string_view bytes);
-bool encodeTo(std::string& out, QStringView text);
 
 struct Item {
     enum class Kind { Empty, Quoted, Bare };

@@ -23,8 +23,8 @@
 #include <vector>
 
 // Every window of the program with its design name, each made afresh, for
-// the checks that hold for all of them: the described windows, and the
-// additions beside them.
+// the checks that hold for all of them: the fixed windows of the analysis,
+// and the windows added beside them.
 
 namespace qdv::test {
 
@@ -53,7 +53,7 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
     };
 }
 
-// The windows beside the described chain, which show what the main window
+// The windows beside the analysis chain, which show what the main window
 // `host` exports through its commands.
 inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
     return {

@@ -33,6 +33,9 @@ TEST(HelpTextFormat, IndentsEachLineAndEndsItWithCrLf) {
         {"trailing blanks of the last line stay inside", "a  ", "   a  \r\n"},
         {"Windows-1252 decoding", "Can\xb4t \x80 \xe4",
          QStringLiteral("   Can") + acute + QStringLiteral("t \u20ac \u00e4\r\n")},
+        // Where the code page differs from Latin-1, an undefined byte included.
+        {"Windows-1252 high bytes", "\x80\x81\x8a\x9f",
+         QStringLiteral("   \u20ac\u0081\u0160\u0178\r\n")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(help::formatText(c.file), c.shown) << c.name;
