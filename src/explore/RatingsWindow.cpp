@@ -71,17 +71,22 @@ class RatingsWindow::GridView : public QTableView {
 public:
     GridView(RatingsWindow& window, QWidget* parent) : QTableView(parent), m_window(window) {}
 
-    QSize sizeHint() const override {
-        // The whole table where the screen has room for it.
-        const int frame = 2 * frameWidth();
-        QSize size(verticalHeader()->sizeHint().width() + horizontalHeader()->length() + frame,
-                   horizontalHeader()->sizeHint().height() + verticalHeader()->length() + frame);
-        if (const QScreen* s = screen()) {
-            const QSize room = s->availableGeometry().size() * 3 / 4;
-            size = size.boundedTo(room);
-        }
+    // The whole table where the screen has room for it: every column as
+    // wide as its heading and its cells.
+    QSize contentSize() const {
+        int width = verticalHeader()->sizeHint().width() + 2 * frameWidth();
+        for (int c = 0; model() && c < model()->columnCount(); ++c)
+            width += std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        int height = horizontalHeader()->sizeHint().height() + 2 * frameWidth();
+        for (int r = 0; model() && r < model()->rowCount(); ++r)
+            height += std::max(sizeHintForRow(r), verticalHeader()->sectionSizeHint(r));
+        QSize size(width, height);
+        if (const QScreen* s = screen())
+            size = size.boundedTo(s->availableGeometry().size() * 3 / 4);
         return size.expandedTo(QSize(200, 80));
     }
+    QSize sizeHint() const override { return contentSize(); }
+    QSize minimumSizeHint() const override { return QSize(contentSize().width(), 80); }
 
     // The grid refused the value a cell was typed with.
     void setLastRefused(bool refused) { m_lastRefused = refused; }
@@ -182,8 +187,9 @@ RatingsWindow::RatingsWindow(Portfolio& record, QWidget* parent)
     m_view->setTabKeyNavigation(true);
     m_view->setWordWrap(false);
     QHeaderView* columns = m_view->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
-    columns->setStretchLastSection(false);
+    // The columns share the grid's width; the grid is never narrower than
+    // its cells.
+    columns->setSectionResizeMode(QHeaderView::Stretch);
     columns->setDefaultAlignment(Qt::AlignCenter);
     const int character = m_view->fontMetrics().averageCharWidth();
     columns->setMinimumSectionSize(6 * character);
@@ -204,11 +210,16 @@ RatingsWindow::RatingsWindow(Portfolio& record, QWidget* parent)
         const GroupControls& c = m_groups[at(g)];
         weights->addWidget(c.label, row, 0);
         weights->addWidget(c.method, row, 1);
-        weights->addWidget(c.info, row, 2);
-        weights->addWidget(c.warning, row, 3);
-        weights->addWidget(c.pairwise, row, 4);
+        // The sum and its warning side by side, in one column with the
+        // other group's consistency coefficient.
+        auto* figures = new QHBoxLayout;
+        figures->addWidget(c.info);
+        figures->addWidget(c.warning);
+        figures->addStretch(1);
+        weights->addLayout(figures, row, 2);
+        weights->addWidget(c.pairwise, row, 3);
     }
-    weights->setColumnStretch(3, 1);
+    weights->setColumnStretch(2, 1);
 
     m_line = new QLabel(this);
     m_line->setObjectName(QStringLiteral("Line"));
