@@ -122,6 +122,7 @@ QList<QStringList> separatedCells(const QString& text, QChar separator) {
     QStringList row;
     QString cell;
     bool quoted = false;  // inside a quoted part
+    bool started = false; // the cell has begun, so a quote is its own
     bool rowOpen = false; // a row has begun
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -138,11 +139,13 @@ QList<QStringList> separatedCells(const QString& text, QChar separator) {
             continue;
         }
         rowOpen = true;
-        if (c == QLatin1Char('"') && cell.isEmpty()) {
+        if (c == QLatin1Char('"') && !started) {
             quoted = true;
+            started = true;
         } else if (c == separator) {
             row << cell;
             cell.clear();
+            started = false;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
                 ++i;
@@ -150,9 +153,11 @@ QList<QStringList> separatedCells(const QString& text, QChar separator) {
             rows << row;
             row.clear();
             cell.clear();
+            started = false;
             rowOpen = false;
         } else {
             cell += c;
+            started = true;
         }
     }
     if (rowOpen || quoted) {
