@@ -50,6 +50,28 @@ QString quotedName(const QString& text) {
     return QStringLiteral("“") + shortened(text) + QStringLiteral("”");
 }
 
+// A heading of several words on two lines, broken at the blank that makes
+// the longer line the shortest: "Competition intensity" -> "Competition" and
+// "intensity". Short headings stay on one line.
+QString onTwoLines(const QString& heading) {
+    constexpr qsizetype OneLine = 12;
+    if (heading.size() <= OneLine)
+        return heading;
+    qsizetype best = -1;
+    qsizetype longest = heading.size();
+    for (qsizetype i = heading.indexOf(QLatin1Char(' ')); i >= 0;
+         i = heading.indexOf(QLatin1Char(' '), i + 1)) {
+        const qsizetype longer = std::max(i, heading.size() - i - 1);
+        if (longer < longest) {
+            longest = longer;
+            best = i;
+        }
+    }
+    if (best < 0)
+        return heading;
+    return heading.left(best) + QLatin1Char('\n') + heading.mid(best + 1);
+}
+
 QString pairwiseWeightText(float weight) {
     return format(weight, QStringLiteral("0.000"));
 }
@@ -236,7 +258,7 @@ QVariant RatingsGrid::headerData(int section, Qt::Orientation orientation, int r
         return columnName(section);
     switch (role) {
     case Qt::DisplayRole:
-        return shortened(columnName(section), 24) + QStringLiteral("\n(") + groupShort(*g) +
+        return onTwoLines(shortened(columnName(section))) + QStringLiteral("\n(") + groupShort(*g) +
                QLatin1Char(')');
     case Qt::ToolTipRole:
         return columnName(section) + QStringLiteral(" (") + groupName(*g) + QLatin1Char(')');

@@ -76,23 +76,44 @@ public:
     QSize contentSize() const {
         int width = verticalHeader()->sizeHint().width() + 2 * frameWidth();
         for (int c = 0; model() && c < model()->columnCount(); ++c)
-            width += std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+            width += columnWidth(c);
         int height = horizontalHeader()->sizeHint().height() + 2 * frameWidth();
         for (int r = 0; model() && r < model()->rowCount(); ++r)
             height += std::max(sizeHintForRow(r), verticalHeader()->sectionSizeHint(r));
         QSize size(width, height);
-        if (const QScreen* s = screen())
-            size = size.boundedTo(s->availableGeometry().size() * 3 / 4);
+        if (const QScreen* s = screen()) {
+            const QSize room = s->availableGeometry().size();
+            size = size.boundedTo(QSize(room.width() * 9 / 10, room.height() * 3 / 4));
+        }
         return size.expandedTo(QSize(200, 80));
     }
     QSize sizeHint() const override { return contentSize(); }
-    QSize minimumSizeHint() const override { return QSize(contentSize().width(), 80); }
+    QSize minimumSizeHint() const override { return QSize(200, 80); }
+
+    // Each column as wide as its heading and its cells, and the room left
+    // over shared among them; a grid narrower than its cells scrolls.
+    void fitColumns() {
+        const int n = model() ? model()->columnCount() : 0;
+        if (n == 0)
+            return;
+        int used = 0;
+        for (int c = 0; c < n; ++c)
+            used += columnWidth(c);
+        const int spare = std::max(0, viewport()->width() - used);
+        for (int c = 0; c < n; ++c)
+            horizontalHeader()->resizeSection(c, columnWidth(c) + spare / n + (c < spare % n));
+    }
 
     // The grid refused the value a cell was typed with.
     void setLastRefused(bool refused) { m_lastRefused = refused; }
     bool editing() const { return state() == EditingState; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableView::resizeEvent(event);
+        fitColumns();
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
             m_window.copy();
@@ -148,6 +169,10 @@ protected:
     }
 
 private:
+    int columnWidth(int c) const {
+        return std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+    }
+
     void moveDown(int by) {
         const QModelIndex current = currentIndex();
         if (!model() || !current.isValid())
@@ -187,13 +212,11 @@ RatingsWindow::RatingsWindow(Portfolio& record, QWidget* parent)
     m_view->setTabKeyNavigation(true);
     m_view->setWordWrap(false);
     QHeaderView* columns = m_view->horizontalHeader();
-    // The columns share the grid's width; the grid is never narrower than
-    // its cells.
-    columns->setSectionResizeMode(QHeaderView::Stretch);
+    // Sized by the grid itself (fitColumns).
+    columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setDefaultAlignment(Qt::AlignCenter);
     const int character = m_view->fontMetrics().averageCharWidth();
     columns->setMinimumSectionSize(6 * character);
-    columns->setMaximumSectionSize(26 * character);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_view->verticalHeader()->setMaximumWidth(32 * character);
     heading->setBuddy(m_view);
@@ -283,7 +306,10 @@ RatingsWindow::RatingsWindow(Portfolio& record, QWidget* parent)
         m_view->setLastRefused(true);
         say(line, true);
     });
-    connect(&m_grid, &RatingsGrid::draftChanged, this, &RatingsWindow::showWeights);
+    connect(&m_grid, &RatingsGrid::draftChanged, this, [this] {
+        showWeights();
+        m_view->fitColumns();
+    });
     connect(&m_grid, &QAbstractItemModel::modelReset, this, [this] {
         if (m_grid.rowCount() > 0)
             m_view->setCurrentIndex(m_grid.index(0, 0));
@@ -562,7 +588,12 @@ void RatingsWindow::followRecord() {
 void RatingsWindow::setVisible(bool visible) {
     if (visible && !m_placed) {
         m_placed = true;
-        adjustSize();
+        // The whole grid where the screen has room (adjustSize would stop
+        // at two thirds of it).
+        QSize size = sizeHint();
+        if (const QScreen* s = screen())
+            size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
+        resize(size);
         ui::placeBeside(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
     QDialog::setVisible(visible);
