@@ -135,6 +135,21 @@ TEST_F(RatingsWindowTest, CellsAreTypedAndMovedThroughAsInASpreadsheet) {
     EXPECT_EQ(dialogs.beeps(), 0);
 }
 
+TEST_F(RatingsWindowTest, EscDropsWhatIsTypedInACellAndOkTakesIt) {
+    open();
+    // Esc while a cell is typed in drops the typing, not the window.
+    type(QStringLiteral("2"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(cell(North, Growth), QStringLiteral("4"));
+    // OK while a cell is typed in takes what was typed first.
+    type(QStringLiteral("3"));
+    press(Qt::Key_O, Qt::AltModifier);
+    // A mnemonic presses its button a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window || !window->isVisible(); }));
+    EXPECT_EQ(record.MAValues(1, 1), Value::number(3));
+}
+
 TEST_F(RatingsWindowTest, ARefusedValueBeepsKeepsTheCellAndSaysWhy) {
     open();
     const struct {
