@@ -267,6 +267,10 @@ TEST_F(RatingsWindowTest, AScreenReaderReadsRowHeadingColumnHeadingAndValue) {
         ASSERT_TRUE(at);
         const QList<QAccessibleInterface*> rows = at->rowHeaderCells();
         const QList<QAccessibleInterface*> columns = at->columnHeaderCells();
+        // Qt makes the heading cells afresh for the caller and keeps none;
+        // the cache of interfaces takes them, as it takes its own.
+        for (QAccessibleInterface* heading : rows + columns)
+            QAccessible::registerAccessibleInterface(heading);
         ASSERT_EQ(rows.size(), 1);
         ASSERT_EQ(columns.size(), 1);
         EXPECT_EQ(rows.first()->text(QAccessible::Name), QString::fromUtf8(c.rowHeading));
