@@ -175,25 +175,37 @@ QString RatingsGrid::cellName(int row, int column) const {
     return shortened(rowName(row)) + QStringLiteral(", ") + shortened(columnName(column));
 }
 
+template <typename Draft> auto RatingsGrid::valueIn(Draft& d, const Cell& cell) {
+    auto& gd = d.group(cell.group);
+    decltype(&d.importance[0]) none = nullptr;
+    switch (cell.kind) {
+    case Kind::Rating:
+        return &gd.ratings[at(cell.sbu)][at(cell.criterion)];
+    case Kind::Importance:
+        return &d.importance[at(cell.sbu)];
+    case Kind::DirectWeight:
+    case Kind::PairwiseWeight:
+        return gd.weighting == Weighting::Direct ? &gd.direct[at(cell.criterion)] : none;
+    case Kind::Nothing:
+        break;
+    }
+    return none;
+}
+
+CellKind RatingsGrid::valueKind(Kind kind) {
+    return kind == Kind::Rating       ? CellKind::Rating
+           : kind == Kind::Importance ? CellKind::Importance
+                                      : CellKind::Weight;
+}
+
 QString RatingsGrid::textOf(const RatingsDraft& d,
                             const std::array<PairwiseCalculation, 2>& weights, int row,
                             int column) const {
     const Cell cell = cellAt(row, column);
-    const GroupDraft& gd = d.group(cell.group);
-    switch (cell.kind) {
-    case Kind::Rating:
-        return cellText(CellKind::Rating, gd.ratings[at(cell.sbu)][at(cell.criterion)]);
-    case Kind::Importance:
-        return cellText(CellKind::Importance, d.importance[at(cell.sbu)]);
-    case Kind::DirectWeight:
-    case Kind::PairwiseWeight:
-        // The draft's own weighting: the record's may differ from the one shown.
-        if (gd.weighting == Weighting::Direct)
-            return cellText(CellKind::Weight, gd.direct[at(cell.criterion)]);
+    if (const int* value = valueIn(d, cell))
+        return cellText(valueKind(cell.kind), *value);
+    if (cell.kind == Kind::PairwiseWeight || cell.kind == Kind::DirectWeight)
         return pairwiseWeightText(weights[at(cell.group)].weights(cell.criterion));
-    case Kind::Nothing:
-        break;
-    }
     return QString();
 }
 
@@ -285,38 +297,24 @@ bool RatingsGrid::setData(const QModelIndex& index, const QVariant& value, int r
 
 QString RatingsGrid::write(RatingsDraft& d, int row, int column, const QString& text) const {
     const Cell cell = cellAt(row, column);
-    GroupDraft& gd = d.group(cell.group);
-    auto take = [&text](CellKind kind, int& into) {
-        const CellReading r = readCell(kind, text);
+    if (int* value = valueIn(d, cell)) {
+        const CellReading r = readCell(valueKind(cell.kind), text);
         if (r.value)
-            into = *r.value;
+            *value = *r.value;
         return r.reason;
-    };
-    switch (cell.kind) {
-    case Kind::Rating:
-        return take(CellKind::Rating, gd.ratings[at(cell.sbu)][at(cell.criterion)]);
-    case Kind::Importance:
-        return take(CellKind::Importance, d.importance[at(cell.sbu)]);
-    case Kind::DirectWeight:
-        return take(CellKind::Weight, gd.direct[at(cell.criterion)]);
-    case Kind::PairwiseWeight: {
-        // Nothing, or what it shows written back (a block copied from the
-        // grid itself), changes nothing; any other weight has no place here.
-        const float shown = m_weights[at(cell.group)].weights(cell.criterion);
-        const QString t = text.trimmed();
-        const ScannedNumber n = scanNumber(QStringView(t));
-        if (t.isEmpty() ||
-            (n.length == t.size() && !n.overflow && std::fabs(n.value - shown) < 0.0005))
-            return QString();
-        return QStringLiteral("the weights of ") + groupName(cell.group) +
-               QStringLiteral(" come from its paired comparison");
     }
-    case Kind::Nothing:
-        if (text.trimmed().isEmpty())
-            return QString();
-        return QStringLiteral("this cell takes no value");
-    }
-    return QString();
+    const QString t = text.trimmed();
+    if (cell.kind == Kind::Nothing)
+        return t.isEmpty() ? QString() : QStringLiteral("this cell takes no value");
+    // A pairwise group's weight: nothing, or what it shows written back (a
+    // block copied from the grid itself), changes nothing; any other weight
+    // has no place here.
+    const float shown = m_weights[at(cell.group)].weights(cell.criterion);
+    const ScannedNumber n = scanNumber(QStringView(t));
+    if (t.isEmpty() || (n.length == t.size() && !n.overflow && std::fabs(n.value - shown) < 0.0005))
+        return QString();
+    return QStringLiteral("the weights of ") + groupName(cell.group) +
+           QStringLiteral(" come from its paired comparison");
 }
 
 RatingsGrid::Edit RatingsGrid::setText(int row, int column, const QString& text) {

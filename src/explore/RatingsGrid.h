@@ -132,6 +132,11 @@ private:
         int criterion = 0; // 1-based, criterion columns
     };
     Cell cellAt(int row, int column) const;
+    // Where the value a rating, importance or direct weight cell shows and
+    // takes lives in `d` (a cell of `d`'s own weighting), with its kind;
+    // null for the cells that take nothing typed.
+    template <typename Draft> static auto valueIn(Draft& d, const Cell& cell);
+    static CellKind valueKind(Kind kind);
     QString rowName(int row) const;
     QString columnName(int column) const;
     QString textOf(const RatingsDraft& d, const std::array<PairwiseCalculation, 2>& weights,

@@ -152,16 +152,15 @@ TEST_F(RatingsWindowTest, EscDropsWhatIsTypedInACellAndOkTakesIt) {
 
 TEST_F(RatingsWindowTest, ARefusedValueBeepsKeepsTheCellAndSaysWhy) {
     open();
+    // Typed and committed with Enter; every reason of a refusal is in
+    // RatingsGridTest.cpp.
     const struct {
         int row, column;
         const char* typed;
         const char* line;
     } cases[] = {
         {North, Growth, "7", "North, Growth: 7 is not a rating of 1 to 5"},
-        {North, Growth, "0", "North, Growth: 0 is not a rating of 1 to 5"},
-        {South, Size, "6", "South, Size: 6 is not a rating of 1 to 5"},
         {South, Share, "2.5", "South, Share: 2.5 is not a whole number"},
-        {North, Quality, "abc", "North, Quality: “abc” is not a number"},
         {South, Importance, "0", "South, Importance: 0 is not an importance value of 1 to 100"},
     };
     int beeps = 0;
