@@ -346,11 +346,11 @@ RatingsGrid::Edit RatingsGrid::setTexts(const QList<CellText>& cells, const QStr
                         QStringLiteral(" refused too");
             line += QStringLiteral("; nothing was changed");
         }
-        return {false, 0, line};
+        return {false, line};
     }
     if (after != m_draft)
         push(after, what);
-    return {true, int(cells.size()), done};
+    return {true, done};
 }
 
 RatingsGrid::Edit RatingsGrid::paste(int row, int column, const QList<QStringList>& block) {
@@ -358,17 +358,16 @@ RatingsGrid::Edit RatingsGrid::paste(int row, int column, const QList<QStringLis
     for (const QStringList& r : block)
         width = std::max(width, r.size());
     if (block.isEmpty() || width == 0)
-        return {false, 0, QStringLiteral("The clipboard holds no cells to paste.")};
+        return {false, QStringLiteral("The clipboard holds no cells to paste.")};
     const int roomRows = rowCount() - row;
     const int roomColumns = columnCount() - column;
     if (block.size() > roomRows || width > roomColumns)
-        return {false, 0,
-                QStringLiteral("The block of ") + counted(block.size(), "row", "rows") +
-                    QStringLiteral(" and ") + counted(width, "column", "columns") +
-                    QStringLiteral(" does not fit from ") + cellName(row, column) +
-                    QStringLiteral(" on: there is room for ") + counted(roomRows, "row", "rows") +
-                    QStringLiteral(" and ") + counted(roomColumns, "column", "columns") +
-                    QStringLiteral(".")};
+        return {false, QStringLiteral("The block of ") + counted(block.size(), "row", "rows") +
+                           QStringLiteral(" and ") + counted(width, "column", "columns") +
+                           QStringLiteral(" does not fit from ") + cellName(row, column) +
+                           QStringLiteral(" on: there is room for ") +
+                           counted(roomRows, "row", "rows") + QStringLiteral(" and ") +
+                           counted(roomColumns, "column", "columns") + QStringLiteral(".")};
     QList<CellText> cells;
     for (qsizetype r = 0; r < block.size(); ++r)
         for (qsizetype c = 0; c < block[r].size(); ++c)
@@ -389,7 +388,7 @@ RatingsGrid::Edit RatingsGrid::importTable(const QList<QStringList>& table, cons
             rows << row;
     const QString from = source + QStringLiteral(": ");
     if (rows.isEmpty())
-        return {false, 0, from + QStringLiteral("the file holds no cells.")};
+        return {false, from + QStringLiteral("the file holds no cells.")};
 
     auto key = [](const QString& cell) { return matchKey(withoutFormulaGuard(cell)); };
     // The names of the grid's columns and rows, each with its places in order.
@@ -448,7 +447,7 @@ RatingsGrid::Edit RatingsGrid::importTable(const QList<QStringList>& table, cons
                                                 [&](int p) { return groupOf(p) == Group::CP; });
             if (bothGroups) {
                 const QString label = first[c].trimmed();
-                return {false, 0,
+                return {false,
                         from + quotedName(label) +
                             QStringLiteral(" names a criterion of both groups; head its column ") +
                             shortened(label) + QStringLiteral(" (MA) or ") + shortened(label) +
@@ -456,9 +455,9 @@ RatingsGrid::Edit RatingsGrid::importTable(const QList<QStringList>& table, cons
             }
             const int n = taken[name]++;
             if (n >= places.size() || toColumn.contains(places[n]))
-                return {false, 0,
-                        from + QStringLiteral("the column ") + quotedName(first[c].trimmed()) +
-                            QStringLiteral(" is there twice.")};
+                return {false, from + QStringLiteral("the column ") +
+                                   quotedName(first[c].trimmed()) +
+                                   QStringLiteral(" is there twice.")};
             toColumn << places[n];
         }
     } else {
@@ -466,11 +465,10 @@ RatingsGrid::Edit RatingsGrid::importTable(const QList<QStringList>& table, cons
         for (const QStringList& row : body)
             width = std::max(width, row.size());
         if (width - firstValue > columnCount())
-            return {false, 0,
-                    from + QStringLiteral("its rows hold ") +
-                        counted(width - firstValue, "value", "values") +
-                        QStringLiteral(", and the grid has ") +
-                        counted(columnCount(), "column", "columns") + QStringLiteral(".")};
+            return {false, from + QStringLiteral("its rows hold ") +
+                               counted(width - firstValue, "value", "values") +
+                               QStringLiteral(", and the grid has ") +
+                               counted(columnCount(), "column", "columns") + QStringLiteral(".")};
         for (qsizetype c = firstValue; c < width; ++c)
             toColumn << int(c - firstValue);
     }
@@ -489,17 +487,17 @@ RatingsGrid::Edit RatingsGrid::importTable(const QList<QStringList>& table, cons
             }
             const int n = taken[name]++;
             if (n >= found->size())
-                return {false, 0,
-                        from + QStringLiteral("the row ") + quotedName(row.value(0).trimmed()) +
-                            QStringLiteral(" is there twice.")};
+                return {false, from + QStringLiteral("the row ") +
+                                   quotedName(row.value(0).trimmed()) +
+                                   QStringLiteral(" is there twice.")};
             toRow << (*found)[n];
         }
     } else {
         if (body.size() > rowCount())
-            return {false, 0,
-                    from + QStringLiteral("it holds ") + counted(body.size(), "row", "rows") +
-                        QStringLiteral(" of values, and the grid has ") +
-                        counted(rowCount(), "row", "rows") + QStringLiteral(".")};
+            return {false, from + QStringLiteral("it holds ") +
+                               counted(body.size(), "row", "rows") +
+                               QStringLiteral(" of values, and the grid has ") +
+                               counted(rowCount(), "row", "rows") + QStringLiteral(".")};
         for (qsizetype r = 0; r < body.size(); ++r)
             toRow << int(r);
     }
@@ -518,7 +516,7 @@ RatingsGrid::Edit RatingsGrid::importTable(const QList<QStringList>& table, cons
                                               "criterion: ") +
                                    leftOut.join(QStringLiteral(", ")) + QStringLiteral(".");
     if (cells.isEmpty())
-        return {false, 0, from + QStringLiteral("no value of the file has a cell here.") + left};
+        return {false, from + QStringLiteral("no value of the file has a cell here.") + left};
     Edit edit = setTexts(cells, QStringLiteral("Import ") + source,
                          QStringLiteral("Imported ") + counted(cells.size(), "cell", "cells") +
                              QStringLiteral(" from ") + source + QStringLiteral(".") + left);

@@ -76,11 +76,10 @@ public:
     // The weights a pairwise group's judgements give, as the grid shows them.
     const PairwiseCalculation& pairwise(Group g) const;
 
-    // What a change did: the cells changed, or why nothing was. `line` is
-    // what the window's line under the grid says.
+    // Whether a change was made, and what the window's line under the grid
+    // says of it: what was done, or why nothing was.
     struct Edit {
         bool ok = false;
-        int cells = 0;
         QString line;
     };
     struct CellText {
