@@ -275,8 +275,8 @@ RatingsWindow::RatingsWindow(Portfolio& record, QWidget* parent)
     m_cancel = button("Cancel", "&Cancel");
 
     connect(m_import, &QPushButton::clicked, this, &RatingsWindow::chooseImport);
-    connect(m_undoButton, &QPushButton::clicked, &m_grid.undoStack(), &QUndoStack::undo);
-    connect(m_redoButton, &QPushButton::clicked, &m_grid.undoStack(), &QUndoStack::redo);
+    connect(m_undoButton, &QPushButton::clicked, this, &RatingsWindow::undo);
+    connect(m_redoButton, &QPushButton::clicked, this, &RatingsWindow::redo);
     connect(m_ok, &QPushButton::clicked, this, &RatingsWindow::ok);
     connect(m_cancel, &QPushButton::clicked, this, &RatingsWindow::cancel);
     QUndoStack& undo = m_grid.undoStack();
@@ -287,20 +287,9 @@ RatingsWindow::RatingsWindow(Portfolio& record, QWidget* parent)
     auto shortcut = [this](const QKeySequence& keys, auto slot) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
     };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
-        const QString what = m_grid.undoStack().undoText();
-        m_grid.undoStack().undo();
-        if (!what.isEmpty())
-            say(QStringLiteral("Undone: ") + what, false);
-    });
-    const auto redo = [this] {
-        const QString what = m_grid.undoStack().redoText();
-        m_grid.undoStack().redo();
-        if (!what.isEmpty())
-            say(QStringLiteral("Redone: ") + what, false);
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), redo);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), redo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &RatingsWindow::undo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &RatingsWindow::redo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &RatingsWindow::redo);
 
     connect(&m_grid, &RatingsGrid::refused, this, [this](const QString& line) {
         m_view->setLastRefused(true);
@@ -416,6 +405,20 @@ void RatingsWindow::methodChosen(Group g, int index) {
         m_grid.setDirect(g);
     // What the draft holds, also after a pairwise dialog that was cancelled.
     showWeights();
+}
+
+void RatingsWindow::undo() {
+    const QString what = m_grid.undoStack().undoText();
+    m_grid.undoStack().undo();
+    if (!what.isEmpty())
+        say(QStringLiteral("Undone: ") + what, false);
+}
+
+void RatingsWindow::redo() {
+    const QString what = m_grid.undoStack().redoText();
+    m_grid.undoStack().redo();
+    if (!what.isEmpty())
+        say(QStringLiteral("Redone: ") + what, false);
 }
 
 void RatingsWindow::say(const QString& text, bool beep) {

@@ -72,6 +72,9 @@ public:
     // The pairwise dialog for group g's criteria; its OK weights the group
     // by the judgements of its last calculation.
     void comparePairs(Group g);
+    // A step back or forth in the changes, said in the line under the grid.
+    void undo();
+    void redo();
     void ok();
     void cancel();
     // Shows the record's analysis afresh when it changed since it was read.

@@ -340,8 +340,10 @@ TEST_F(RatingsWindowTest, UndoAndRedoByKeysAndButtons) {
     EXPECT_EQ(window->line()->text(), QStringLiteral("Redone: Change North, Growth"));
     window->undoButton()->click();
     EXPECT_EQ(cell(North, Growth), QStringLiteral("4"));
+    EXPECT_EQ(window->line()->text(), QStringLiteral("Undone: Change North, Growth"));
     window->redoButton()->click();
     EXPECT_EQ(cell(North, Growth), QStringLiteral("1"));
+    EXPECT_EQ(window->line()->text(), QStringLiteral("Redone: Change North, Growth"));
 }
 
 TEST_F(RatingsWindowTest, CancelAfterChangesLeavesTheRecordAsItWas) {
