@@ -5,10 +5,12 @@
 #include "app/Artwork.h"
 #include "app/Form8.h"
 #include "explore/CompareWindow.h"
+#include "explore/RatingsWindow.h"
 #include "explore/ReportCommands.h"
 #include "explore/SensitivityWindow.h"
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
+#include "output/Form3.h"
 #include "output/OutputCommands.h"
 #include "output/PlotScene.h"
 #include "output/PlotSurfaceWidget.h"
@@ -235,6 +237,10 @@ void QDV::createMenus() {
     addItem(re, "IV", QStringLiteral("&Importance Values"), &QDV::reanalyzeIV);
     analysis->addSeparator()->setObjectName(QStringLiteral("d2"));
     addItem(analysis, "ResTab", QStringLiteral("Results &Table"), &QDV::resultsTable);
+    m_editRatings =
+        addItem(analysis, "EditRatings", QStringLiteral("&Edit Ratings..."), &QDV::editRatings);
+    connect(analysis, &QMenu::aboutToShow, this, &QDV::enableEditRatings);
+    enableEditRatings();
 
     QMenu* plotMenu = bar->addMenu(QStringLiteral("&Plot"));
     plotMenu->setObjectName(QStringLiteral("MP"));
@@ -363,6 +369,42 @@ void QDV::analysisMayHaveChanged() {
     // An open what-if never shows an analysis that is gone.
     if (m_sensitivity)
         m_sensitivity->followRecord();
+    if (m_ratings)
+        m_ratings->followRecord();
+    enableEditRatings();
+}
+
+void QDV::enableEditRatings() {
+    if (m_editRatings)
+        m_editRatings->setEnabled(canEditRatings(m_portfolio));
+}
+
+void QDV::editRatings() {
+    if (!canEditRatings(m_portfolio))
+        return;
+    if (m_ratings) {
+        m_ratings->followRecord();
+    } else {
+        m_ratings = new RatingsWindow(m_portfolio, this);
+        connect(m_ratings, &RatingsWindow::applied, this, &QDV::ratingsApplied);
+    }
+    m_ratings->show();
+    m_ratings->raise();
+    m_ratings->activateWindow();
+}
+
+RatingsWindow* QDV::ratingsWindow() const {
+    return m_ratings;
+}
+
+void QDV::ratingsApplied(const Portfolio& before) {
+    emit recordChanged();
+    if (Form3* table = m_analysis->ui().modelessResults())
+        table->refresh();
+    analysisMayHaveChanged();
+    if (m_compare)
+        m_compare->recordRevised(before);
+    plot();
 }
 
 void QDV::showLegend() {

@@ -28,6 +28,7 @@ class CompareWindow;
 class FileCommands;
 class OutputCommands;
 class PlotSurface;
+class RatingsWindow;
 class SensitivityWindow;
 
 class QDV : public QMainWindow, public FileWindow, public PlotWindow {
@@ -74,6 +75,8 @@ public:
     SensitivityWindow* sensitivityWindow() const;
     // The open "Compare analyses" window, if any.
     CompareWindow* compareWindow() const;
+    // The open "Edit ratings" window, if any.
+    RatingsWindow* ratingsWindow() const;
     // The one "Compare analyses" window, opened or brought to the front,
     // with `files` added to its list.
     void compareFiles(const QStringList& files);
@@ -87,6 +90,9 @@ public slots:
     void reanalyzeCP();
     void reanalyzeIV();
     void resultsTable();
+    // The one "Edit ratings" window, opened or brought to the front, while
+    // the analysis has SBUs and criteria.
+    void editRatings();
     void plot();
     void showLegend();
     // The Plot guard, then the one "Weight sensitivity" window, opened or
@@ -105,6 +111,8 @@ public slots:
 signals:
     // Quit was confirmed; the window is closing.
     void quitConfirmed();
+    // A window beside the chain changed the analysis (the ratings grid's OK).
+    void recordChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -118,6 +126,11 @@ private:
     void showSurfaceColours();
     // After a command that may have changed the analysis.
     void analysisMayHaveChanged();
+    // "&Edit Ratings..." is there while the analysis has SBUs and criteria.
+    void enableEditRatings();
+    // After the ratings grid's OK: the recovery copy, the windows that show
+    // the analysis, and a new plot.
+    void ratingsApplied(const Portfolio& before);
     void createMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, void (QDV::*slot)(),
                      const QKeySequence& shortcut = {});
@@ -132,6 +145,8 @@ private:
     OutputCommands* m_output = nullptr;
     QPointer<SensitivityWindow> m_sensitivity;
     QPointer<CompareWindow> m_compare;
+    QPointer<RatingsWindow> m_ratings;
+    QAction* m_editRatings = nullptr;
     bool m_quitting = false;
 };
 

@@ -26,6 +26,7 @@ RecoveryCommands::RecoveryCommands(QDV& window, const QString& folder)
     : QObject(&window), m_window(window), m_analysis(window.analysisCommands()), m_copy(folder) {
     m_copy.markSaved(m_window.portfolio(), QString());
     m_analysis->setStepListener([this] { recordMayHaveChanged(); });
+    connect(&window, &QDV::recordChanged, this, &RecoveryCommands::recordMayHaveChanged);
     connect(window.fileCommands(), &FileCommands::recordMatchesFile, this,
             [this](const QString& path) { m_copy.markSaved(m_window.portfolio(), path); });
 }

@@ -8,7 +8,8 @@
 #include <QString>
 
 // The recovery copy of the main window's analysis: written after every step
-// of the analysis chain that changed what Save Data would store, removed by
+// of the analysis chain, and after the ratings grid's OK (QDV::recordChanged),
+// that changed what Save Data would store, removed by
 // a load or a successful save (recovery::RecoveryCopy), and, at start-up,
 // the copies of instances that no longer run offered one by one.
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "entry/Scoring.h"
 
+#include "model/NumberFormat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,28 @@ void computeScores(const GroupFields& g, int sbus, int criteria) {
             score += g.Weighted(i, k);
         g.Score(i) = Value::number(score);
     }
+}
+
+int ratingStart(const Value& stored) {
+    return startPosition(stored.toDouble(), 1, 5);
+}
+
+int importanceStart(const Value& stored) {
+    return startPosition(stored.toDouble(), 1, 100);
+}
+
+void storeRatings(Portfolio& p, const GroupFields& g, int k,
+                  const std::array<int, MaxSbus>& positions, int sbus) {
+    const int n = rowsWithin(sbus, MaxSbus);
+    for (int i = 1; i <= n; ++i)
+        p.WorkValues(i, k) = std::clamp(positions[std::size_t(i - 1)], 1, 5);
+    normaliseColumn(p, g, k, n);
+}
+
+void storeImportance(Portfolio& p, const std::array<int, MaxSbus>& positions, int sbus) {
+    const int n = rowsWithin(sbus, MaxSbus);
+    for (int i = 1; i <= n; ++i)
+        p.ImpValue(i) = Value::number(std::clamp(positions[std::size_t(i - 1)], 1, 100));
 }
 
 } // namespace qdv

@@ -415,6 +415,20 @@ void CompareWindow::addCurrent() {
     select(m_comparison.count() - 1);
 }
 
+void CompareWindow::recordRevised(const Portfolio& before) {
+    const QString source = QStringLiteral("current analysis");
+    const ComparedAnalysis was = comparedAnalysis(before, source);
+    bool revised = false;
+    for (int i = 0; i < m_comparison.count(); ++i) {
+        if (m_comparison.analysis(i) == was) {
+            m_comparison.replace(i, comparedAnalysis(m_record, source));
+            revised = true;
+        }
+    }
+    if (revised)
+        refresh();
+}
+
 void CompareWindow::removeSelected() {
     const int i = selected();
     if (i < 0) {

@@ -61,6 +61,10 @@ public:
     void chooseFiles();
     // "Add &Current": the record's analysis, when it has SBUs.
     void addCurrent();
+    // The record's analysis was changed where it stood (the ratings grid's
+    // OK): the copies added of it as it was, `before`, show it as it is now.
+    // Copies of earlier states stay as they were taken.
+    void recordRevised(const Portfolio& before);
     void removeSelected();
     // -1 up, +1 down.
     void moveSelected(int by);

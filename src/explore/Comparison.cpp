@@ -227,6 +227,13 @@ bool Comparison::add(ComparedAnalysis analysis) {
     return true;
 }
 
+void Comparison::replace(int i, ComparedAnalysis analysis) {
+    if (i < 0 || i >= count())
+        return;
+    m_analyses[std::size_t(i)] = std::move(analysis);
+    recompute();
+}
+
 void Comparison::remove(int i) {
     if (i < 0 || i >= count())
         return;

@@ -37,6 +37,7 @@ struct ComparedAnalysis {
         double ma = 0;
         double cp = 0;
         double importance = 0;
+        friend bool operator==(const Unit&, const Unit&) = default;
     };
     struct Criteria {
         QStringList labels;
@@ -44,6 +45,7 @@ struct ComparedAnalysis {
         // Saaty's CR of the pairwise judgements, where the weights are those
         // the judgements give (pairwiseConsistencyRatio).
         std::optional<double> consistencyRatio;
+        friend bool operator==(const Criteria&, const Criteria&) = default;
     };
 
     QString company;
@@ -55,6 +57,8 @@ struct ComparedAnalysis {
 
     // What the list and the legend call it: "Example Ltd (example.qdv)".
     QString name() const;
+
+    friend bool operator==(const ComparedAnalysis&, const ComparedAnalysis&) = default;
 };
 
 // The analysis a record holds: its SBUs 1..SbuCount with their stored scores
@@ -112,6 +116,8 @@ public:
     const ComparedAnalysis& analysis(int i) const { return m_analyses.at(std::size_t(i)); }
     // Adds at the end; false, and nothing added, when MaxAnalyses are there.
     bool add(ComparedAnalysis analysis);
+    // Analysis i in place of the one there.
+    void replace(int i, ComparedAnalysis analysis);
     void remove(int i);
     // Analysis `from` goes to place `to`; the others keep their order.
     void move(int from, int to);

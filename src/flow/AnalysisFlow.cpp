@@ -7,9 +7,9 @@
 #include "output/ResultsTexts.h"
 #include "weighting/Consistency.h"
 #include "weighting/PowerIteration.h"
+#include "weighting/WeightSteps.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace qdv {
@@ -20,18 +20,6 @@ const QString NotUsed = QStringLiteral("not used");
 
 std::size_t at(int row) {
     return static_cast<std::size_t>(row - 1);
-}
-
-// Slider start for a stored value: the low end for nothing stored (0, empty,
-// negative), else the value rounded halves to even and kept within the
-// slider's range, so a damaged record cannot push a slider off its scale.
-int sliderStart(double stored, int lo, int hi) {
-    if (!(stored > 0.0))
-        return lo;
-    const auto rounded = round16(stored);
-    if (!rounded)
-        return hi;
-    return std::clamp<int>(*rounded, lo, hi);
 }
 
 // Length of a text without its leading and trailing blanks.
@@ -281,16 +269,14 @@ void AnalysisFlow::EnterCriteriaValues() {
         SbuRowPositions start;
         start.fill(1);
         for (int i = 1; i <= sbus; ++i)
-            start[at(i)] = sliderStart(f.Values(i, k).toDouble(), 1, 5);
+            start[at(i)] = ratingStart(f.Values(i, k));
         m_p.Cancelled = false;
         const auto positions = m_ui.enterCriteriaValues(f.Labels(k), labels, start);
         if (!positions) {
             m_p.Cancelled = true;
             return;
         }
-        for (int i = 1; i <= sbus; ++i)
-            m_p.WorkValues(i, k) = std::clamp((*positions)[at(i)], 1, 5);
-        normaliseColumn(m_p, f, k, sbus);
+        storeRatings(m_p, f, k, *positions, sbus);
         stepStored();
     }
     m_p.Cancelled = false;
@@ -325,10 +311,7 @@ void AnalysisFlow::EnterDirectWeights() {
     start.fill(0);
     for (int k = 1; k <= n; ++k) {
         labels[at(k)] = f.Labels(k);
-        // 100 x weight in the precision the weight is held in.
-        const Value& w = f.Weights(k);
-        start[at(k)] =
-            sliderStart(w.isSingle() ? double(100.0f * w.toFloat()) : 100.0 * w.toDouble(), 0, 100);
+        start[at(k)] = directWeightStart(f.Weights(k));
     }
     m_p.Cancelled = false;
     const auto positions = m_ui.enterDirectWeights(labels, start, n);
@@ -336,9 +319,7 @@ void AnalysisFlow::EnterDirectWeights() {
         m_p.Cancelled = true;
         return;
     }
-    for (int k = 1; k <= n; ++k)
-        f.Weights(k) =
-            Value::single(static_cast<float>(std::clamp((*positions)[at(k)], 0, 100)) / 100.0f);
+    storeDirectWeights(f.Weights, *positions, n);
     stepStored();
 }
 
@@ -346,27 +327,7 @@ void AnalysisFlow::SetUpPairwise() {
     if (!m_p.hasCurrentGroup())
         return;
     GroupFields f = m_p.group(m_p.currentGroup());
-    const int n = rowsWithin(f.Count, MaxCriteria);
-    PairwiseSetup setup;
-    setup.pairs = pairCount(n);
-    for (int p = 1; p <= setup.pairs; ++p)
-        setup.rows[at(p)].firstSelected = f.Dir(p).isTrue();
-    for (int p = setup.pairs + 1; p <= MaxPairs; ++p) {
-        setup.first[at(p)] = NotUsed;
-        setup.second[at(p)] = NotUsed;
-    }
-    for (int p = 1; p <= setup.pairs; ++p) {
-        const auto [i, j] = pairCriteria(n, p);
-        setup.first[at(p)] = f.Labels(i);
-        setup.second[at(p)] = f.Labels(j);
-        PairRow& row = setup.rows[at(p)];
-        row.position = 1;
-        const double v = f.Pair(p).toDouble();
-        if (v > 0.0 && v < 1.0)
-            row.position = sliderStart(1.0 / v, 1, 9);
-        else if (v > 1.0)
-            row.position = sliderStart(v, 1, 9);
-    }
+    const PairwiseSetup setup = pairwiseSetup(f.Count, f.Labels, f.Dir, f.Pair);
     Calculator calculator(*this);
     m_p.Cancelled = false;
     if (!m_ui.comparePairs(setup, calculator))
@@ -376,40 +337,16 @@ void AnalysisFlow::SetUpPairwise() {
 PairwiseOutcome AnalysisFlow::CalculatePairs(const PairRows& rows) {
     if (!m_p.hasCurrentGroup())
         return format(0.0, QStringLiteral("0.000"));
-    GroupFields f = m_p.group(m_p.currentGroup());
-    const int n = rowsWithin(f.Count, MaxCriteria);
-    for (int p = 1; p <= pairCount(n); ++p) {
-        const PairRow& row = rows[at(p)];
-        const int s = std::clamp(row.position, 1, 9);
-        f.Dir(p) = Value::truth(row.firstSelected);
-        f.Pair(p) = row.firstSelected ? Value::single(static_cast<float>(s))
-                                      : Value::single(1.0f / static_cast<float>(s));
-    }
-    fillComparisonMatrix(m_p.PairMatrix, n, f.Pair);
     m_p.Cancelled = false;
-    return CalcWeights();
-}
-
-PairwiseOutcome AnalysisFlow::CalcWeights() {
+    const Group g = m_p.currentGroup();
+    const PowerIterationResult r = calculatePairs(m_p, g, rows);
     const int n = rowsWithin(m_p.CritCount, MaxCriteria);
-    const PowerIterationResult r = powerIterate(m_p.PairMatrix, n, m_p.Weights, m_p.PrevWeights);
-    ConsistencyAdvice advice;
-    if (m_p.hasCurrentGroup()) {
-        GroupFields f = m_p.group(m_p.currentGroup());
-        for (int k = 1; k <= n; ++k)
-            f.Weights(k) = Value::single(m_p.Weights(k));
-        advice = consistencyAdvice(n, r.consistency, f.Labels, m_p.PairMatrix, m_p.Weights);
-    }
+    const ConsistencyAdvice advice =
+        consistencyAdvice(n, r.consistency, m_p.group(g).Labels, m_p.PairMatrix, m_p.Weights);
     // Stored before the reports: a Cancel after them keeps these weights.
     stepStored();
-    const QString pattern = QStringLiteral("#,##0.00");
-    QString report = QStringLiteral("Ratio-scaled weights are:") + m_p.CrLf;
-    for (int k = 1; k <= n; ++k)
-        report += QStringLiteral("       ") + format(m_p.Weights(k), pattern) + m_p.CrLf;
-    m_ui.messageBox(report, 0, QStringLiteral("Report"));
-    m_ui.messageBox(QStringLiteral("Consistency of your paired comparison matrix = ") +
-                        format(r.consistency, pattern),
-                    0, QStringLiteral("Report"));
+    m_ui.messageBox(weightsReport(m_p.Weights, n, m_p.CrLf), 0, QStringLiteral("Report"));
+    m_ui.messageBox(consistencyReport(r.consistency), 0, QStringLiteral("Report"));
     return {format(r.consistency, QStringLiteral("0.000")), advice};
 }
 
@@ -435,14 +372,13 @@ void AnalysisFlow::EnterImportance() {
     SbuRowPositions start;
     start.fill(1);
     for (int i = 1; i <= sbus; ++i)
-        start[at(i)] = sliderStart(m_p.ImpValue(i).toDouble(), 1, 100);
+        start[at(i)] = importanceStart(m_p.ImpValue(i));
     const auto positions = m_ui.enterImportance(sbuRowLabels(), start);
     if (!positions) {
         m_p.Cancelled = true;
         return;
     }
-    for (int i = 1; i <= sbus; ++i)
-        m_p.ImpValue(i) = Value::number(std::clamp((*positions)[at(i)], 1, 100));
+    storeImportance(m_p, *positions, sbus);
     m_p.IVDone = 1;
     stepStored();
 }

@@ -51,7 +51,6 @@ private:
     void EnterDirectWeights();
     void SetUpPairwise();
     PairwiseOutcome CalculatePairs(const PairRows& rows);
-    PairwiseOutcome CalcWeights();
     void ComputeScores(Group g);
     void ShowCriteriaTable();
     void EnterImportance();

@@ -412,6 +412,15 @@ std::optional<qint16> round16(double v) {
     return static_cast<qint16>(r);
 }
 
+int startPosition(double stored, int lo, int hi) {
+    if (!(stored > 0.0))
+        return lo;
+    const auto rounded = round16(stored);
+    if (!rounded)
+        return hi;
+    return std::clamp<int>(*rounded, lo, hi);
+}
+
 double intPart(double v) {
     return std::floor(v);
 }

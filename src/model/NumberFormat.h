@@ -32,6 +32,12 @@ double val(const QString& text);
 // A value outside -32768..32767 (or not finite) has no such integer.
 std::optional<qint16> round16(double v);
 
+// Where a slider of lo..hi starts for a stored value: at `lo` when nothing
+// is stored (0, empty, negative), else at the value rounded halves to even
+// and kept within lo..hi, so that a damaged record cannot push it off its
+// scale. startPosition(2.5, 1, 5) == 2, startPosition(7, 1, 5) == 5.
+int startPosition(double stored, int lo, int hi);
+
 // The greatest integer not above v.
 double intPart(double v);
 

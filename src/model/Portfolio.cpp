@@ -24,6 +24,12 @@ GroupFields Portfolio::group(Group g) {
     return {CPCount, CPLabels, CPDir, CPPair, CPWeights, CPValues, CPNorm, CPWeighted, CPScore};
 }
 
+GroupValues Portfolio::group(Group g) const {
+    if (g == Group::MA)
+        return {MACount, MALabels, MADir, MAPair, MAWeights, MAValues, MANorm, MAWeighted, MAScore};
+    return {CPCount, CPLabels, CPDir, CPPair, CPWeights, CPValues, CPNorm, CPWeighted, CPScore};
+}
+
 std::pair<int, int> pairCriteria(int n, int p) {
     int number = 0;
     for (int i = 1; i < n; ++i)

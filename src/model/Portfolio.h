@@ -45,6 +45,19 @@ struct GroupFields {
     SbuValues& Score;
 };
 
+// The same fields to read only.
+struct GroupValues {
+    const qint16& Count;
+    const CriteriaTexts& Labels;
+    const PairValues& Dir;
+    const PairValues& Pair;
+    const CriteriaValues& Weights;
+    const Ratings& Values;
+    const RealTable& Norm;
+    const RealTable& Weighted;
+    const SbuValues& Score;
+};
+
 struct Portfolio {
     Portfolio();
 
@@ -97,6 +110,7 @@ struct Portfolio {
     void resetPairsToStart();
 
     GroupFields group(Group g);
+    GroupValues group(Group g) const;
 
     // The group the shared steps work on: MA while MADone is not 1, else CP
     // while CPDone is not 1, else none.

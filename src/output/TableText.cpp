@@ -117,4 +117,80 @@ QList<QStringList> rowsFromColumns(const QList<QStringList>& columns) {
     return rows;
 }
 
+QList<QStringList> separatedCells(const QString& text, QChar separator) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;  // inside a quoted part
+    bool started = false; // the cell has begun, so a quote is its own
+    bool rowOpen = false; // a row has begun
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c != QLatin1Char('"')) {
+                cell += c;
+            } else if (i + 1 < size && text[i + 1] == QLatin1Char('"')) {
+                cell += c;
+                ++i;
+            } else {
+                quoted = false;
+            }
+            continue;
+        }
+        rowOpen = true;
+        if (c == QLatin1Char('"') && !started) {
+            quoted = true;
+            started = true;
+        } else if (c == separator) {
+            row << cell;
+            cell.clear();
+            started = false;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            row << cell;
+            rows << row;
+            row.clear();
+            cell.clear();
+            started = false;
+            rowOpen = false;
+        } else {
+            cell += c;
+            started = true;
+        }
+    }
+    if (rowOpen || quoted) {
+        row << cell;
+        rows << row;
+    }
+    return rows;
+}
+
+QChar separatorOf(const QString& text) {
+    bool quoted = false;
+    bool comma = false;
+    bool semicolon = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            break;
+        if (c == QLatin1Char('\t'))
+            return c;
+        comma = comma || c == QLatin1Char(',');
+        semicolon = semicolon || c == QLatin1Char(';');
+    }
+    return !comma && semicolon ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+QString withoutFormulaGuard(const QString& cell) {
+    if (cell.size() >= 2 && cell.front() == QLatin1Char('\'') &&
+        QLatin1String("=+-@\t\r\n").contains(cell[1]))
+        return cell.mid(1);
+    return cell;
+}
+
 } // namespace qdv

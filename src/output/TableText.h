@@ -59,4 +59,22 @@ QStringList columnCells(const QString& text, const QString& lineEnd, const QStri
 // empty cell where a column is shorter.
 QList<QStringList> rowsFromColumns(const QList<QStringList>& columns);
 
+// The cells of text as tabSeparated() or commaSeparated() write it, or as a
+// spreadsheet puts a block on the clipboard or into a file: cells split at
+// `separator`, rows ended by LF, CR LF or CR, the last one also without; a
+// cell that begins with a double quote runs to its closing quote, with
+// separators and line breaks inside, and a doubled quote inside stands for
+// one. An empty text has no rows; an empty line is a row of one empty cell.
+//   separatedCells("A\t\"x\ty\"\n1\t2\n", '\t') == {{"A", "x\ty"}, {"1", "2"}}
+QList<QStringList> separatedCells(const QString& text, QChar separator);
+
+// The separator of a table's text, from its first row: a tab where it has
+// one, else a comma, else a semicolon (as spreadsheets write CSV where the
+// comma is the decimal separator), else a comma. Quoted parts do not count.
+QChar separatorOf(const QString& text);
+
+// A cell as it was before tabSeparated() or commaSeparated() kept it from
+// running as a formula: "'=SUM(A1)" -> "=SUM(A1)"; any other cell as it is.
+QString withoutFormulaGuard(const QString& cell);
+
 } // namespace qdv

@@ -19,6 +19,7 @@ namespace qdv {
 struct PairRow {
     bool firstSelected = true; // Option1 selected, else Option2
     int position = 1;          // slider 1..9
+    friend bool operator==(const PairRow&, const PairRow&) = default;
 };
 using PairRows = std::array<PairRow, MaxPairs>;
 

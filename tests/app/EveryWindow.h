@@ -9,6 +9,7 @@
 #include "entry/SBUs.h"
 #include "entry/SliderRowsDialog.h"
 #include "explore/CompareWindow.h"
+#include "explore/RatingsWindow.h"
 #include "explore/SensitivityWindow.h"
 #include "files/Form5.h"
 #include "model/Portfolio.h"
@@ -31,6 +32,8 @@ namespace qdv::test {
 struct Window {
     const char* name;
     std::function<QWidget*()> make;
+    // Laid out to be resized; every other window keeps its design size.
+    bool resizable = false;
 };
 
 inline std::vector<Window> everyWindow(Portfolio& portfolio) {
@@ -59,6 +62,7 @@ inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
     return {
         {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
         {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }},
+        {"EditRatings", [&] { return new RatingsWindow(portfolio); }, true},
     };
 }
 

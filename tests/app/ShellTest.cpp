@@ -204,6 +204,8 @@ TEST_F(Shell, MenuTable) {
         QString name; // "-" + name for a separator, ">" + name for a submenu
         QString caption;
         QKeySequence shortcut;
+        // Enabled at all times; an added item may wait for an analysis.
+        bool always = true;
     };
     struct Menu {
         QString name;
@@ -222,7 +224,8 @@ TEST_F(Shell, MenuTable) {
          {{"NewAnalysis", "&New Analysis", Qt::Key_F5},
           {">Re", "&Reanalyze...", {}},
           {"-d2", "", {}},
-          {"ResTab", "Results &Table", {}}}},
+          {"ResTab", "Results &Table", {}},
+          {"EditRatings", "&Edit Ratings...", {}, false}}},
         {"Re",
          "&Reanalyze...",
          {{"MA", "&Market Attractiveness", {}},
@@ -269,7 +272,8 @@ TEST_F(Shell, MenuTable) {
             if (!separator) {
                 EXPECT_EQ(a->text(), item.caption) << where;
                 EXPECT_EQ(a->shortcut(), item.shortcut) << where;
-                EXPECT_TRUE(a->isEnabled()) << where;
+                // The record is empty: the grid has nothing to show yet.
+                EXPECT_EQ(a->isEnabled(), item.always) << where;
             }
         }
     }

@@ -69,7 +69,10 @@ TEST_F(NoWindowIsLost, FixedWindowsAskForATitleBarWithoutBoxes) {
         EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "Qt would add its default boxes";
         EXPECT_TRUE(flags & Qt::WindowTitleHint) << "the caption names the window";
         EXPECT_FALSE(flags & Boxes);
-        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+        if (w.resizable)
+            EXPECT_NE(window->minimumSize(), window->maximumSize());
+        else
+            EXPECT_EQ(window->minimumSize(), window->maximumSize());
     }
 }
 

@@ -4,6 +4,7 @@
 // in the C locale. So do the system's words for a failed file.
 
 #include "explore/Comparison.h"
+#include "explore/RatingsGrid.h"
 #include "explore/Robustness.h"
 #include "explore/Sensitivity.h"
 #include "files/DataFile.h"
@@ -259,6 +260,35 @@ TEST_P(CommaLocale, ComparedPlannersReadAndShowAsInTheCLocale) {
     EXPECT_TRUE(
         inTheLocale.contains(QStringLiteral("Dairy\t0.70\t0.52\ttop right\t1 of 3\t0.08\t0.13\n")));
     EXPECT_TRUE(inTheLocale.contains(QStringLiteral("(planner_a.qdv)\t0.64\t0.26\t0.10\t0.03\t")));
+}
+
+TEST_P(CommaLocale, TheRatingsGridShowsAndReadsItsNumbersAsInTheCLocale) {
+    // The example's grid after a CSV of weights and ratings written with
+    // points; what it shows and what it refuses, as text.
+    auto grid = [] {
+        Portfolio p;
+        EXPECT_TRUE(files::readDataFile(fixtures::path("example.qdv"), p).ok);
+        RatingsGrid g(p);
+        g.setDirect(Group::CP);
+        const RatingsGrid::Edit read = g.importTable(
+            tableOfFile("SBU,Share,Quality,Importance\nWeight,0.35,.65,\nNorth,3,5,77\n"),
+            QStringLiteral("t.csv"));
+        QString text = read.line + QLatin1Char('\n');
+        for (int r = 0; r < g.rowCount(); ++r)
+            for (int c = 0; c < g.columnCount(); ++c)
+                text += g.text(r, c) + QLatin1Char(c + 1 < g.columnCount() ? '\t' : '\n');
+        text += g.setText(2, 2, QStringLiteral("0,5")).line;
+        return text;
+    };
+    const QString inC = grid();
+    QString inTheLocale;
+    inLocale(GetParam(), [&] { inTheLocale = grid(); });
+    EXPECT_EQ(inTheLocale.toStdString(), inC.toStdString());
+    EXPECT_EQ(inTheLocale.toStdString(), "Imported 6 cells from t.csv.\n"
+                                         "4\t4\t3\t5\t77\n"
+                                         "2\t4\t4\t4\t40\n"
+                                         "0.750\t0.250\t0.35\t0.65\t\n"
+                                         "Weight, Share: “0,5” is not a number");
 }
 
 TEST_P(CommaLocale, SystemErrorsAreNamedInEnglishAsTheMessagesAroundThem) {

@@ -201,6 +201,72 @@ TEST(TableText, ColumnTextsSplitIntoOneCellALine) {
     }
 }
 
+TEST(TableText, WhatTheWritersWriteReadsBackCellForCell) {
+    const QStringList cells = {"North",
+                               "",
+                               " Growth  ",
+                               "North, East",
+                               "Brand \"X\"",
+                               "\"",
+                               "Two\nlines",
+                               "Two\r\nlines",
+                               "a\tb",
+                               "a,\"b\"\tc\n",
+                               QStringLiteral("Zürich €"),
+                               "=HYPERLINK(\"x\")",
+                               "-2+3",
+                               "-0.50",
+                               "@SUM(A1)",
+                               "\t=1+1"};
+    for (const QString& cell : cells) {
+        SCOPED_TRACE(cell.toStdString());
+        const TextTable table{{cell, QStringLiteral("h")}, {{QStringLiteral("x"), cell}}};
+        const QList<QStringList> expected{{cell, QStringLiteral("h")}, {QStringLiteral("x"), cell}};
+        for (const auto& [text, separator] : {std::pair{tabSeparated(table), QChar(u'\t')},
+                                              std::pair{commaSeparated(table), QChar(u',')}}) {
+            QList<QStringList> read = separatedCells(text, separator);
+            for (QStringList& row : read)
+                for (QString& c : row)
+                    c = withoutFormulaGuard(c);
+            EXPECT_EQ(read, expected);
+        }
+    }
+}
+
+TEST(TableText, ABlockFromTheClipboardIsCutIntoRowsAndCells) {
+    const struct {
+        const char* name;
+        QString text;
+        QList<QStringList> rows;
+    } cases[] = {
+        {"LF after every row", "1\t2\n3\t4\n", {{"1", "2"}, {"3", "4"}}},
+        {"CR LF", "1\t2\r\n3\t4\r\n", {{"1", "2"}, {"3", "4"}}},
+        {"no line end after the last", "1\t2\n3\t4", {{"1", "2"}, {"3", "4"}}},
+        {"one cell", "5", {{"5"}}},
+        {"empty cells", "\t\t\n", {{"", "", ""}}},
+        {"an empty line between", "1\n\n2\n", {{"1"}, {""}, {"2"}}},
+        {"a quoted line break", "\"a\nb\"\t1\n", {{"a\nb", "1"}}},
+        {"a quote inside a cell", "5\"\t2\n", {{"5\"", "2"}}},
+        {"text after the closing quote", "\"a\"b\t2\n", {{"ab", "2"}}},
+        {"a quote after a closed quoted part", "\"\"x\"\t2\n", {{"x\"", "2"}}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(separatedCells(c.text, u'\t'), c.rows);
+    }
+}
+
+TEST(TableText, TheSeparatorComesFromTheFirstRow) {
+    EXPECT_EQ(separatorOf(QStringLiteral("SBU\tGrowth\nNorth\t4,5\n")), u'\t');
+    EXPECT_EQ(separatorOf(QStringLiteral("SBU,Growth\nNorth;4\n")), u',');
+    EXPECT_EQ(separatorOf(QStringLiteral("SBU;Growth\nNorth;4,5\n")), u';');
+    EXPECT_EQ(separatorOf(QStringLiteral("\"North; East\",4\n")), u',') << "quoted";
+    EXPECT_EQ(separatorOf(QStringLiteral("\"a;b\"\n")), u',') << "one column";
+    EXPECT_EQ(withoutFormulaGuard(QStringLiteral("'=1+1")), QStringLiteral("=1+1"));
+    EXPECT_EQ(withoutFormulaGuard(QStringLiteral("'North")), QStringLiteral("'North"));
+}
+
 TEST(TableText, RowsFromColumnsOfDifferentLengths) {
     const QList<QStringList> rows = rowsFromColumns({{"a1", "a2", "a3"}, {"b1"}, {}});
     const QList<QStringList> expected{{"a1", "b1", ""}, {"a2", "", ""}, {"a3", "", ""}};
