@@ -9,6 +9,7 @@
 #include "model/Portfolio.h"
 #include "support/FailingSaveFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -404,46 +404,8 @@ TEST_F(FileCommandsTest, WriteThatTheSystemRefusesNamesItsReasonAndKeepsTheOldFi
     }
 }
 
-// A file system of 64 KiB of its own for the test's lifetime, where the
-// process may mount one (root with the right to); else none.
-class SmallFileSystem {
-public:
-    SmallFileSystem() {
-        m_mounted = m_dir.isValid() && ::mount("tmpfs", name().constData(), "tmpfs",
-                                               MS_NOSUID | MS_NODEV, Options) == 0;
-    }
-    ~SmallFileSystem() {
-        if (m_mounted)
-            ::umount2(name().constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-    // Writes a file there until the file system is full.
-    void fill(const QString& file) const {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0);
-        const QByteArray block(4096, 'f');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        ::close(fd);
-    }
-    bool makeReadOnly() const {
-        return ::mount(nullptr, name().constData(), nullptr,
-                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, Options) == 0;
-    }
-
-private:
-    static constexpr const char* Options = "size=64k,mode=0755";
-    QByteArray name() const { return QFile::encodeName(m_dir.path()); }
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
-
 TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
-    SmallFileSystem small;
+    test::SmallFileSystem small;
     if (!small.mounted())
         GTEST_SKIP() << "this process may not mount a file system";
     const QString path = small.path() + QStringLiteral("/analysis.qdv");
@@ -474,7 +436,7 @@ TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
     saveRefused(full);
 
     // A full file system and an analysis that Qt only buffers until the commit.
-    small.fill(filler);
+    ASSERT_TRUE(small.fill(filler));
     fixtures::fillExample(portfolio);
     saveRefused(full);
     ASSERT_TRUE(QFile::remove(filler));
