@@ -222,6 +222,8 @@ TEST(RecoveryAtStart, DamagedCopiesAreMovedAsideWithAWarningAndNeverOffered) {
         QFile file(state.filePath(QLatin1String(d.name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(d.bytes);
+        // As the program writes its copies.
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     }
 
     test::ScriptedDialogs dialogs;
