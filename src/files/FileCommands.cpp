@@ -194,9 +194,6 @@ void FileCommands::saveData() {
         fail(WriteError, openFailure(*file, path, existed));
         return;
     }
-    // Until the new file has replaced the old one: a leftover of this save
-    // can then be told from any other file of its name.
-    std::optional<files::SaveRecord> record(std::in_place, path, file->handle());
     const datafile::WriteResult written = datafile::write(*file, m_portfolio);
     if (!written.ok) {
         file->cancelWriting();
@@ -214,6 +211,9 @@ void FileCommands::saveData() {
     // system without them (a memory stick) still takes the data.
     if (existed)
         file->setPermissions(old.permissions);
+    // From now until the new file has replaced the old one: a leftover of
+    // this save can then be told from any other file of its name.
+    std::optional<files::SaveRecord> record(std::in_place, path, file->handle());
     errno = 0;
     if (!file->commit()) {
         fail(WriteError, notWritten(ui::failureReason(*file, errno), path, existed));
