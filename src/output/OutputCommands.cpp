@@ -170,27 +170,16 @@ PlotExportResult OutputCommands::writeChart(const QString& path) const {
 }
 
 PlotExportResult OutputCommands::writePicture(const QString& path, const PlotPicture& picture) {
-    const QString name = QDir::toNativeSeparators(path);
     const std::optional<PlotFormat> format = plotFormatOf(path);
     if (!format)
-        return {false,
-                QStringLiteral("%1: only %2 files can be written.").arg(name, plotTypeNames())};
+        return {false, QStringLiteral("%1: only %2 files can be written.")
+                           .arg(QDir::toNativeSeparators(path), plotTypeNames())};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, name + QStringLiteral(": ") + file.errorString()};
-    PlotExportResult result = writePlot(file, *format, picture);
-    if (result) {
-        const ui::WriteOutcome flushed = ui::flushWhole(file);
-        result = {flushed.ok, flushed.reason};
-    }
-    if (!result) {
-        file.cancelWriting();
-        result.reason = name + QStringLiteral(": ") + result.reason;
-        return result;
-    }
-    if (!file.commit())
-        return {false, name + QStringLiteral(": ") + file.errorString()};
-    return {true, {}};
+    const QString failure = ui::saveFile(file, [&](QSaveFile& f) {
+        const PlotExportResult written = writePlot(f, *format, picture);
+        return ui::WriteOutcome{written.ok, written.reason};
+    });
+    return {failure.isEmpty(), failure};
 }
 
 QString OutputCommands::lineBreak() const {
