@@ -112,11 +112,19 @@ void FileCommands::saveData() {
     if (path.isEmpty())
         return;
     // A name typed without an extension becomes a file the dialog's "*.qdv"
-    // lists again; the message, the caption and the record name that file.
-    // A folder of that name is left to the refusal below.
+    // lists again, unless something of the name as typed is there (an older
+    // file saved without one, or a folder, which the checks below refuse);
+    // the message, the caption and the record name that file. A file of the
+    // name with ".qdv" is not replaced unasked.
     if (files::refusedName(path).isEmpty() &&
-        files::stateOf(path).kind != files::PathState::Kind::Folder) {
+        files::stateOf(path).kind == files::PathState::Kind::Missing) {
         if (const QString named = files::withDataFileExtension(path); named != path) {
+            if (files::stateOf(named).kind == files::PathState::Kind::Regular &&
+                ui::messageBox(
+                    QDir::toNativeSeparators(named) + QStringLiteral(" already exists.") +
+                        m_portfolio.CrLf + QStringLiteral("Replace it?"),
+                    ui::YesNo | ui::Exclamation, QStringLiteral("Save Data")) != ui::Answer::Yes)
+                return;
             path = named;
             m_portfolio.FilePath = named;
             m_window.setFileCaption(QFileInfo(named).fileName());

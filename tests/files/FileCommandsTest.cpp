@@ -192,6 +192,72 @@ TEST_F(FileCommandsTest, ANameWithoutExtensionIsSavedAsAQdvFileAndSaidSo) {
     }
 }
 
+TEST_F(FileCommandsTest, ANameTypedWithoutExtensionNeverReplacesAnotherFileUnasked) {
+    fixtures::fillExample(portfolio);
+    const QString plan = inDir(QStringLiteral("plan"));
+    const QString planQdv = inDir(QStringLiteral("plan.qdv"));
+    const QString question =
+        planQdv + QStringLiteral(" already exists.\r\nReplace it?"); // the full path, as shown
+    const struct {
+        const char* name;
+        bool bare;          // a file "plan" is there
+        bool qdv;           // a file "plan.qdv" is there
+        const char* answer; // to the question, nullptr: none asked
+        const char* saved;  // the file written, nullptr: none
+        const char* caption;
+    } cases[] = {
+        {"an old file of the name as typed is saved back", true, true, nullptr, "plan", "PLAN"},
+        {"only that file there", true, false, nullptr, "plan", "PLAN"},
+        {"the .qdv file replaced on Yes", false, true, "Yes", "plan.qdv", "PLAN.QDV"},
+        {"nothing written on No", false, true, "No", nullptr, "PLAN"},
+        {"neither there", false, false, nullptr, "plan.qdv", "PLAN.QDV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bare)
+            writeFile(plan, "the old bare file");
+        if (c.qdv)
+            writeFile(planQdv, "the old qdv file");
+        test::ScriptedDialogs answers;
+        if (c.answer)
+            answers.answerMessage(QLatin1String(c.answer) == QLatin1String("Yes") ? ui::Answer::Yes
+                                                                                  : ui::Answer::No);
+        choose(plan);
+        commands.saveData();
+
+        QList<test::ShownMessage> shown = answers.messages();
+        if (c.answer) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown[0].prompt, question);
+            EXPECT_EQ(shown[0].style, 52);
+            EXPECT_EQ(shown[0].title, QStringLiteral("Save Data"));
+            shown.removeFirst();
+        }
+        EXPECT_EQ(answers.unexpected(), 0);
+        const QString saved = c.saved ? inDir(QLatin1String(c.saved)) : QString();
+        if (c.saved) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].prompt, QStringLiteral("Data successfully saved to:\r\n") + saved);
+            EXPECT_EQ(contents(saved), fixtures::bytes("example.qdv"));
+        } else {
+            EXPECT_TRUE(shown.isEmpty());
+        }
+        EXPECT_EQ(window.windowTitle(),
+                  QStringLiteral("Quadrivel V 1.01 for Windows - [%1]").arg(c.caption));
+        if (c.bare && saved != plan) {
+            EXPECT_EQ(contents(plan), QByteArray("the old bare file"));
+        }
+        if (c.qdv && saved != planQdv) {
+            EXPECT_EQ(contents(planQdv), QByteArray("the old qdv file"));
+        }
+        if (!c.bare && saved != plan) {
+            EXPECT_FALSE(QFileInfo::exists(plan));
+        }
+        QFile::remove(plan);
+        QFile::remove(planQdv);
+    }
+}
+
 TEST_F(FileCommandsTest, LoadTakesOverTheFileAndReportsIt) {
     const QString path = fixtures::path("example.qdv");
     choose(path);
