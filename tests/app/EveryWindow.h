@@ -4,6 +4,7 @@
 #include "app/AnzDat.h"
 #include "app/Form8.h"
 #include "app/QDV.h"
+#include "app/RecoveryDialog.h"
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
@@ -31,6 +32,8 @@ namespace qdv::test {
 struct Window {
     const char* name;
     std::function<QWidget*()> make;
+    // A window of our own that the user may size; the others keep theirs.
+    bool resizable = false;
 };
 
 inline std::vector<Window> everyWindow(Portfolio& portfolio) {
@@ -59,6 +62,14 @@ inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
     return {
         {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
         {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }},
+        {"RecoveryDialog",
+         [&] {
+             const QDateTime at(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC);
+             return new RecoveryDialog({{QStringLiteral("Example Ltd"), 2, at},
+                                        {QStringLiteral("Acme"), 10, at.addDays(-1)}},
+                                       &host);
+         },
+         true},
     };
 }
 
