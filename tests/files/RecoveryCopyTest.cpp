@@ -179,6 +179,17 @@ TEST(RecoveryFile, ADamagedFileIsRefusedWithItsReason) {
     }
 }
 
+TEST(RecoveryFile, TheFuzzSeedsAreWholeCopies) {
+    // The fuzzer's mutator keeps a copy whole; its seeds start whole.
+    const QDir seeds(QStringLiteral(QUADRIVEL_RECOVERY_CORPUS));
+    const QStringList names = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        const DecodedCopy copy = decodeCopy(contentOf(seeds.filePath(name)));
+        EXPECT_TRUE(copy.ok) << name.toStdString() << ": " << copy.reason.toStdString();
+    }
+}
+
 TEST(RecoveryFolder, FollowsXdgStateHome) {
     const QByteArray oldState = qgetenv("XDG_STATE_HOME");
     const QByteArray oldHome = qgetenv("HOME");
