@@ -198,67 +198,59 @@ TEST(RecoveryAtStart, NoDeletesTheCopy) {
     window.hide();
 }
 
+// A start whose window of several copies answers `choice`; what it listed,
+// as "company SBUs time".
+struct StartChoosing {
+    explicit StartChoosing(RecoveryDialog::Choice choice) {
+        started = test::startProgram(window, QString(), [this, choice](RecoveryCommands& r) {
+            r.setCopiesChooser([this, choice](const std::vector<RecoveryDialog::Entry>& entries) {
+                for (const RecoveryDialog::Entry& e : entries)
+                    listed << e.company + QStringLiteral(" ") + QString::number(e.sbus) +
+                                  QStringLiteral(" ") + e.changed.toString(Qt::ISODate);
+                return choice;
+            });
+        });
+    }
+    ~StartChoosing() { window.hide(); }
+
+    test::ScriptedDialogs dialogs;
+    Portfolio portfolio;
+    QDV window{portfolio};
+    bool started = false;
+    QStringList listed;
+};
+
 TEST(RecoveryAtStart, SeveralCopiesAreOfferedInOneWindowNewestFirst) {
     leaveCopy(example(QStringLiteral("Older Ltd")), at(9, 0));
     leaveCopy(beforeImportance(QStringLiteral("Newest Ltd")), at(11, 0));
     leaveCopy(beforeImportance(QStringLiteral("Middle Ltd")), at(10, 0));
-    using Entry = RecoveryDialog::Entry;
-    const auto listed = [](const std::vector<Entry>& entries) {
-        QStringList all;
-        for (const Entry& e : entries)
-            all << e.company + QStringLiteral(" ") + QString::number(e.sbus) + QStringLiteral(" ") +
-                       e.changed.toString(Qt::ISODate);
-        return all;
-    };
     {
         // Newest discarded, Middle restored; Older waits.
-        test::ScriptedDialogs dialogs;
-        std::vector<Entry> shown;
-        Portfolio portfolio;
-        QDV window(portfolio);
-        ASSERT_TRUE(test::startProgram(window, QString(), [&](RecoveryCommands& r) {
-            r.setCopiesChooser([&](const std::vector<Entry>& entries) {
-                shown = entries;
-                return RecoveryDialog::Choice{1, {0}};
-            });
-        }));
-        EXPECT_EQ(listed(shown), (QStringList{"Newest Ltd 2 2024-05-01T11:00:00Z",
-                                              "Middle Ltd 2 2024-05-01T10:00:00Z",
-                                              "Older Ltd 2 2024-05-01T09:00:00Z"}));
-        EXPECT_EQ(portfolio.CompanyDest, QStringLiteral("Middle Ltd"));
-        EXPECT_EQ(prompts(dialogs), QStringList{ImportanceNext}) << "no question besides";
-        window.hide();
+        StartChoosing start({1, {0}});
+        ASSERT_TRUE(start.started);
+        EXPECT_EQ(start.listed, (QStringList{"Newest Ltd 2 2024-05-01T11:00:00Z",
+                                             "Middle Ltd 2 2024-05-01T10:00:00Z",
+                                             "Older Ltd 2 2024-05-01T09:00:00Z"}));
+        EXPECT_EQ(start.portfolio.CompanyDest, QStringLiteral("Middle Ltd"));
+        EXPECT_EQ(prompts(start.dialogs), QStringList{ImportanceNext}) << "no question besides";
     }
-    // The restored analysis is still unsaved; the one not chosen waits.
     {
-        test::ScriptedDialogs next;
-        std::vector<Entry> shown;
-        Portfolio portfolio;
-        QDV window(portfolio);
-        ASSERT_TRUE(test::startProgram(window, QString(), [&](RecoveryCommands& r) {
-            r.setCopiesChooser([&](const std::vector<Entry>& entries) {
-                shown = entries;
-                return RecoveryDialog::Choice{}; // keep all for later
-            });
-        }));
-        EXPECT_EQ(listed(shown), (QStringList{"Middle Ltd 2 2024-05-01T10:00:00Z",
-                                              "Older Ltd 2 2024-05-01T09:00:00Z"}));
-        EXPECT_TRUE(next.messages().isEmpty());
-        EXPECT_EQ(portfolio, startRecord()) << "nothing restored";
+        // The restored analysis is still unsaved; the one not chosen waits.
+        // Kept all for later:
+        StartChoosing next({});
+        ASSERT_TRUE(next.started);
+        EXPECT_EQ(next.listed, (QStringList{"Middle Ltd 2 2024-05-01T10:00:00Z",
+                                            "Older Ltd 2 2024-05-01T09:00:00Z"}));
+        EXPECT_TRUE(next.dialogs.messages().isEmpty());
+        EXPECT_EQ(next.portfolio, startRecord()) << "nothing restored";
         EXPECT_EQ(copiesLeft().size(), 2);
-        window.hide();
     }
-    // Both discarded at the next start.
-    test::ScriptedDialogs last;
-    Portfolio portfolio;
-    QDV window(portfolio);
-    ASSERT_TRUE(test::startProgram(window, QString(), [&](RecoveryCommands& r) {
-        r.setCopiesChooser([](const std::vector<Entry>&) {
-            return RecoveryDialog::Choice{-1, {0, 1}};
-        });
-    }));
+    {
+        // Both discarded at the next start.
+        StartChoosing last({-1, {0, 1}});
+        ASSERT_TRUE(last.started);
+    }
     EXPECT_EQ(copiesLeft(), QStringList());
-    window.hide();
 }
 
 TEST(RecoveryAtStart, TheWindowOfSeveralCopiesRestoresTheOneChosen) {

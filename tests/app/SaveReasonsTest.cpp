@@ -132,15 +132,14 @@ TEST(SaveReasons, AFullOrReadOnlyDiskIsNamedAlikeByEveryCommand) {
         GTEST_SKIP() << "this process may not mount a file system";
     Writers writers;
     const QString filler = small.path() + QStringLiteral("/filler");
-    for (const auto& command : Commands) {
-        const QString path =
-            small.path() + QStringLiteral("/plan.") + QLatin1String(command.suffix);
-        ASSERT_TRUE(writeFile(path, "the old file"));
-    }
+    const auto pathOf = [&](const auto& command) {
+        return small.path() + QStringLiteral("/plan.") + QLatin1String(command.suffix);
+    };
+    for (const auto& command : Commands)
+        ASSERT_TRUE(writeFile(pathOf(command), "the old file"));
     ASSERT_TRUE(small.fill(filler));
     for (const auto& command : Commands) {
-        const QString path =
-            small.path() + QStringLiteral("/plan.") + QLatin1String(command.suffix);
+        const QString path = pathOf(command);
         EXPECT_EQ((writers.*command.write)(path),
                   QLatin1String(command.heading) +
                       QStringLiteral("\r\nThe file could not be written (No space left on "
@@ -151,9 +150,7 @@ TEST(SaveReasons, AFullOrReadOnlyDiskIsNamedAlikeByEveryCommand) {
     ASSERT_TRUE(QFile::remove(filler));
     ASSERT_TRUE(small.makeReadOnly());
     for (const auto& command : Commands) {
-        const QString path =
-            small.path() + QStringLiteral("/plan.") + QLatin1String(command.suffix);
-        EXPECT_EQ((writers.*command.write)(path),
+        EXPECT_EQ((writers.*command.write)(pathOf(command)),
                   QLatin1String(command.heading) +
                       QStringLiteral("\r\nThe folder does not accept new files (Read-only file "
                                      "system): ") +
