@@ -4,6 +4,7 @@
 #include "files/DataFile.h"
 #include "files/FileAccess.h"
 #include "files/PrivateFolder.h"
+#include "files/SaveLeftovers.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
 #include "ui/FileWriting.h"
@@ -30,7 +31,6 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -88,12 +88,10 @@ bool take(QLockFile& lock) {
 // writing a file without a name there as a lock file is written; empty
 // when that works or cannot be tried.
 QString writeProblem(const QString& folder) {
-#ifdef Q_OS_UNIX
+    if (const int error = ui::writeAccessError(folder); error != 0)
+        return ui::systemErrorText(error);
+#if defined(Q_OS_UNIX) && defined(O_TMPFILE)
     const QByteArray name = QFile::encodeName(folder);
-    struct statvfs mount {};
-    if (::statvfs(name.constData(), &mount) == 0 && (mount.f_flag & ST_RDONLY))
-        return ui::systemErrorText(EROFS);
-#ifdef O_TMPFILE
     const int fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EOPNOTSUPP || errno == EISDIR ? QString() : ui::systemErrorText(errno);
@@ -103,9 +101,6 @@ QString writeProblem(const QString& folder) {
     ::close(fd);
     if (!written)
         return ui::systemErrorText(error);
-#endif
-#else
-    Q_UNUSED(folder);
 #endif
     return QString();
 }
@@ -537,15 +532,8 @@ namespace {
 // <instance>.recovery.XXXXXX: the new copy that a writer killed between the
 // write and the rename of its QSaveFile left; the copy it names otherwise.
 QString tempCopyOf(const QString& name) {
-    const qsizetype dot = name.size() - 7;
-    if (dot <= Suffix.size() || name[dot] != u'.' || !name.left(dot).endsWith(Suffix))
-        return QString();
-    for (qsizetype i = dot + 1; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
-            return QString();
-    }
-    return name.left(dot);
+    const QString copy = name.left(name.lastIndexOf(u'.'));
+    return copy.endsWith(Suffix) && files::isLeftoverName(name, copy) ? copy : QString();
 }
 
 // Runs `what` while holding the lock of `copy`, when no running instance

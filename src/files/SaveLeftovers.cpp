@@ -56,19 +56,6 @@ bool parseRecordName(const QString& name, dev_t& device, ino_t& inode) {
     return deviceOk && inodeOk && recordName(device, inode) == name;
 }
 
-// NAME followed by a dot and six letters or digits, as QSaveFile names its
-// new file.
-bool leftoverName(const QString& entry, const QString& name) {
-    if (entry.size() != name.size() + 7 || !entry.startsWith(name) || entry[name.size()] != u'.')
-        return false;
-    for (qsizetype i = name.size() + 1; i < entry.size(); ++i) {
-        const char16_t c = entry[i].unicode();
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
-}
-
 std::chrono::system_clock::time_point modified(const struct stat& info) {
     return std::chrono::system_clock::time_point(
         std::chrono::duration_cast<std::chrono::system_clock::duration>(
@@ -192,7 +179,7 @@ Recorded findRecorded(const Record& r, dev_t device, ino_t inode) {
         return found;
     }
     while (const dirent* e = ::readdir(dir)) {
-        if (!leftoverName(QFile::decodeName(e->d_name), name))
+        if (!isLeftoverName(QFile::decodeName(e->d_name), name))
             continue;
         const QByteArray path = folder + '/' + e->d_name;
         struct stat info {};
@@ -215,6 +202,17 @@ Recorded findRecorded(const Record& r, dev_t device, ino_t inode) {
 #endif
 
 } // namespace
+
+bool isLeftoverName(const QString& entry, const QString& name) {
+    if (entry.size() != name.size() + 7 || !entry.startsWith(name) || entry[name.size()] != u'.')
+        return false;
+    for (qsizetype i = name.size() + 1; i < entry.size(); ++i) {
+        const char16_t c = entry[i].unicode();
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
+}
 
 QString saveRecordFolder() {
     return recovery::stateFolder() + QStringLiteral("/saving");

@@ -29,6 +29,10 @@ namespace qdv::files {
 // $XDG_STATE_HOME/quadrivel/saving, by default ~/.local/state/quadrivel/saving.
 QString saveRecordFolder();
 
+// `entry` is the name QSaveFile gives the new file of a save of `name`:
+// NAME, a dot and six letters or digits.
+bool isLeftoverName(const QString& entry, const QString& name);
+
 // When this process began, near enough: when the program was loaded.
 std::chrono::system_clock::time_point processStart();
 

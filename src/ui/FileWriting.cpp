@@ -43,18 +43,6 @@ int syncFile(int fd) {
 #endif
 }
 
-#ifdef Q_OS_UNIX
-// The error number of a check whether this process may write at `path`,
-// as its effective user; 0 when it may.
-int writeAccessError(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct statvfs mount {};
-    if (::statvfs(name.constData(), &mount) == 0 && (mount.f_flag & ST_RDONLY))
-        return EROFS;
-    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-#endif
-
 QString withOldFile(const QString& reason, bool existed) {
     return existed ? reason + QStringLiteral("\r\nThe old file is left as it was.") : reason;
 }
@@ -120,6 +108,18 @@ WriteOutcome flushWhole(QFileDevice& file) {
 
 void setFileSync(std::function<int(int fd)> sync) {
     fileSync() = std::move(sync);
+}
+
+int writeAccessError(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct statvfs mount {};
+    if (::statvfs(name.constData(), &mount) == 0 && (mount.f_flag & ST_RDONLY))
+        return EROFS;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+#else
+    return QFileInfo(path).isWritable() ? 0 : EACCES;
+#endif
 }
 
 #ifdef Q_OS_UNIX
@@ -192,14 +192,10 @@ QString openFailure(const QFileDevice& file, int error, const QString& path, boo
         return state.kind == PathState::Kind::Unknown
                    ? state.error
                    : QStringLiteral("This is not a folder: ") + shown(folder);
-#ifdef Q_OS_UNIX
     // A read-only mount is named as such, whatever the file's bits say.
     const int folderError = writeAccessError(folder);
     if (existed && folderError != EROFS && writeAccessError(path) == EACCES)
         return QStringLiteral("The file is read-only: ") + shown(path);
-#else
-    const int folderError = 0;
-#endif
     return withOldFile(
         QStringLiteral("The folder does not accept new files (%1): %2")
             .arg(folderError != 0 ? systemErrorText(folderError) : failureReason(file, error),

@@ -47,6 +47,11 @@ WriteOutcome flushWhole(QFileDevice& file);
 // fsync (0, or -1 with errno set). An empty function restores fsync.
 void setFileSync(std::function<int(int fd)> sync);
 
+// The error number (errno) of a check whether this process, as its
+// effective user, may write at `path`: EROFS on a read-only mount whatever
+// the bits say; 0 when it may.
+int writeAccessError(const QString& path);
+
 // What lies at a path, following symbolic links.
 struct PathState {
     enum class Kind {
