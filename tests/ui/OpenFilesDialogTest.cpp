@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,8 +79,15 @@ TEST(OpenFilesDialog, EveryNameChosenComesBackEvenWhatIsNoFile) {
         {"pipe.qdv", {"pipe.qdv"}},
     };
     for (const auto& c : cases) {
+        bool listed = false;
         test::ModalDriver driver;
         driver.expect<QFileDialog>([&](QFileDialog* dialog) {
+            // Chosen once the folder is listed, as a user sees it: its four
+            // entries, the FIFO and the loop among them.
+            if (auto* model = dialog->findChild<QFileSystemModel*>()) {
+                listed = QTest::qWaitFor(
+                    [&] { return model->rowCount(model->index(dir.path())) == 4; }, 5000);
+            }
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 name->setText(QLatin1String(c.typed));
             QMetaObject::invokeMethod(dialog, "accept");
@@ -89,6 +98,7 @@ TEST(OpenFilesDialog, EveryNameChosenComesBackEvenWhatIsNoFile) {
                                 QStringLiteral("QDV data files (*.qdv)"), dir.path());
         EXPECT_TRUE(driver.done()) << c.typed;
         EXPECT_TRUE(driver.failures().isEmpty()) << c.typed << ": " << driver.report();
+        EXPECT_TRUE(listed) << c.typed;
         QStringList names;
         for (const QString& path : chosen)
             names << QFileInfo(path).fileName();
