@@ -3,6 +3,7 @@
 // what is made private, and what is refused, with its reason.
 
 #include "files/PrivateFolder.h"
+#include "support/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <iostream>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,13 +29,6 @@ int modeOf(const QString& path) {
 
 bool setMode(const QString& path, int mode) {
     return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
-}
-
-// Another user's, where this process may give a file away (root).
-bool giveAway(const QString& path) {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody &&
-           ::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
 }
 
 bool makeFile(const QString& path, int mode) {
@@ -71,8 +64,8 @@ TEST(PrivateFolder, IsMadeForTheUserAloneOrTakenOnlyWhenItIsTheirs) {
          [](const QString& p) { return QDir().mkpath(QFileInfo(p).path()) && makeFile(p, 0600); },
          false, "is not a folder", -2},
         {"another user's, 0777",
-         [](const QString& p) { return QDir().mkpath(p) && setMode(p, 0777) && giveAway(p); }, true,
-         "belongs to another user", 0777},
+         [](const QString& p) { return QDir().mkpath(p) && setMode(p, 0777) && test::giveAway(p); },
+         true, "belongs to another user", 0777},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -140,8 +133,9 @@ TEST(PrivateFile, IsARegularFileOfTheUsersWithMode0600) {
         {"a link to a 0600 file", [&](const QString& p) { return QFile::link(own, p); }, false,
          false, false},
         {"a folder", [](const QString& p) { return QDir().mkdir(p); }, false, false, false},
-        {"another user's, 0600", [](const QString& p) { return makeFile(p, 0600) && giveAway(p); },
-         true, false, false},
+        {"another user's, 0600",
+         [](const QString& p) { return makeFile(p, 0600) && test::giveAway(p); }, true, false,
+         false},
         {"missing", [](const QString&) { return true; }, false, false, false},
     };
     int n = 0;

@@ -7,6 +7,7 @@
 #include "files/FileAccess.h"
 #include "files/FileFixtures.h"
 #include "model/Portfolio.h"
+#include "support/OtherUser.h"
 #include "support/SmallFileSystem.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <sys/stat.h>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -88,13 +88,6 @@ struct Writer {
     QStringList reports;
     QStringList alerts;
 };
-
-// Another user's, where this process may give a file away (root).
-bool giveAway(const QString& path) {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody &&
-           ::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
-}
 
 // Gives the file a last change `age` ago.
 bool agedBy(const QString& path, std::chrono::seconds age) {
@@ -684,7 +677,7 @@ TEST_F(Recovery, ACopyThatIsNotTheUsersOwnIsNeverOffered) {
     ASSERT_TRUE(QFile::link(good, link));
     const QString planted = state.filePath(QStringLiteral("planted.recovery"));
     ASSERT_TRUE(writeFile(planted, bytes));
-    const bool given = giveAway(planted);
+    const bool given = test::giveAway(planted);
     if (!given) {
         ASSERT_TRUE(QFile::remove(planted)) << "only root gives a file away";
     }
@@ -741,7 +734,7 @@ TEST_F(Recovery, AStateFolderOthersCouldWriteIsRefusedOrMadeTheUsersAlone) {
     // Another user's folder.
     ASSERT_TRUE(QFile::remove(folder()));
     ASSERT_TRUE(QDir().rename(elsewhere, folder()));
-    if (!giveAway(folder()))
+    if (!test::giveAway(folder()))
         return; // only root gives a folder away
     EXPECT_TRUE(staleCopies(folder()).empty());
     Writer other(folder());
@@ -768,7 +761,7 @@ TEST_F(Recovery, TheNewCopyOfAKilledWriterGoesOnceItsInstanceEnded) {
         ASSERT_TRUE(writeFile(path, contentOf(copy)));
     const QString others = copy + QStringLiteral(".Zz99Yy");
     ASSERT_TRUE(writeFile(others, contentOf(copy)));
-    const bool given = giveAway(others);
+    const bool given = test::giveAway(others);
 
     EXPECT_TRUE(staleCopies(folder()).empty());
     EXPECT_TRUE(QFileInfo::exists(left)) << "its writer still runs";

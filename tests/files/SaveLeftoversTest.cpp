@@ -4,6 +4,7 @@
 
 #include "files/SaveLeftovers.h"
 #include "files/InterruptedSaves.h"
+#include "support/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,6 @@
 #include <iostream>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,13 +45,6 @@ QString recordNameOf(const QString& path) {
     const struct stat info = statOf(path);
     return QString::number(quint64(info.st_dev), 16) + u'-' +
            QString::number(quint64(info.st_ino), 16);
-}
-
-// Another user's, where this process may give a file away (root).
-bool giveAway(const QString& path) {
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody &&
-           ::lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
 }
 
 QByteArray contents(const QString& path) {
@@ -224,7 +217,7 @@ TEST_F(SaveLeftovers, ALeftoverThatIsNoLongerAsTheSaveLeftItIsKept) {
              return QStringList{l, link};
          }},
         {"another user's",
-         [](const QString& l) { return giveAway(l) ? QStringList{l} : QStringList(); }},
+         [](const QString& l) { return test::giveAway(l) ? QStringList{l} : QStringList(); }},
     };
     for (const auto& c : cases) {
         const QString leftover = test::interruptedSave(target);
@@ -309,7 +302,7 @@ TEST_F(SaveLeftovers, RecordsAreKeptInFoldersOfTheUsersAlone) {
 
     // Records in a folder of another user's are not looked at.
     ASSERT_TRUE(test::writtenBefore(leftover, 1h));
-    if (!giveAway(files::saveRecordFolder())) {
+    if (!test::giveAway(files::saveRecordFolder())) {
         std::cout << "skipped (only root gives a folder away): another user's folder\n";
         return;
     }
