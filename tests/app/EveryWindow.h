@@ -24,7 +24,7 @@
 #include <vector>
 
 // Every window of the program with its design name, each made afresh, for
-// the checks that hold for all of them: the described windows, and the
+// the checks that hold for all of them: the design's own windows, and the
 // additions beside them.
 
 namespace qdv::test {
@@ -56,7 +56,7 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
     };
 }
 
-// The windows beside the described chain, which show what the main window
+// The windows beside the chain of the design, which show what the main window
 // `host` exports through its commands.
 inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
     return {

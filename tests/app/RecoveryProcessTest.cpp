@@ -210,7 +210,7 @@ TEST(RecoveryProcess, AConfirmedQuitLeavesTheCopyForTheNextStart) {
     ASSERT_TRUE(program.readReport());
     EXPECT_EQ(program.messages().value(program.messages().size() - 1),
               QStringLiteral("Quit QDV?: Are you sure?"))
-        << "the described confirmation";
+        << "the confirmation of Quit";
     NewStart start({ui::Answer::Yes});
     ASSERT_TRUE(start.started);
     ASSERT_EQ(start.dialogs.messages().size(), 2);

@@ -64,7 +64,7 @@ QString leaveCopy(const Portfolio& record, const QDateTime& when,
     return copy.path();
 }
 
-// The question as the issue words it, the date in the user's locale.
+// The question the program asks, the date in the user's locale.
 QString question(const char* company, int sbus, const QDateTime& when) {
     return QStringLiteral("An analysis of ") + QLatin1String(company) + QStringLiteral(" (") +
            QString::number(sbus) + QStringLiteral(" SBUs), last changed on ") +

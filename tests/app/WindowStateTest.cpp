@@ -50,7 +50,7 @@ bool comesBackFromMinimised(QWidget* window) {
 class NoWindowIsLost : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(ui::dialogSeam(), nullptr); }
-    // The described windows and the additions beside them.
+    // The design's windows and the additions beside them.
     std::vector<Window> allWindows() {
         std::vector<Window> all = test::everyWindow(portfolio);
         for (const Window& added : test::everyAddedWindow(portfolio, host))

@@ -168,7 +168,7 @@ TEST(NumberItems, FormatWithThePrecisionOfTheValue) {
     EXPECT_EQ(*formatValue(Value::number(0.1)), QStringLiteral(".1"));
 }
 
-// ------------------------------------------------------- the Part's files
+// ------------------------------------------------------ the design's files
 
 TEST(DataFile, ExampleIsWrittenByteForByteAndReadBackExactly) {
     Portfolio model;
