@@ -4,7 +4,8 @@
 # then builds the program as users and distributions do and checks the Debian
 # package made from the Release build, runs the benchmark once briefly, runs
 # the suite again under address and undefined-behaviour sanitizers, and fuzzes
-# the data file reader for a bounded time. Warnings are errors in every build.
+# the data file and recovery copy readers for a bounded time. Warnings are
+# errors in every build.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +39,9 @@ bash scripts/test-sanitized.sh
 
 # Fuzzing: clang's libFuzzer with address and undefined-behaviour sanitizers,
 # in a build of its own. Any crash, hang (-timeout), leak or excess memory
-# fails the run. The committed corpus is copied so that it stays as it is.
+# fails the run. The committed corpora are copied so that they stay as they
+# are. The fuzz time is shared between the data file reader and the recovery
+# copy reader.
 fuzz_seconds=60
 generator=()
 if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
@@ -49,15 +52,23 @@ fi
 cmake --build build-fuzz --parallel "$(nproc)"
 work=.fuzz-work
 rm -rf "$work"
-mkdir -p "$work/corpus"
-cp fuzz/corpus/* "$work/corpus/"
-echo "Fuzzing the data file reader for ${fuzz_seconds}s ..."
-if ! build-fuzz/fuzz/datafile_fuzzer "$work/corpus" -max_total_time="$fuzz_seconds" \
-    -rss_limit_mb=2048 -timeout=10 -max_len=8192 -artifact_prefix="$work/" \
-    -dict=fuzz/datafile.dict \
-    -print_final_stats=1 >"$work/fuzz.log" 2>&1; then
-  tail -n 60 "$work/fuzz.log"
-  echo "Fuzzing failed; the input that failed is in $work/" >&2
-  exit 1
-fi
-grep -E '^(Done|stat::number_of_executed_units)' "$work/fuzz.log" || true
+# fuzz TARGET CORPUS WHAT [OPTION...]: TARGET on a copy of fuzz/CORPUS for
+# its share of the time; the log and any failing input go to $work/TARGET.
+fuzz() {
+  local target=$1 corpus=$2 what=$3
+  shift 3
+  local dir="$work/$target"
+  mkdir -p "$dir/corpus"
+  cp "fuzz/$corpus"/* "$dir/corpus/"
+  echo "Fuzzing the $what for $((fuzz_seconds / 2))s ..."
+  if ! "build-fuzz/fuzz/$target" "$dir/corpus" -max_total_time="$((fuzz_seconds / 2))" \
+      -rss_limit_mb=2048 -timeout=10 -max_len=8192 -artifact_prefix="$dir/" \
+      -print_final_stats=1 "$@" >"$dir/fuzz.log" 2>&1; then
+    tail -n 60 "$dir/fuzz.log"
+    echo "Fuzzing failed; the input that failed is in $dir/" >&2
+    exit 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units)' "$dir/fuzz.log" || true
+}
+fuzz datafile_fuzzer corpus "data file reader" -dict=fuzz/datafile.dict
+fuzz recovery_copy_fuzzer recovery-corpus "recovery copy reader"

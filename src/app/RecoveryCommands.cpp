@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/RecoveryCommands.h"
 
+#include "app/NextStep.h"
 #include "app/QDV.h"
 #include "files/FileCommands.h"
 #include "flow/AnalysisCommands.h"
@@ -8,6 +9,7 @@
 #include "ui/Dialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace qdv {
@@ -24,6 +26,12 @@ QString shown(const QString& path) {
 
 RecoveryCommands::RecoveryCommands(QDV& window, const QString& folder)
     : QObject(&window), m_window(window), m_analysis(window.analysisCommands()), m_copy(folder) {
+    setCopiesChooser({});
+    // From the copy's own thread as well: told from the event loop.
+    m_copy.setAlert([this](const QString& reason) {
+        QMetaObject::invokeMethod(
+            this, [this, reason] { tellNotKept(reason); }, Qt::QueuedConnection);
+    });
     m_copy.markSaved(m_window.portfolio(), QString());
     m_analysis->setStepListener([this] { recordMayHaveChanged(); });
     connect(&window, &QDV::recordChanged, this, &RecoveryCommands::recordMayHaveChanged);
@@ -32,39 +40,73 @@ RecoveryCommands::RecoveryCommands(QDV& window, const QString& folder)
 }
 
 RecoveryCommands::~RecoveryCommands() {
+    m_copy.setAlert({});
     if (m_analysis)
         m_analysis->setStepListener({});
+}
+
+void RecoveryCommands::setCopiesChooser(CopiesChooser chooser) {
+    if (!chooser) {
+        chooser = [this](const std::vector<RecoveryDialog::Entry>& entries) {
+            RecoveryDialog dialog(entries, &m_window);
+            dialog.exec();
+            return dialog.choice();
+        };
+    }
+    m_chooser = std::move(chooser);
 }
 
 void RecoveryCommands::recordMayHaveChanged() {
     m_copy.recordChanged(m_window.portfolio(), m_window.windowTitle());
 }
 
+void RecoveryCommands::tellNotKept(const QString& reason) {
+    if (m_toldNotKept)
+        return;
+    m_toldNotKept = true;
+    ui::beep();
+    ui::messageBox(QStringLiteral("Unsaved work cannot be kept for recovery: ") + reason,
+                   ui::Exclamation, Title);
+}
+
 bool RecoveryCommands::offerStaleCopies() {
     std::vector<recovery::StaleCopy> copies = recovery::staleCopies(m_copy.folder());
-    const QString& crlf = m_window.portfolio().CrLf;
+    std::vector<recovery::StaleCopy> whole;
     for (recovery::StaleCopy& copy : copies) {
-        if (copy.damaged()) {
+        if (copy.damaged())
             warnDamaged(copy, copy.reason());
-            continue;
-        }
+        else
+            whole.push_back(std::move(copy));
+    }
+    if (whole.empty())
+        return false;
+    if (whole.size() == 1) {
+        recovery::StaleCopy& copy = whole.front();
         // The date is no number of the analysis: it is shown as the user's
         // locale writes dates.
         const QString changed =
             QLocale::system().toString(copy.stamp().changed.toLocalTime(), QLocale::ShortFormat);
-        const QString question =
-            QStringLiteral("An analysis of ") + copy.companyName() + QStringLiteral(" (") +
-            format(copy.sbuCount(), QStringLiteral("0")) +
-            QStringLiteral(" SBUs), last changed on ") + changed +
-            QStringLiteral(", was not saved.") + crlf + QStringLiteral("Restore it?");
-        if (ui::messageBox(question, ui::YesNoQuestion, Title) == ui::Answer::Yes) {
-            if (restore(copy))
-                return true;
-            continue;
-        }
+        const QString question = QStringLiteral("An analysis of ") + copy.companyName() +
+                                 QStringLiteral(" (") +
+                                 format(copy.sbuCount(), QStringLiteral("0")) +
+                                 QStringLiteral(" SBUs), last changed on ") + changed +
+                                 QStringLiteral(", was not saved.") + m_window.portfolio().CrLf +
+                                 QStringLiteral("Restore it?");
+        if (ui::messageBox(question, ui::YesNoQuestion, Title) == ui::Answer::Yes)
+            return restore(copy);
         copy.discard();
+        return false;
     }
-    return false;
+    std::vector<RecoveryDialog::Entry> entries;
+    for (const recovery::StaleCopy& copy : whole)
+        entries.push_back({copy.companyName(), copy.sbuCount(), copy.stamp().changed});
+    const RecoveryDialog::Choice choice = m_chooser(entries);
+    for (int i : choice.discard)
+        if (i >= 0 && i < int(whole.size()) && i != choice.restore)
+            whole[std::size_t(i)].discard();
+    if (choice.restore < 0 || choice.restore >= int(whole.size()))
+        return false;
+    return restore(whole[std::size_t(choice.restore)]);
 }
 
 bool RecoveryCommands::restore(recovery::StaleCopy& copy) {
@@ -74,9 +116,14 @@ bool RecoveryCommands::restore(recovery::StaleCopy& copy) {
         warnDamaged(copy, QStringLiteral("Its analysis cannot be read."));
         return false;
     }
-    record.FilePath = copy.stamp().source;
-    m_window.setWindowTitle(copy.stamp().caption);
+    // The caption Load Data gives the file, never the copy's own text.
+    const QString source = copy.stamp().source;
+    record.FilePath = source;
+    if (!source.isEmpty())
+        m_window.setFileCaption(QFileInfo(source).fileName());
+    const std::optional<recovery::StepsDone> done = copy.stamp().done;
     m_copy.adopt(std::move(copy));
+    ui::messageBox(nextStepLine(record, done), ui::Information, Title);
     return true;
 }
 

@@ -365,19 +365,39 @@ void CompareWindow::chooseFiles() {
 }
 
 void CompareWindow::addFiles(const QStringList& paths) {
+    // Each file chosen is added or named with the reason it is not.
+    const QString& crlf = m_record.CrLf;
+    const auto sameFile = [](const QString& a, const QString& b) {
+        const QString ca = QFileInfo(a).canonicalFilePath();
+        return ca.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+                            : ca == QFileInfo(b).canonicalFilePath();
+    };
+    const auto listed = [&](const QString& path) {
+        for (int i = 0; i < m_comparison.count(); ++i)
+            if (!m_comparison.analysis(i).path.isEmpty() &&
+                sameFile(path, m_comparison.analysis(i).path))
+                return true;
+        return false;
+    };
     QStringList refused;
-    int noRoom = 0;
+    QStringList twice;
+    QStringList noRoom;
     const int before = m_comparison.count();
     for (const QString& path : paths) {
+        if (listed(path)) {
+            twice << QDir::toNativeSeparators(path) + crlf +
+                         QStringLiteral("It is already in the list.");
+            continue;
+        }
         if (m_comparison.count() >= Comparison::MaxAnalyses) {
-            ++noRoom;
+            noRoom << QDir::toNativeSeparators(path);
             continue;
         }
         const QFileInfo file(path);
         Portfolio read;
         const files::DataFileRead result = files::readDataFile(path, read);
         if (!result.ok) {
-            refused << QDir::toNativeSeparators(path) + m_record.CrLf + result.reason;
+            refused << QDir::toNativeSeparators(path) + crlf + result.reason;
             continue;
         }
         ComparedAnalysis analysis =
@@ -391,13 +411,19 @@ void CompareWindow::addFiles(const QStringList& paths) {
         select(m_comparison.count() - 1);
     if (!refused.isEmpty()) {
         ui::beep();
-        const QString& crlf = m_record.CrLf;
         ui::messageBox(QStringLiteral("Error reading data!") + crlf + refused.join(crlf + crlf),
                        ui::Critical, QStringLiteral("Error!"));
     }
-    if (noRoom > 0)
-        sayFull(noRoom == 1 ? QStringLiteral("1 file was not added.")
-                            : QStringLiteral("%1 files were not added.").arg(noRoom));
+    if (!twice.isEmpty()) {
+        ui::beep();
+        ui::messageBox(QStringLiteral("Not added again:") + crlf + twice.join(crlf + crlf),
+                       ui::Exclamation, windowTitle());
+    }
+    if (!noRoom.isEmpty())
+        sayFull((noRoom.size() == 1
+                     ? QStringLiteral("1 file was not added:")
+                     : QStringLiteral("%1 files were not added:").arg(noRoom.size())) +
+                crlf + noRoom.join(crlf));
 }
 
 void CompareWindow::addCurrent() {

@@ -54,8 +54,8 @@ public:
     const Comparison& comparison() const { return m_comparison; }
 
     // Reads the files and adds those that can be read, in order, up to
-    // Comparison::MaxAnalyses; says which could not be read and how many
-    // found no room.
+    // Comparison::MaxAnalyses; names each file that is not added, with why:
+    // it could not be read, it is already in the list, or it found no room.
     void addFiles(const QStringList& paths);
     // "&Add...": the files chosen, or nothing on Cancel.
     void chooseFiles();

@@ -47,31 +47,10 @@ void reached(ReadPoint point) {
         readPointHook()(point);
 }
 
-constexpr QFileDevice::Permissions PermissionBits =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-    QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
 } // namespace
 
 void setReadPointHook(std::function<void(ReadPoint)> hook) {
     readPointHook() = std::move(hook);
-}
-
-QString notAFile(const PathState& state, const QString& path) {
-    switch (state.kind) {
-    case PathState::Kind::Missing:
-        return QStringLiteral("The file does not exist: ") + shown(path);
-    case PathState::Kind::Folder:
-        return QStringLiteral("This is a folder, not a file: ") + shown(path);
-    case PathState::Kind::Other:
-        return QStringLiteral("This is not a regular file: ") + shown(path);
-    case PathState::Kind::Unknown:
-        return state.error;
-    case PathState::Kind::Regular:
-        break;
-    }
-    return QString();
 }
 
 QString withDataFileExtension(const QString& path) {
@@ -110,25 +89,6 @@ QString systemError(int error, const QString& path) {
 }
 
 } // namespace
-
-PathState stateOf(const QString& path) {
-    PathState state;
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        const int error = errno;
-        if (error == ENOENT) {
-            state.kind = PathState::Kind::Missing;
-        } else {
-            state.kind = PathState::Kind::Unknown;
-            state.error = systemError(error, path);
-        }
-        return state;
-    }
-    state.kind = kindOf(info.st_mode);
-    if (state.kind == PathState::Kind::Regular)
-        state.permissions = QFileInfo(path).permissions() & PermissionBits;
-    return state;
-}
 
 FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
     // Looked at before opening: opening a FIFO waits for a writer.
@@ -182,22 +142,6 @@ FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
 }
 
 #else
-
-PathState stateOf(const QString& path) {
-    PathState state;
-    const QFileInfo info(path);
-    if (!info.exists())
-        state.kind = PathState::Kind::Missing;
-    else if (info.isDir())
-        state.kind = PathState::Kind::Folder;
-    else if (info.isFile())
-        state.kind = PathState::Kind::Regular;
-    else
-        state.kind = PathState::Kind::Other;
-    if (state.kind == PathState::Kind::Regular)
-        state.permissions = info.permissions() & PermissionBits;
-    return state;
-}
 
 FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
     const PathState state = stateOf(path);

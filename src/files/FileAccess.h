@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/FileWriting.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -25,24 +27,11 @@ constexpr qint64 MaxDataFileBytes = 4 * 1024 * 1024;
 // name another file than the one listed.
 QString nameProblem(const QString& path);
 
-// What lies at a path, following symbolic links.
-struct PathState {
-    enum class Kind {
-        Missing, // nothing, or a link to nothing
-        Regular,
-        Folder,
-        Other,   // a FIFO, a device, a socket
-        Unknown, // it could not be looked at; see error
-    };
-    Kind kind = Kind::Unknown;
-    // Read, write and execute bits of owner, group and others (Regular only).
-    QFileDevice::Permissions permissions;
-    QString error;
-};
-PathState stateOf(const QString& path);
-// Why what lies at `path` is no file to read or replace: nothing there, a
-// folder, something else, or the error that hid it.
-QString notAFile(const PathState& state, const QString& path);
+// What lies at a path, and why it is no file to read or replace: the same
+// checks as every save's (ui/FileWriting.h).
+using ui::notAFile;
+using ui::PathState;
+using ui::stateOf;
 
 // The name a save writes to: a file name without any extension ("analysis",
 // "analysis.") gets ".qdv", so that the file dialog's pattern lists it; a

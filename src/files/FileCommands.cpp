@@ -16,12 +16,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace qdv {
 
@@ -29,53 +24,6 @@ namespace {
 
 const QString ReadError = files::readErrorText();
 const QString WriteError = QStringLiteral("Error writing data!");
-const QString OldFileKept = QStringLiteral("The old file is left as it was.");
-
-QString shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
-
-QString withOldFile(const QString& reason, bool existed) {
-    return existed ? reason + QStringLiteral("\r\n") + OldFileKept : reason;
-}
-
-// The error number of a check whether this process may write at `path`,
-// as its effective user; 0 when it may.
-int writeAccessError(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct statvfs mount {};
-    if (::statvfs(name.constData(), &mount) == 0 && (mount.f_flag & ST_RDONLY))
-        return EROFS;
-    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-
-// Why the new file could not be made. No temporary file beside the target
-// means no save at all: writing into the old file in place would lose it
-// when the write failed half way.
-QString openFailure(const QSaveFile& file, const QString& path, bool existed) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const files::PathState state = files::stateOf(folder);
-    if (state.kind == files::PathState::Kind::Missing)
-        return QStringLiteral("The folder does not exist: ") + shown(folder);
-    if (state.kind != files::PathState::Kind::Folder)
-        return state.kind == files::PathState::Kind::Unknown
-                   ? state.error
-                   : QStringLiteral("This is not a folder: ") + shown(folder);
-    // A read-only mount is named as such, whatever the file's bits say.
-    const int folderError = writeAccessError(folder);
-    if (existed && folderError != EROFS && writeAccessError(path) == EACCES)
-        return QStringLiteral("The file is read-only: ") + shown(path);
-    return withOldFile(
-        QStringLiteral("The folder does not accept new files (%1): %2")
-            .arg(folderError != 0 ? ui::systemErrorText(folderError) : file.errorString(),
-                 shown(folder)),
-        existed);
-}
-
-QString notWritten(const QString& reason, const QString& path, bool existed) {
-    return withOldFile(
-        QStringLiteral("The file could not be written (%1): %2").arg(reason, shown(path)), existed);
-}
 
 } // namespace
 
@@ -163,11 +111,19 @@ void FileCommands::saveData() {
     if (path.isEmpty())
         return;
     // A name typed without an extension becomes a file the dialog's "*.qdv"
-    // lists again; the message, the caption and the record name that file.
-    // A folder of that name is left to the refusal below.
+    // lists again, unless something of the name as typed is there (an older
+    // file saved without one, or a folder, which the checks below refuse);
+    // the message, the caption and the record name that file. A file of the
+    // name with ".qdv" is not replaced unasked.
     if (files::refusedName(path).isEmpty() &&
-        files::stateOf(path).kind != files::PathState::Kind::Folder) {
+        files::stateOf(path).kind == files::PathState::Kind::Missing) {
         if (const QString named = files::withDataFileExtension(path); named != path) {
+            if (files::stateOf(named).kind == files::PathState::Kind::Regular &&
+                ui::messageBox(
+                    QDir::toNativeSeparators(named) + QStringLiteral(" already exists.") +
+                        m_portfolio.CrLf + QStringLiteral("Replace it?"),
+                    ui::YesNo | ui::Exclamation, QStringLiteral("Save Data")) != ui::Answer::Yes)
+                return;
             path = named;
             m_portfolio.FilePath = named;
             m_window.setFileCaption(QFileInfo(named).fileName());
@@ -178,44 +134,28 @@ void FileCommands::saveData() {
         fail(WriteError, refused);
         return;
     }
-    // Only a regular file is replaced: a save over a FIFO or a device would
-    // write nothing that could be loaded again, or replace the device.
-    const files::PathState old = files::stateOf(path);
-    const bool existed = old.kind == files::PathState::Kind::Regular;
-    if (!existed && old.kind != files::PathState::Kind::Missing) {
-        fail(WriteError, files::notAFile(old, path));
-        return;
-    }
-
     std::unique_ptr<QSaveFile> file = m_saveFiles(path);
-    file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly)) {
-        fail(WriteError, openFailure(*file, path, existed));
+    std::optional<datafile::Unwritable> unwritable;
+    // From the end of the writing until the new file has replaced the old
+    // one: a leftover of this save can then be told from any other file.
+    std::optional<files::SaveRecord> record;
+    const QString failure = ui::saveFile(
+        *file,
+        [&](QSaveFile& f) {
+            const datafile::WriteResult written = datafile::write(f, m_portfolio);
+            unwritable = written.problem;
+            return ui::WriteOutcome{written.ok, written.errorString};
+        },
+        [&](QSaveFile& f) { record.emplace(path, f.handle()); });
+    if (unwritable) {
+        const QString& crlf = m_portfolio.CrLf;
+        fail(WriteError, crlf + unwritable->field +
+                             QStringLiteral(" cannot be stored in a data file:") + crlf +
+                             unwritable->shown + crlf + unwritable->reason);
         return;
     }
-    // Until the new file has replaced the old one: a leftover of this save
-    // can then be told from any other file of its name.
-    std::optional<files::SaveRecord> record(std::in_place, path, file->handle());
-    const datafile::WriteResult written = datafile::write(*file, m_portfolio);
-    if (!written.ok) {
-        file->cancelWriting();
-        if (written.problem) {
-            const QString& crlf = m_portfolio.CrLf;
-            fail(WriteError, crlf + written.problem->field +
-                                 QStringLiteral(" cannot be stored in a data file:") + crlf +
-                                 written.problem->shown + crlf + written.problem->reason);
-        } else {
-            fail(WriteError, notWritten(written.errorString, path, existed));
-        }
-        return;
-    }
-    // The new file takes the old one's permission bits. Best effort: a file
-    // system without them (a memory stick) still takes the data.
-    if (existed)
-        file->setPermissions(old.permissions);
-    errno = 0;
-    if (!file->commit()) {
-        fail(WriteError, notWritten(ui::failureReason(*file, errno), path, existed));
+    if (!failure.isEmpty()) {
+        fail(WriteError, failure);
         return;
     }
     record.reset();

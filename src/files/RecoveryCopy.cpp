@@ -3,8 +3,11 @@
 
 #include "files/DataFile.h"
 #include "files/FileAccess.h"
+#include "files/PrivateFolder.h"
+#include "files/SaveLeftovers.h"
 #include "model/NumberFormat.h"
 #include "model/Portfolio.h"
+#include "ui/FileWriting.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -24,6 +27,12 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace qdv::recovery {
 
@@ -66,6 +75,36 @@ std::unique_ptr<QLockFile> lockFor(const QString& copy) {
     return lock;
 }
 
+// Takes the lock now or not at all; a lock taken is the user's alone, as
+// the copy is (QLockFile makes its file as the umask allows).
+bool take(QLockFile& lock) {
+    if (!lock.tryLock(0))
+        return false;
+    QFile::setPermissions(lock.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+// Why nothing can be written in `folder`, in the system's words, found by
+// writing a file without a name there as a lock file is written; empty
+// when that works or cannot be tried.
+QString writeProblem(const QString& folder) {
+    if (const int error = ui::writeAccessError(folder); error != 0)
+        return ui::systemErrorText(error);
+#if defined(Q_OS_UNIX) && defined(O_TMPFILE)
+    const QByteArray name = QFile::encodeName(folder);
+    const int fd = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EOPNOTSUPP || errno == EISDIR ? QString() : ui::systemErrorText(errno);
+    const QByteArray probe(64, 'x');
+    const bool written = ::write(fd, probe.constData(), size_t(probe.size())) == probe.size();
+    const int error = errno;
+    ::close(fd);
+    if (!written)
+        return ui::systemErrorText(error);
+#endif
+    return QString();
+}
+
 QString lockProblem(const QLockFile& lock) {
     switch (lock.error()) {
     case QLockFile::NoError:
@@ -80,30 +119,40 @@ QString lockProblem(const QLockFile& lock) {
     return QStringLiteral("the lock file cannot be used");
 }
 
-// Makes `path` and any missing folder above it, each readable by the user
-// only, as the XDG base directory convention has it.
-bool makeFolder(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return true;
-    if (info.exists() || info.isSymLink())
-        return false;
-    const QString parent = info.absolutePath();
-    if (parent != info.absoluteFilePath() && !makeFolder(parent))
-        return false;
-    return QDir().mkdir(info.absoluteFilePath(),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
-           QFileInfo(path).isDir();
+const struct {
+    const char* name;
+    bool StepsDone::*step;
+} StepNames[] = {{"MA", &StepsDone::ma}, {"CP", &StepsDone::cp}, {"IV", &StepsDone::iv}};
+
+QString stepsText(const StepsDone& done) {
+    QStringList names;
+    for (const auto& s : StepNames)
+        if (done.*s.step)
+            names << QLatin1String(s.name);
+    return names.join(u' ');
 }
 
-QString folderProblem(const QString& folder) {
-    // The nearest part of the path that is there tells why.
-    QFileInfo info(folder);
-    while (!info.exists() && !info.isSymLink() && info.absolutePath() != info.absoluteFilePath())
-        info.setFile(info.absolutePath());
-    if (info.exists() && !info.isDir())
-        return QStringLiteral("%1 is not a folder").arg(shown(info.absoluteFilePath()));
-    return QStringLiteral("the folder %1 cannot be made").arg(shown(folder));
+// The steps as stepsText wrote them; nothing where the key is missing or
+// holds anything else, as then the steps are not known.
+std::optional<StepsDone> readSteps(const QJsonValue& value) {
+    if (!value.isString())
+        return std::nullopt;
+    StepsDone done;
+    const QString text = value.toString();
+    for (const QString& name : text.split(u' ', Qt::SkipEmptyParts)) {
+        bool known = false;
+        for (const auto& s : StepNames) {
+            if (name == QLatin1String(s.name) && !(done.*s.step)) {
+                done.*s.step = true;
+                known = true;
+            }
+        }
+        if (!known)
+            return std::nullopt;
+    }
+    if (stepsText(done) != text)
+        return std::nullopt;
+    return done;
 }
 
 void toStandardError(const QString& line) {
@@ -127,6 +176,8 @@ QByteArray encodeCopy(const Stamp& stamp, const QByteArray& data) {
     header.insert(QStringLiteral("source"), stamp.source);
     header.insert(QStringLiteral("caption"), stamp.caption);
     header.insert(QStringLiteral("changed"), stamp.changed.toUTC().toString(Qt::ISODateWithMs));
+    if (stamp.done)
+        header.insert(QStringLiteral("done"), stepsText(*stamp.done));
     header.insert(QStringLiteral("length"), whole(data.size()));
     header.insert(QStringLiteral("sha256"), QString::fromLatin1(checksum(data)));
     return Mark + QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' + data;
@@ -139,8 +190,12 @@ DecodedCopy decodeCopy(const QByteArray& file) {
         return copy;
     }
     const qsizetype end = file.indexOf('\n', Mark.size());
-    if (end < 0 || end - Mark.size() > MaxHeaderBytes) {
+    if (end < 0) {
         copy.reason = QStringLiteral("Its description line is cut off.");
+        return copy;
+    }
+    if (end - Mark.size() > MaxHeaderBytes) {
+        copy.reason = QStringLiteral("Its description line is longer than any copy's.");
         return copy;
     }
     QJsonParseError error;
@@ -169,6 +224,7 @@ DecodedCopy decodeCopy(const QByteArray& file) {
         return copy;
     }
     copy.stamp.changed = copy.stamp.changed.toUTC();
+    copy.stamp.done = readSteps(header.value(QStringLiteral("done")));
     const std::optional<qint64> length =
         readLength(header.value(QStringLiteral("length")).toString());
     if (!length) {
@@ -202,13 +258,17 @@ struct RecoveryCopy::Failures {
     std::mutex mutex;
     bool failing = false;
     Reporter report;
+    Alert alert;
 
-    void failed(const QString& why) {
+    // `line` says what failed and why, `reason` only why.
+    void failed(const QString& line, const QString& reason) {
         const std::lock_guard<std::mutex> guard(mutex);
         if (failing)
             return;
         failing = true;
-        report(why);
+        report(line);
+        if (alert)
+            alert(reason);
     }
     void succeeded() {
         const std::lock_guard<std::mutex> guard(mutex);
@@ -283,16 +343,23 @@ private:
     bool writeFile(const QString& path, const QByteArray& bytes) {
         QSaveFile file(path);
         file.setDirectWriteFallback(false);
-        bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-        if (ok) {
-            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            ok = file.commit();
-        } else {
+        QString reason;
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly)) {
+            reason = ui::failureReason(file, errno);
+        } else if (const ui::WriteOutcome written = ui::writeWhole(file, bytes); !written.ok) {
+            reason = written.reason;
             file.cancelWriting();
+        } else {
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            errno = 0;
+            if (!file.commit())
+                reason = ui::failureReason(file, errno);
         }
-        if (!ok) {
+        if (!reason.isEmpty()) {
             m_failures.failed(QStringLiteral("the recovery copy %1 cannot be written: %2")
-                                  .arg(shown(path), file.errorString()));
+                                  .arg(shown(path), reason),
+                              reason);
             return false;
         }
         m_failures.succeeded();
@@ -304,7 +371,8 @@ private:
         if (copy.remove() || !copy.exists())
             return true;
         m_failures.failed(QStringLiteral("the recovery copy %1 cannot be removed: %2")
-                              .arg(shown(path), copy.errorString()));
+                              .arg(shown(path), copy.errorString()),
+                          copy.errorString());
         return false;
     }
 
@@ -335,6 +403,11 @@ void RecoveryCopy::setReporter(Reporter reporter) {
     m_failures->report = reporter ? std::move(reporter) : Reporter(toStandardError);
 }
 
+void RecoveryCopy::setAlert(Alert alert) {
+    const std::lock_guard<std::mutex> guard(m_failures->mutex);
+    m_failures->alert = std::move(alert);
+}
+
 void RecoveryCopy::setClock(Clock clock) {
     m_clock = clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); });
 }
@@ -353,9 +426,9 @@ RecoveryCopy::Disk& RecoveryCopy::disk() {
 void RecoveryCopy::recordChanged(const Portfolio& record, const QString& caption) {
     const datafile::EncodeResult encoded = datafile::encode(record);
     if (encoded.problem) {
-        m_failures->failed(QStringLiteral("the recovery copy is not updated: %1 cannot be stored "
-                                          "in a data file (%2)")
-                               .arg(encoded.problem->field, encoded.problem->reason));
+        const QString reason = QStringLiteral("%1 cannot be stored in a data file (%2)")
+                                   .arg(encoded.problem->field, encoded.problem->reason);
+        m_failures->failed(QStringLiteral("the recovery copy is not updated: ") + reason, reason);
         return;
     }
     if (m_saved && encoded.bytes == *m_saved) {
@@ -365,7 +438,8 @@ void RecoveryCopy::recordChanged(const Portfolio& record, const QString& caption
     // A copy that failed to reach the disk is tried again.
     if (m_hasCopy && encoded.bytes == m_written && !(m_disk && m_disk->lastFailed()))
         return;
-    write(encoded.bytes, caption);
+    write(encoded.bytes, caption,
+          StepsDone{record.MADone == 1, record.CPDone == 1, record.IVDone == 1});
 }
 
 void RecoveryCopy::markSaved(const Portfolio& record, const QString& source) {
@@ -390,25 +464,29 @@ void RecoveryCopy::adopt(StaleCopy&& copy) {
     m_source = copy.m_stamp.source;
 }
 
-void RecoveryCopy::write(const QByteArray& data, const QString& caption) {
-    if (!makeFolder(m_folder)) {
-        m_failures->failed(
-            QStringLiteral("the recovery copy cannot be written: %1").arg(folderProblem(m_folder)));
+void RecoveryCopy::write(const QByteArray& data, const QString& caption, StepsDone done) {
+    if (const QString problem = files::usePrivateFolder(m_folder); !problem.isEmpty()) {
+        m_failures->failed(QStringLiteral("the recovery copy cannot be written: ") + problem,
+                           problem);
         return;
     }
     if (!m_lock) {
         m_path =
             QDir(m_folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + Suffix);
         m_lock = lockFor(m_path);
-        if (!m_lock->tryLock(0)) {
-            const QString why = lockProblem(*m_lock);
+        if (!take(*m_lock)) {
+            const QString system = writeProblem(m_folder);
+            const QString lock = lockProblem(*m_lock);
             m_lock.reset();
-            m_failures->failed(QStringLiteral("the recovery copy %1 cannot be written: %2")
-                                   .arg(shown(m_path), why));
+            m_failures->failed(
+                QStringLiteral("the recovery copy %1 cannot be written: %2")
+                    .arg(shown(m_path),
+                         system.isEmpty() ? lock : lock + QStringLiteral(" (") + system + u')'),
+                system.isEmpty() ? lock : system);
             return;
         }
     }
-    disk().write(m_path, {m_source, caption, m_clock()}, data);
+    disk().write(m_path, {m_source, caption, m_clock(), done}, data);
     m_hasCopy = true;
     m_written = data;
 }
@@ -449,27 +527,61 @@ QString StaleCopy::moveAside() {
     return QFile::rename(m_path, target) ? target : QString();
 }
 
+namespace {
+
+// <instance>.recovery.XXXXXX: the new copy that a writer killed between the
+// write and the rename of its QSaveFile left; the copy it names otherwise.
+QString tempCopyOf(const QString& name) {
+    const QString copy = name.left(name.lastIndexOf(u'.'));
+    return copy.endsWith(Suffix) && files::isLeftoverName(name, copy) ? copy : QString();
+}
+
+// Runs `what` while holding the lock of `copy`, when no running instance
+// holds it.
+template <typename What> void whileNotRunning(const QString& copy, What what) {
+    std::unique_ptr<QLockFile> lock = lockFor(copy);
+    if (!take(*lock))
+        return;
+    what();
+    lock->unlock();
+}
+
+} // namespace
+
 std::vector<StaleCopy> staleCopies(const QString& folder) {
     std::vector<StaleCopy> found;
-    const QDir dir(folder);
-    if (!dir.exists())
+    // A folder that others could have written is not looked into.
+    if (!files::usePrivateFolder(folder, files::IfMissing::Refuse).isEmpty())
         return found;
-    // Locks of instances that were killed before they wrote a copy.
-    for (const QString& name :
-         dir.entryList({QStringLiteral("*") + Suffix + LockSuffix}, QDir::Files | QDir::Hidden)) {
-        const QString copy = dir.filePath(name.chopped(LockSuffix.size()));
-        if (QFileInfo::exists(copy))
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (!files::isOwnFile(path))
             continue;
-        std::unique_ptr<QLockFile> lock = lockFor(copy);
-        if (lock->tryLock(0))
-            lock->unlock();
+        if (const QString copy = tempCopyOf(name); !copy.isEmpty()) {
+            // Never renamed into place: the copy it would have replaced is
+            // there, or nothing was to be kept.
+            whileNotRunning(dir.filePath(copy), [&] { QFile::remove(path); });
+        } else if (name.endsWith(Suffix + LockSuffix)) {
+            // The lock of an instance killed before it wrote a copy goes
+            // with taking it.
+            const QString copyPath = path.chopped(LockSuffix.size());
+            if (!QFileInfo::exists(copyPath) && !QFileInfo(copyPath).isSymLink())
+                whileNotRunning(copyPath, [] {});
+        }
     }
-    for (const QString& name :
-         dir.entryList({QStringLiteral("*") + Suffix}, QDir::Files | QDir::Hidden)) {
+    for (const QString& name : names) {
+        if (!name.endsWith(Suffix))
+            continue;
         StaleCopy copy;
         copy.m_path = dir.filePath(name);
+        // Written by this user's instances, as they write copies, or not
+        // offered at all.
+        if (!files::isPrivateFile(copy.m_path))
+            continue;
         copy.m_lock = lockFor(copy.m_path);
-        if (!copy.m_lock->tryLock(0))
+        if (!take(*copy.m_lock))
             continue; // its instance runs, or the lock cannot be had
         const files::FileBytes file =
             files::readRegularFile(copy.m_path, files::MaxDataFileBytes + MaxHeaderBytes + 1024);
@@ -501,6 +613,8 @@ std::vector<StaleCopy> staleCopies(const QString& folder) {
             copy.m_stamp.changed = QFileInfo(copy.m_path).lastModified().toUTC();
         found.push_back(std::move(copy));
     }
+    // The names, in order, break ties of time: the same copies always come
+    // in the same order.
     std::stable_sort(found.begin(), found.end(), [](const StaleCopy& a, const StaleCopy& b) {
         return a.m_stamp.changed > b.m_stamp.changed;
     });

@@ -40,10 +40,22 @@ namespace qdv::recovery {
 // is unset, empty or not an absolute path. Read afresh on every call.
 QString stateFolder();
 
+// The steps of the analysis chain done when the copy was written
+// (MADone, CPDone and IVDone of the record).
+struct StepsDone {
+    bool ma = false;
+    bool cp = false;
+    bool iv = false;
+    friend bool operator==(const StepsDone&, const StepsDone&) = default;
+};
+
 struct Stamp {
     QString source;    // the data file the analysis came from; empty for none
     QString caption;   // the main window's caption when the copy was written
     QDateTime changed; // when the analysis changed, UTC
+    // Written by copies since the steps were kept, as "done":"MA CP IV"
+    // with the names of the steps done; absent in older ones.
+    std::optional<StepsDone> done = std::nullopt;
 };
 
 // The bytes of a copy file holding `data` (a data file), and back.
@@ -66,6 +78,7 @@ class RecoveryCopy {
 public:
     using Reporter = std::function<void(const QString& line)>;
     using Clock = std::function<QDateTime()>;
+    using Alert = std::function<void(const QString& reason)>;
 
     explicit RecoveryCopy(QString folder = stateFolder());
     ~RecoveryCopy();
@@ -102,6 +115,9 @@ public:
     // prefixed "quadrivel: "); once, until a write succeeds again. It may be
     // called on the writing thread.
     void setReporter(Reporter reporter);
+    // Called with the reason alone ("Read-only file system") whenever the
+    // reporter is; none by default. It may be called on the writing thread.
+    void setAlert(Alert alert);
     void setClock(Clock clock);
 
 private:
@@ -109,7 +125,7 @@ private:
     class Disk;
 
     Disk& disk();
-    void write(const QByteArray& data, const QString& caption);
+    void write(const QByteArray& data, const QString& caption, StepsDone done);
     void remove();
 
     QString m_folder;

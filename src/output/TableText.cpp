@@ -7,7 +7,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 
 namespace qdv {
 
@@ -76,20 +75,9 @@ QByteArray csvFile(const TextTable& table) {
 }
 
 TableFileResult writeCsvFile(QSaveFile& file, const TextTable& table) {
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    const ui::WriteOutcome written = ui::writeWhole(file, csvFile(table));
-    if (!written.ok) {
-        // A short write must not be committed: the old file would be lost
-        // to a cut one.
-        file.cancelWriting();
-        file.commit();
-        return {false, written.reason};
-    }
-    errno = 0;
-    if (!file.commit())
-        return {false, ui::failureReason(file, errno)};
-    return {true, QString()};
+    const QString failure =
+        ui::saveFile(file, [&](QSaveFile& f) { return ui::writeWhole(f, csvFile(table)); });
+    return {failure.isEmpty(), failure};
 }
 
 QStringList columnCells(const QString& text, const QString& lineEnd, const QStringList& whole) {

@@ -44,9 +44,10 @@ struct TableFileResult {
     QString errorString; // why it failed
 };
 
-// Writes csvFile() through `file` and commits it: the file at its name is
-// replaced only once the whole table is written, and stays as it was on any
-// failure.
+// Writes csvFile() through `file` (not yet open) and commits it, as every
+// save does (ui::saveFile): the file at its name is replaced only once the
+// whole table is written, and stays as it was on any failure, which
+// errorString names in the words of every save.
 TableFileResult writeCsvFile(QSaveFile& file, const TextTable& table);
 
 // The cells of a column text in which every line ends with `lineEnd`: one

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
-class QFileDevice;
+#include <functional>
+
 class QIODevice;
+class QSaveFile;
 
 // Writing a whole file, and the system's words for why it failed. The
 // messages that show a reason are English, so the reason is too: "No space
-// left on device" whatever the user's locale.
+// left on device" whatever the user's locale. Every command that saves a
+// file (Save Data, the CSV files, the exports) gives the same reasons, from
+// saveFile below.
 
 namespace qdv::ui {
 
@@ -38,10 +43,54 @@ WriteOutcome writeWhole(QIODevice& device, const QByteArray& bytes);
 // image writer): before QSaveFile::commit(), for the same reason.
 WriteOutcome flushWhole(QFileDevice& file);
 
-// `bytes` as the file at `path`, through a QSaveFile: the file of that name
-// is replaced only once all of them are written and synced, and stays as it
-// was on any failure, with no partial file left beside it. The reason names
-// the file: "/tmp/out/chart.png: No such file or directory".
+// For tests: what syncs an open file to the disk in flushWhole, in place of
+// fsync (0, or -1 with errno set). An empty function restores fsync.
+void setFileSync(std::function<int(int fd)> sync);
+
+// The error number (errno) of a check whether this process, as its
+// effective user, may write at `path`: EROFS on a read-only mount whatever
+// the bits say; 0 when it may.
+int writeAccessError(const QString& path);
+
+// What lies at a path, following symbolic links.
+struct PathState {
+    enum class Kind {
+        Missing, // nothing, or a link to nothing
+        Regular,
+        Folder,
+        Other,   // a FIFO, a device, a socket
+        Unknown, // it could not be looked at; see error
+    };
+    Kind kind = Kind::Unknown;
+    // Read, write and execute bits of owner, group and others (Regular only).
+    QFileDevice::Permissions permissions;
+    QString error;
+};
+PathState stateOf(const QString& path);
+// Why what lies at `path` is no file to read or replace: nothing there, a
+// folder, something else, or the error that hid it.
+QString notAFile(const PathState& state, const QString& path);
+
+// The reasons of a save that did not replace `path`: the new file could
+// not be made beside it (`error` is errno after the open), or could not be
+// written or committed (`reason`, the system's words). Where a file was
+// there (`existed`) a line says that it is left as it was.
+QString openFailure(const QFileDevice& file, int error, const QString& path, bool existed);
+QString notWritten(const QString& reason, const QString& path, bool existed);
+
+// Replaces the file of `file` (a QSaveFile, not yet open) with what `write`
+// writes into it, as every save of the program does: only a regular file is
+// replaced (or none made), never written in place (no direct write), the new
+// file takes the old one's permission bits and is flushed and synced before
+// the commit, and on any failure nothing of it is left. `beforeCommit` runs
+// once the whole file is written. Empty text when the file was saved,
+// otherwise why not, one or two lines for the user (CR LF between them).
+QString saveFile(QSaveFile& file, const std::function<WriteOutcome(QSaveFile& file)>& write,
+                 const std::function<void(QSaveFile& file)>& beforeCommit = {});
+
+// `bytes` as the file at `path`, through saveFile: the file of that name is
+// replaced only once all of them are written and synced, and stays as it was
+// on any failure, with no partial file left beside it.
 WriteOutcome saveWhole(const QString& path, const QByteArray& bytes);
 
 } // namespace qdv::ui

@@ -4,6 +4,7 @@
 #include "app/AnzDat.h"
 #include "app/Form8.h"
 #include "app/QDV.h"
+#include "app/RecoveryDialog.h"
 #include "entry/Form4.h"
 #include "entry/Form9.h"
 #include "entry/SBUs.h"
@@ -63,6 +64,14 @@ inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
         {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
         {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }},
         {"EditRatings", [&] { return new RatingsWindow(portfolio); }, true},
+        {"RecoveryDialog",
+         [&] {
+             const QDateTime at(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC);
+             return new RecoveryDialog({{QStringLiteral("Example Ltd"), 2, at},
+                                        {QStringLiteral("Acme"), 10, at.addDays(-1)}},
+                                       &host);
+         },
+         true},
     };
 }
 

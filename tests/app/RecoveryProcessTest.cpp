@@ -3,9 +3,11 @@
 // killed with SIGKILL or quits after a changed step, and a new start offers
 // and restores what it had; a copy whose program still runs is never
 // offered; two programs at the same time keep two copies; a state folder
-// that cannot be written is told once on standard error.
+// that cannot be written is told once on standard error and once in a box.
 
 #include "app/QDV.h"
+#include "app/RecoveryCommands.h"
+#include "app/RecoveryDialog.h"
 #include "app/RecoveryScripts.h"
 #include "files/DataFile.h"
 #include "files/FileFixtures.h"
@@ -145,13 +147,22 @@ bool isQuestionFor(const test::ShownMessage& m, const char* company) {
            m.prompt.endsWith(QStringLiteral(", was not saved.\r\nRestore it?"));
 }
 
-// A new start answering `answers`; checks the restored record against
-// `expected` when there is one.
+// What a restored analysis of the program holds, and what comes next: it
+// was cut off in its MA step.
+const QString MarketNext = QStringLiteral(
+    "Market attractiveness not yet rated: Analysis - Reanalyze - Market Attractiveness");
+
+// A new start answering `answers`, and the window of several copies with
+// `chooser` where it comes.
 struct NewStart {
-    explicit NewStart(std::initializer_list<ui::Answer> answers) {
+    explicit NewStart(std::initializer_list<ui::Answer> answers,
+                      RecoveryCommands::CopiesChooser chooser = {}) {
         for (ui::Answer a : answers)
             dialogs.answerMessage(a);
-        started = test::startProgram(window);
+        started = test::startProgram(window, QString(), [&](RecoveryCommands& r) {
+            if (chooser)
+                r.setCopiesChooser(chooser);
+        });
     }
     ~NewStart() { window.hide(); }
 
@@ -183,9 +194,10 @@ TEST(RecoveryProcess, AKilledProgramsAnalysisIsOfferedAndRestoredWhole) {
         program.kill();
         NewStart start({ui::Answer::Yes});
         ASSERT_TRUE(start.started);
-        ASSERT_EQ(start.dialogs.messages().size(), 1);
+        ASSERT_EQ(start.dialogs.messages().size(), 2);
         EXPECT_TRUE(isQuestionFor(start.dialogs.messages()[0], "Killed Ltd"))
             << start.dialogs.messages()[0].prompt.toStdString();
+        EXPECT_EQ(start.dialogs.messages()[1].prompt, MarketNext);
         expectRestored(start, program);
     }
     EXPECT_EQ(copiesLeft().size(), 1) << "the restored analysis is still unsaved";
@@ -201,8 +213,9 @@ TEST(RecoveryProcess, AConfirmedQuitLeavesTheCopyForTheNextStart) {
         << "Quit's own confirmation";
     NewStart start({ui::Answer::Yes});
     ASSERT_TRUE(start.started);
-    ASSERT_EQ(start.dialogs.messages().size(), 1);
+    ASSERT_EQ(start.dialogs.messages().size(), 2);
     EXPECT_TRUE(isQuestionFor(start.dialogs.messages()[0], "Killed Ltd"));
+    EXPECT_EQ(start.dialogs.messages()[1].prompt, MarketNext);
     expectRestored(start, program);
 }
 
@@ -232,28 +245,42 @@ TEST(RecoveryProcess, TwoProgramsChangingAtTheSameTimeKeepTwoCopies) {
     first.kill();
     second.kill();
 
-    // Newest first, as the files' own times say.
+    // Newest first by the time of change each copy holds; the same time
+    // (the two may change within one millisecond) in the order of the
+    // copies' names.
     const QDir state(recovery::stateFolder());
-    QList<std::pair<QDateTime, QString>> byTime;
+    struct Copy {
+        QDateTime changed;
+        QString name;
+        QString company;
+    };
+    QList<Copy> expected;
     for (const QString& name : copies) {
         QFile file(state.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString company =
-            file.readAll().contains("\"First Ltd\"") ? "First Ltd" : "Second Ltd";
-        byTime.append({QFileInfo(file).lastModified(), company});
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const recovery::DecodedCopy copy = recovery::decodeCopy(file.readAll());
+        ASSERT_TRUE(copy.ok) << copy.reason.toStdString();
+        expected.append({copy.stamp.changed, name,
+                         copy.data.contains("\"First Ltd\"") ? QStringLiteral("First Ltd")
+                                                             : QStringLiteral("Second Ltd")});
     }
-    std::sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) { return a > b; });
+    std::sort(expected.begin(), expected.end(), [](const Copy& a, const Copy& b) {
+        return a.changed != b.changed ? a.changed > b.changed : a.name < b.name;
+    });
 
-    NewStart start({ui::Answer::No, ui::Answer::Yes});
+    QStringList offered;
+    NewStart start({}, [&](const std::vector<RecoveryDialog::Entry>& entries) {
+        for (const RecoveryDialog::Entry& e : entries)
+            offered << e.company;
+        return RecoveryDialog::Choice{1, {0}};
+    });
     ASSERT_TRUE(start.started);
-    ASSERT_EQ(start.dialogs.messages().size(), 2);
-    for (int k = 0; k < 2; ++k)
-        EXPECT_TRUE(isQuestionFor(start.dialogs.messages()[k], qPrintable(byTime[k].second)))
-            << start.dialogs.messages()[k].prompt.toStdString();
-    const Program& older = byTime[1].second == QLatin1String("First Ltd") ? first : second;
+    EXPECT_EQ(offered, (QStringList{expected[0].company, expected[1].company}));
+    const Program& older = expected[1].company == QLatin1String("First Ltd") ? first : second;
     EXPECT_EQ(datafile::encode(start.portfolio).bytes, older.data());
-    EXPECT_EQ(start.portfolio.CompanyDest, byTime[1].second);
-    EXPECT_EQ(copiesLeft().size(), 1) << "the one said No to is gone";
+    EXPECT_EQ(start.portfolio.CompanyDest, expected[1].company);
+    EXPECT_EQ(start.dialogs.messages().size(), 1) << "the line after the restore, no question";
+    EXPECT_EQ(copiesLeft().size(), 1) << "the one discarded is gone";
 }
 
 TEST(RecoveryProcess, AStateFolderThatCannotBeWrittenIsToldOnceOnStandardError) {
@@ -276,8 +303,11 @@ TEST(RecoveryProcess, AStateFolderThatCannotBeWrittenIsToldOnceOnStandardError) 
         lines[0].startsWith(QStringLiteral("quadrivel: the recovery copy cannot be written: ")))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(blocked)) << lines[0].toStdString();
-    // No box but Load Data's and Quit's own.
-    EXPECT_EQ(program.messages().size(), 2) << program.messages().join(u'|').toStdString();
+    // Load Data's box, the one that says no copy is kept, and Quit's own.
+    const QStringList boxes = program.messages();
+    ASSERT_EQ(boxes.size(), 3) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(boxes[1], Title + QStringLiteral(": Unsaved work cannot be kept for recovery: ") +
+                            QDir::toNativeSeparators(blocked) + QStringLiteral(" is not a folder"));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 // Steps of the recovery tests, shared by the tests and the program they
 // start and kill (recovery_helper).
 
@@ -20,11 +22,18 @@ namespace qdv::test {
 
 // The program's start with "&Okee Dokee" pressed, until the offers of
 // recovery copies and the file named on the command line are done.
-inline bool startProgram(QDV& window, const QString& file = QString()) {
+// `prepare` is given the window's recovery commands before they offer
+// anything (to answer the window of several copies).
+inline bool startProgram(QDV& window, const QString& file = QString(),
+                         const std::function<void(RecoveryCommands&)>& prepare = {}) {
     ModalDriver about;
     about.expect<Form8>([](Form8& box) { click(box, "Befehl1"); });
     about.arm();
     startUp(window, file);
+    if (prepare) {
+        if (auto* recovery = window.findChild<RecoveryCommands*>())
+            prepare(*recovery);
+    }
     // The offers and the file wait for the event loop; their boxes are
     // answered by the scripted dialogs at once.
     QTest::qWait(50);

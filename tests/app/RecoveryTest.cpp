@@ -5,6 +5,7 @@
 
 #include "app/QDV.h"
 #include "app/RecoveryCommands.h"
+#include "app/RecoveryDialog.h"
 #include "app/RecoveryScripts.h"
 #include "files/DataFile.h"
 #include "files/FileCommands.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,19 @@ Portfolio example(const QString& company = QStringLiteral("Example Ltd")) {
     p.CompanyDest = company;
     return p;
 }
+
+// An analysis whose chain was cut off in its importance step: the groups
+// rated and weighted, the steps done as the chain leaves them.
+Portfolio beforeImportance(const QString& company = QStringLiteral("Example Ltd")) {
+    Portfolio p = example(company);
+    p.MADone = 1;
+    p.CPDone = 1;
+    p.IVDone = 0;
+    return p;
+}
+
+const QString ImportanceNext =
+    QStringLiteral("Importance values not yet entered: Analysis - Reanalyze - Importance Values");
 
 // What an instance that ended with `record` unsaved leaves behind.
 QString leaveCopy(const Portfolio& record, const QDateTime& when,
@@ -88,18 +103,23 @@ RecoveryCommands* recoveryOf(QDV& window) {
 }
 
 TEST(RecoveryAtStart, YesRestoresTheAnalysisAsALoadWithItsCaptionAndFile) {
-    leaveCopy(example(), at(9, 30));
+    leaveCopy(beforeImportance(), at(9, 30));
     test::ScriptedDialogs dialogs;
     dialogs.answerMessage(ui::Answer::Yes);
     Portfolio portfolio;
     QDV window(portfolio);
     ASSERT_TRUE(test::startProgram(window));
 
-    ASSERT_EQ(dialogs.messages().size(), 1) << prompts(dialogs).join(u'|').toStdString();
+    ASSERT_EQ(dialogs.messages().size(), 2) << prompts(dialogs).join(u'|').toStdString();
     const test::ShownMessage& asked = dialogs.messages()[0];
     EXPECT_EQ(asked.prompt, question("Example Ltd", 2, at(9, 30)));
     EXPECT_EQ(asked.style, 36);
     EXPECT_EQ(asked.title, Title);
+    // Then one line of what it holds and what comes next.
+    const test::ShownMessage& next = dialogs.messages()[1];
+    EXPECT_EQ(next.prompt, ImportanceNext);
+    EXPECT_EQ(next.style, 64);
+    EXPECT_EQ(next.title, Title);
     EXPECT_EQ(dialogs.unexpected(), 0);
     EXPECT_EQ(dialogs.beeps(), 0);
 
@@ -120,7 +140,7 @@ TEST(RecoveryAtStart, ARestoredCopyIsTheInstancesOwnUntilItsNextSave) {
     Portfolio portfolio;
     QDV window(portfolio);
     ASSERT_TRUE(test::startProgram(window));
-    ASSERT_EQ(dialogs.messages().size(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 2);
 
     {
         // Another instance started meanwhile is not offered it.
@@ -150,7 +170,7 @@ TEST(RecoveryAtStart, ARestoredCopyIsTheInstancesOwnUntilItsNextSave) {
     });
     window.fileCommands()->saveData();
     test::settle(window);
-    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages().size(), 3);
     EXPECT_EQ(dialogs.messages().last().title, QStringLiteral("File update"));
     EXPECT_EQ(copiesLeft(), QStringList());
     window.hide();
@@ -178,31 +198,113 @@ TEST(RecoveryAtStart, NoDeletesTheCopy) {
     window.hide();
 }
 
-TEST(RecoveryAtStart, NewestFirstAndAfterAYesTheOthersWaitForTheNextStart) {
+// A start whose window of several copies answers `choice`; what it listed,
+// as "company SBUs time".
+struct StartChoosing {
+    explicit StartChoosing(RecoveryDialog::Choice choice) {
+        started = test::startProgram(window, QString(), [this, choice](RecoveryCommands& r) {
+            r.setCopiesChooser([this, choice](const std::vector<RecoveryDialog::Entry>& entries) {
+                for (const RecoveryDialog::Entry& e : entries)
+                    listed << e.company + QStringLiteral(" ") + QString::number(e.sbus) +
+                                  QStringLiteral(" ") + e.changed.toString(Qt::ISODate);
+                return choice;
+            });
+        });
+    }
+    ~StartChoosing() { window.hide(); }
+
+    test::ScriptedDialogs dialogs;
+    Portfolio portfolio;
+    QDV window{portfolio};
+    bool started = false;
+    QStringList listed;
+};
+
+TEST(RecoveryAtStart, SeveralCopiesAreOfferedInOneWindowNewestFirst) {
     leaveCopy(example(QStringLiteral("Older Ltd")), at(9, 0));
-    leaveCopy(example(QStringLiteral("Newest Ltd")), at(11, 0));
-    leaveCopy(example(QStringLiteral("Middle Ltd")), at(10, 0));
+    leaveCopy(beforeImportance(QStringLiteral("Newest Ltd")), at(11, 0));
+    leaveCopy(beforeImportance(QStringLiteral("Middle Ltd")), at(10, 0));
     {
+        // Newest discarded, Middle restored; Older waits.
+        StartChoosing start({1, {0}});
+        ASSERT_TRUE(start.started);
+        EXPECT_EQ(start.listed, (QStringList{"Newest Ltd 2 2024-05-01T11:00:00Z",
+                                             "Middle Ltd 2 2024-05-01T10:00:00Z",
+                                             "Older Ltd 2 2024-05-01T09:00:00Z"}));
+        EXPECT_EQ(start.portfolio.CompanyDest, QStringLiteral("Middle Ltd"));
+        EXPECT_EQ(prompts(start.dialogs), QStringList{ImportanceNext}) << "no question besides";
+    }
+    {
+        // The restored analysis is still unsaved; the one not chosen waits.
+        // Kept all for later:
+        StartChoosing next({});
+        ASSERT_TRUE(next.started);
+        EXPECT_EQ(next.listed, (QStringList{"Middle Ltd 2 2024-05-01T10:00:00Z",
+                                            "Older Ltd 2 2024-05-01T09:00:00Z"}));
+        EXPECT_TRUE(next.dialogs.messages().isEmpty());
+        EXPECT_EQ(next.portfolio, startRecord()) << "nothing restored";
+        EXPECT_EQ(copiesLeft().size(), 2);
+    }
+    {
+        // Both discarded at the next start.
+        StartChoosing last({-1, {0, 1}});
+        ASSERT_TRUE(last.started);
+    }
+    EXPECT_EQ(copiesLeft(), QStringList());
+}
+
+TEST(RecoveryAtStart, TheWindowOfSeveralCopiesRestoresTheOneChosen) {
+    leaveCopy(example(QStringLiteral("Older Ltd")), at(9, 0));
+    leaveCopy(beforeImportance(QStringLiteral("Newest Ltd")), at(11, 0));
+    test::ScriptedDialogs dialogs;
+    Portfolio portfolio;
+    QDV window(portfolio);
+    test::ModalDriver offer;
+    QStringList listed;
+    ASSERT_TRUE(test::startProgram(window, QString(), [&](RecoveryCommands&) {
+        offer.expect("RecoveryDialog", [&](QDialog& d) {
+            if (auto* list = d.findChild<QTreeWidget*>(QStringLiteral("Copies")))
+                for (int r = 0; r < list->topLevelItemCount(); ++r)
+                    listed << list->topLevelItem(r)->text(0);
+            test::click(d, "Restore"); // the newest, chosen as the window opens
+        });
+        offer.arm();
+    }));
+    EXPECT_TRUE(offer.done());
+    EXPECT_TRUE(offer.failures().isEmpty()) << offer.report();
+    EXPECT_EQ(listed, (QStringList{"Newest Ltd", "Older Ltd"}));
+    EXPECT_EQ(portfolio.CompanyDest, QStringLiteral("Newest Ltd"));
+    EXPECT_EQ(prompts(dialogs), QStringList{ImportanceNext});
+    EXPECT_EQ(copiesLeft().size(), 2) << "the restored one is this instance's, the other waits";
+    window.hide();
+}
+
+TEST(RecoveryAtStart, ARestoreTakesTheCaptionFromTheFileNotFromTheCopy) {
+    const struct {
+        const char* name;
+        QString caption; // as the copy has it
+        QString source;
+        QString shown;
+    } cases[] = {
+        {"a caption that is not the file's", QStringLiteral("Quadrivel - [<b>PAY.QDV</b>]"),
+         QStringLiteral("/home/ann/acme.qdv"),
+         QStringLiteral("Quadrivel V 1.01 for Windows - [ACME.QDV]")},
+        {"no file yet", QStringLiteral("Quadrivel V 1.01 for Windows - [ELSEWHERE.QDV]"), QString(),
+         QStringLiteral("Quadrivel V 1.1 for Windows")},
+    };
+    for (const auto& c : cases) {
+        leaveCopy(example(), at(9, 30), c.caption, c.source);
         test::ScriptedDialogs dialogs;
-        dialogs.answerMessage(ui::Answer::No);
         dialogs.answerMessage(ui::Answer::Yes);
         Portfolio portfolio;
         QDV window(portfolio);
-        ASSERT_TRUE(test::startProgram(window));
-        EXPECT_EQ(prompts(dialogs), (QStringList{question("Newest Ltd", 2, at(11, 0)),
-                                                 question("Middle Ltd", 2, at(10, 0))}));
-        EXPECT_EQ(portfolio.CompanyDest, QStringLiteral("Middle Ltd"));
+        ASSERT_TRUE(test::startProgram(window)) << c.name;
+        EXPECT_EQ(window.windowTitle(), c.shown) << c.name;
+        EXPECT_EQ(portfolio.FilePath, c.source) << c.name;
         window.hide();
+        for (const QString& name : copiesLeft())
+            QFile::remove(QDir(recovery::stateFolder()).filePath(name));
     }
-    // The restored analysis is still unsaved; the one not asked about waits.
-    test::ScriptedDialogs next;
-    Portfolio portfolio;
-    QDV window(portfolio);
-    ASSERT_TRUE(test::startProgram(window));
-    EXPECT_EQ(prompts(next), (QStringList{question("Middle Ltd", 2, at(10, 0)),
-                                          question("Older Ltd", 2, at(9, 0))}));
-    EXPECT_EQ(copiesLeft(), QStringList());
-    window.hide();
 }
 
 TEST(RecoveryAtStart, DamagedCopiesAreMovedAsideWithAWarningAndNeverOffered) {
@@ -222,6 +324,8 @@ TEST(RecoveryAtStart, DamagedCopiesAreMovedAsideWithAWarningAndNeverOffered) {
         QFile file(state.filePath(QLatin1String(d.name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(d.bytes);
+        // As the program writes its copies.
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     }
 
     test::ScriptedDialogs dialogs;
@@ -274,9 +378,10 @@ TEST(RecoveryAtStart, ARestoredAnalysisIsNotLoadedOverByTheFileOfTheCommandLine)
         Portfolio portfolio;
         QDV window(portfolio);
         ASSERT_TRUE(test::startProgram(window, file));
-        ASSERT_EQ(dialogs.messages().size(), 2) << prompts(dialogs).join(u'|').toStdString();
+        ASSERT_EQ(dialogs.messages().size(), yes ? 3 : 2)
+            << prompts(dialogs).join(u'|').toStdString();
         EXPECT_EQ(dialogs.messages()[0].prompt, question("Example Ltd", 2, at(9, 30)));
-        const test::ShownMessage& then = dialogs.messages()[1];
+        const test::ShownMessage& then = dialogs.messages().constLast();
         if (yes) {
             EXPECT_EQ(then.title, Title);
             EXPECT_EQ(then.style, 64);
@@ -345,7 +450,7 @@ TEST(RecoveryAtStart, NoCopyIsLeftAfterASaveOrALoadOrWhenNothingChanged) {
     }
 }
 
-TEST(RecoveryAtStart, AStateFolderThatCannotBeWrittenShowsNothing) {
+TEST(RecoveryAtStart, AStateFolderThatCannotBeWrittenIsToldOnceInTheWindow) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // Root writes anywhere: the state folder is a file.
@@ -364,9 +469,17 @@ TEST(RecoveryAtStart, AStateFolderThatCannotBeWrittenShowsNothing) {
     window.fileCommands()->loadFile(fixtures::path("example.qdv"));
     ASSERT_TRUE(test::changeImportance(window, 55));
     ASSERT_TRUE(test::changeImportance(window, 65));
-    EXPECT_EQ(prompts(dialogs).size(), 1) << "Load Data's message only";
-    EXPECT_EQ(dialogs.beeps(), 0);
+    // The work goes on; the user knows that it is not kept, and why.
+    ASSERT_EQ(prompts(dialogs).size(), 2) << prompts(dialogs).join(u'|').toStdString();
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("File loaded"));
+    EXPECT_EQ(dialogs.messages()[1].prompt,
+              QStringLiteral("Unsaved work cannot be kept for recovery: ") +
+                  QDir::toNativeSeparators(blocked) + QStringLiteral(" is not a folder"));
+    EXPECT_EQ(dialogs.messages()[1].style, 48);
+    EXPECT_EQ(dialogs.messages()[1].title, Title);
+    EXPECT_EQ(dialogs.beeps(), 1);
     EXPECT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    EXPECT_EQ(portfolio.ImpValue(1), Value::number(65));
     window.hide();
 }
 

@@ -66,6 +66,12 @@ TEST_F(NoWindowIsLost, FixedWindowsAskForATitleBarWithoutBoxes) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());
         const Qt::WindowFlags flags = window->windowFlags();
+        if (w.resizable) {
+            // Sized by the user, and never minimised away from its chain.
+            EXPECT_NE(window->minimumSize(), window->maximumSize());
+            EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+            continue;
+        }
         EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "Qt would add its default boxes";
         EXPECT_TRUE(flags & Qt::WindowTitleHint) << "the caption names the window";
         EXPECT_FALSE(flags & Boxes);

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <ostream>
 
@@ -295,6 +297,52 @@ TEST_F(CompareWindowTest, ADamagedFileIsRefusedWithLoadDatasErrorAndTheOthersSta
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quadrivel V 1.1 for Windows"));
 }
 
+TEST_F(CompareWindowTest, EveryFileChosenIsAddedOrNamedWithWhyNot) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath(QStringLiteral("pipe.qdv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString loop = dir.filePath(QStringLiteral("loop.qdv"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    // The same file by another path: through a link to it.
+    const QString linked = dir.filePath(QStringLiteral("also_a.qdv"));
+    ASSERT_TRUE(QFile::link(planner('a'), linked));
+
+    window.show();
+    CompareWindow* c = open();
+    ASSERT_TRUE(c);
+    add(*c, {planner('a'), pipe, planner('b'), loop, planner('a'), linked});
+    EXPECT_EQ(listTexts(c->list()),
+              (QStringList{"Alpine Foods (planner_a.qdv)", "Alpine Foods (planner_b.qdv)"}));
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    const test::ShownMessage& unread = dialogs.messages()[0];
+    EXPECT_EQ(unread.prompt, QStringLiteral("Error reading data!\r\n") +
+                                 QDir::toNativeSeparators(pipe) +
+                                 QStringLiteral("\r\nThis is not a regular file: ") +
+                                 QDir::toNativeSeparators(pipe) + QStringLiteral("\r\n\r\n") +
+                                 QDir::toNativeSeparators(loop) +
+                                 QStringLiteral("\r\nToo many levels of symbolic links: ") +
+                                 QDir::toNativeSeparators(loop));
+    EXPECT_EQ(unread.style, 16);
+    const test::ShownMessage& again = dialogs.messages()[1];
+    EXPECT_EQ(again.prompt, QStringLiteral("Not added again:\r\n") +
+                                QDir::toNativeSeparators(planner('a')) +
+                                QStringLiteral("\r\nIt is already in the list.\r\n\r\n") +
+                                QDir::toNativeSeparators(linked) +
+                                QStringLiteral("\r\nIt is already in the list."));
+    EXPECT_EQ(again.style, 48);
+    EXPECT_EQ(again.title, QStringLiteral("Compare analyses"));
+    EXPECT_EQ(dialogs.beeps(), 2);
+
+    // Once removed, it may come again.
+    c->select(0);
+    test::click(*c, "Remove");
+    add(*c, {planner('a')});
+    EXPECT_EQ(listTexts(c->list()),
+              (QStringList{"Alpine Foods (planner_b.qdv)", "Alpine Foods (planner_a.qdv)"}));
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
 TEST_F(CompareWindowTest, AFileWithoutTheMarkIsReadAsLoadDataReadsItWithoutABox) {
     window.show();
     CompareWindow* c = open();
@@ -326,7 +374,8 @@ TEST_F(CompareWindowTest, FiftyFilesAndTheFiftyFirstIsLeftOut) {
     EXPECT_EQ(c->list()->item(49)->text(), QStringLiteral("Alpine Foods (year50.qdv)"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt,
-              QStringLiteral("Up to 50 analyses can be compared.\r\n1 file was not added."));
+              QStringLiteral("Up to 50 analyses can be compared.\r\n1 file was not added:\r\n") +
+                  QDir::toNativeSeparators(files.constLast()));
     EXPECT_EQ(dialogs.messages()[0].style, 48);
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Compare analyses"));
     EXPECT_EQ(dialogs.beeps(), 1);

@@ -281,6 +281,18 @@ TEST(Group, CriteriaThatDifferAreNotSetSideBySide) {
         EXPECT_EQ(c.tables().rows.constLast(), QStringList{Comparison::criteriaDifferText()})
             << k.name;
     }
+    // The analysis that names the criteria names one twice: each of the
+    // other's criteria is found, yet its two would be weighed as one.
+    Comparison twiceFirst =
+        of({analysis(QStringLiteral("A"), {{"North", .5, .5, 10}},
+                     {QStringLiteral("Growth"), QStringLiteral("growth")}, {.5, .5}),
+            analysis(QStringLiteral("B"), {{"North", .5, .5, 10}},
+                     {QStringLiteral("Growth"), QStringLiteral("Size")}, {.6, .4})});
+    twiceFirst.setMode(Comparison::Mode::Group);
+    EXPECT_FALSE(twiceFirst.sameCriteria());
+    EXPECT_TRUE(twiceFirst.weightsTable().rows.isEmpty());
+    EXPECT_TRUE(twiceFirst.groupWeights()[0].empty());
+
     // The same criteria in another order and case are the same.
     Comparison same =
         of({first, analysis(QStringLiteral("B"), {{"North", .5, .5, 10}},

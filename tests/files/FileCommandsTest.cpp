@@ -9,6 +9,7 @@
 #include "model/Portfolio.h"
 #include "support/FailingSaveFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,6 +189,72 @@ TEST_F(FileCommandsTest, ANameWithoutExtensionIsSavedAsAQdvFileAndSaidSo) {
         EXPECT_EQ(portfolio.FilePath, file);
         QFile::remove(file);
         EXPECT_TRUE(filesInDir().isEmpty()) << "nothing under the name as typed";
+    }
+}
+
+TEST_F(FileCommandsTest, ANameTypedWithoutExtensionNeverReplacesAnotherFileUnasked) {
+    fixtures::fillExample(portfolio);
+    const QString plan = inDir(QStringLiteral("plan"));
+    const QString planQdv = inDir(QStringLiteral("plan.qdv"));
+    const QString question =
+        planQdv + QStringLiteral(" already exists.\r\nReplace it?"); // the full path, as shown
+    const struct {
+        const char* name;
+        bool bare;          // a file "plan" is there
+        bool qdv;           // a file "plan.qdv" is there
+        const char* answer; // to the question, nullptr: none asked
+        const char* saved;  // the file written, nullptr: none
+        const char* caption;
+    } cases[] = {
+        {"an old file of the name as typed is saved back", true, true, nullptr, "plan", "PLAN"},
+        {"only that file there", true, false, nullptr, "plan", "PLAN"},
+        {"the .qdv file replaced on Yes", false, true, "Yes", "plan.qdv", "PLAN.QDV"},
+        {"nothing written on No", false, true, "No", nullptr, "PLAN"},
+        {"neither there", false, false, nullptr, "plan.qdv", "PLAN.QDV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bare)
+            writeFile(plan, "the old bare file");
+        if (c.qdv)
+            writeFile(planQdv, "the old qdv file");
+        test::ScriptedDialogs answers;
+        if (c.answer)
+            answers.answerMessage(QLatin1String(c.answer) == QLatin1String("Yes") ? ui::Answer::Yes
+                                                                                  : ui::Answer::No);
+        choose(plan);
+        commands.saveData();
+
+        QList<test::ShownMessage> shown = answers.messages();
+        if (c.answer) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown[0].prompt, question);
+            EXPECT_EQ(shown[0].style, 52);
+            EXPECT_EQ(shown[0].title, QStringLiteral("Save Data"));
+            shown.removeFirst();
+        }
+        EXPECT_EQ(answers.unexpected(), 0);
+        const QString saved = c.saved ? inDir(QLatin1String(c.saved)) : QString();
+        if (c.saved) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].prompt, QStringLiteral("Data successfully saved to:\r\n") + saved);
+            EXPECT_EQ(contents(saved), fixtures::bytes("example.qdv"));
+        } else {
+            EXPECT_TRUE(shown.isEmpty());
+        }
+        EXPECT_EQ(window.windowTitle(),
+                  QStringLiteral("Quadrivel V 1.01 for Windows - [%1]").arg(c.caption));
+        if (c.bare && saved != plan) {
+            EXPECT_EQ(contents(plan), QByteArray("the old bare file"));
+        }
+        if (c.qdv && saved != planQdv) {
+            EXPECT_EQ(contents(planQdv), QByteArray("the old qdv file"));
+        }
+        if (!c.bare && saved != plan) {
+            EXPECT_FALSE(QFileInfo::exists(plan));
+        }
+        QFile::remove(plan);
+        QFile::remove(planQdv);
     }
 }
 
@@ -404,46 +470,8 @@ TEST_F(FileCommandsTest, WriteThatTheSystemRefusesNamesItsReasonAndKeepsTheOldFi
     }
 }
 
-// A file system of 64 KiB of its own for the test's lifetime, where the
-// process may mount one (root with the right to); else none.
-class SmallFileSystem {
-public:
-    SmallFileSystem() {
-        m_mounted = m_dir.isValid() && ::mount("tmpfs", name().constData(), "tmpfs",
-                                               MS_NOSUID | MS_NODEV, Options) == 0;
-    }
-    ~SmallFileSystem() {
-        if (m_mounted)
-            ::umount2(name().constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_dir.path(); }
-    // Writes a file there until the file system is full.
-    void fill(const QString& file) const {
-        const int fd = ::open(QFile::encodeName(file).constData(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_GE(fd, 0);
-        const QByteArray block(4096, 'f');
-        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
-        }
-        ::close(fd);
-    }
-    bool makeReadOnly() const {
-        return ::mount(nullptr, name().constData(), nullptr,
-                       MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, Options) == 0;
-    }
-
-private:
-    static constexpr const char* Options = "size=64k,mode=0755";
-    QByteArray name() const { return QFile::encodeName(m_dir.path()); }
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
-
 TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
-    SmallFileSystem small;
+    test::SmallFileSystem small;
     if (!small.mounted())
         GTEST_SKIP() << "this process may not mount a file system";
     const QString path = small.path() + QStringLiteral("/analysis.qdv");
@@ -474,7 +502,7 @@ TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
     saveRefused(full);
 
     // A full file system and an analysis that Qt only buffers until the commit.
-    small.fill(filler);
+    ASSERT_TRUE(small.fill(filler));
     fixtures::fillExample(portfolio);
     saveRefused(full);
     ASSERT_TRUE(QFile::remove(filler));

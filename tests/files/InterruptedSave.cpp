@@ -29,12 +29,13 @@ int main(int argc, char* argv[]) {
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return 3;
-    const qdv::files::SaveRecord record(target, file.handle());
-    if (!record.recorded())
-        return 4;
     file.write("\"*QDV V1.0 Win*\"\r\n\"Interrupted\"\r\n0\r\n0\r\n0\r\n");
     if (!file.flush())
         return 5;
+    // As Save Data records it: once the new file holds all its bytes.
+    const qdv::files::SaveRecord record(target, file.handle());
+    if (!record.recorded())
+        return 4;
 
     // What commit does before its rename: the new file gets a name beside
     // the target, unless it had one from the start.

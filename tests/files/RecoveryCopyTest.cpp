@@ -4,12 +4,16 @@
 
 #include "files/RecoveryCopy.h"
 #include "files/DataFile.h"
+#include "files/FileAccess.h"
 #include "files/FileFixtures.h"
 #include "model/Portfolio.h"
+#include "support/OtherUser.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -17,6 +21,10 @@
 
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <optional>
 
 namespace qdv::recovery {
@@ -50,9 +58,11 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Made as the program makes its files there: the user's own, mode 0600.
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+           file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // A writer with a clock that moves a minute on at each write and a reporter
@@ -61,6 +71,7 @@ struct Writer {
     explicit Writer(const QString& folder, QDateTime start = at(9, 30)) : copy(folder) {
         copy.setClock([this, start] { return start.addSecs(60 * writes++); });
         copy.setReporter([this](const QString& line) { reports << line; });
+        copy.setAlert([this](const QString& reason) { alerts << reason; });
     }
     // Each call waits until the disk has it, so that the test can look.
     void change(const Portfolio& record, const QString& caption = Caption) {
@@ -75,7 +86,16 @@ struct Writer {
     RecoveryCopy copy;
     int writes = 0;
     QStringList reports;
+    QStringList alerts;
 };
+
+// Gives the file a last change `age` ago.
+bool agedBy(const QString& path, std::chrono::seconds age) {
+    const qint64 when = QDateTime::currentSecsSinceEpoch() - age.count();
+    const timespec times[2] = {{time_t(when), 0}, {time_t(when), 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==
+           0;
+}
 
 class Recovery : public ::testing::Test {
 protected:
@@ -152,6 +172,17 @@ TEST(RecoveryFile, ADamagedFileIsRefusedWithItsReason) {
     }
 }
 
+TEST(RecoveryFile, TheFuzzSeedsAreWholeCopies) {
+    // The fuzzer's mutator keeps a copy whole; its seeds start whole.
+    const QDir seeds(QStringLiteral(QUADRIVEL_RECOVERY_CORPUS));
+    const QStringList names = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        const DecodedCopy copy = decodeCopy(contentOf(seeds.filePath(name)));
+        EXPECT_TRUE(copy.ok) << name.toStdString() << ": " << copy.reason.toStdString();
+    }
+}
+
 TEST(RecoveryFolder, FollowsXdgStateHome) {
     const QByteArray oldState = qgetenv("XDG_STATE_HOME");
     const QByteArray oldHome = qgetenv("HOME");
@@ -211,6 +242,7 @@ TEST_F(Recovery, AChangeWritesTheDataFileWithItsStampInAPrivateFolder) {
     EXPECT_EQ(modeOf(folder()), 0700);
     EXPECT_EQ(modeOf(path), 0600);
     EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".lock")));
+    EXPECT_EQ(modeOf(path + QStringLiteral(".lock")), 0600);
 }
 
 TEST_F(Recovery, OnlyAChangeOfTheStoredFieldsWritesAgain) {
@@ -511,6 +543,314 @@ TEST_F(Recovery, AnAdoptedCopyIsTheInstancesOwn) {
 
     w.saved(changed, QStringLiteral("/home/ann/new.qdv"));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// ---- the bounds of a copy ---------------------------------------------------------
+
+TEST(RecoveryFile, TheDescriptionLineAndTheAnalysisHaveBounds) {
+    // The line without a caption, counted by hand: {"caption":"", is 14
+    // characters, "changed":"2024-05-01T09:30:00.000Z", 37, "length":"2", 13,
+    // "sha256":"<64 digits>", 76 and "source":""} 12: 152 in all. A caption
+    // of 256 KiB - 152 characters makes the line exactly 256 KiB.
+    const auto withCaption = [](qsizetype size) {
+        return encodeCopy({QString(), QString(size, u'a'), at(9, 30)}, "AB");
+    };
+    const QByteArray atBound = withCaption(256 * 1024 - 152);
+    ASSERT_EQ(atBound.indexOf('\n', 26) - 26, 256 * 1024) << "the count by hand";
+    EXPECT_TRUE(decodeCopy(atBound).ok) << decodeCopy(atBound).reason.toStdString();
+    const DecodedCopy over = decodeCopy(withCaption(256 * 1024 - 151));
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.reason, QStringLiteral("Its description line is longer than any copy's."));
+
+    // The analysis may be as long as a data file that Load Data reads.
+    const QByteArray largest(files::MaxDataFileBytes, 'x');
+    EXPECT_TRUE(decodeCopy(encodeCopy({QString(), QString(), at(9, 30)}, largest)).ok);
+    const DecodedCopy longer =
+        decodeCopy(encodeCopy({QString(), QString(), at(9, 30)}, largest + 'x'));
+    EXPECT_FALSE(longer.ok);
+    EXPECT_EQ(longer.reason, QStringLiteral("Its length is damaged."));
+}
+
+TEST(RecoveryFile, KeepsTheStepsDoneWhereTheyWereWritten) {
+    const struct {
+        const char* name;
+        std::optional<StepsDone> done;
+        const char* text; // nullptr: no key
+    } cases[] = {
+        {"none", StepsDone{}, ""},
+        {"MA", StepsDone{true, false, false}, "MA"},
+        {"CP and IV after a Reanalyze MA cut off", StepsDone{false, true, true}, "CP IV"},
+        {"all", StepsDone{true, true, true}, "MA CP IV"},
+        {"not known", std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        Stamp stamp{QStringLiteral("/a.qdv"), QStringLiteral("Caption"), at(9, 30)};
+        stamp.done = c.done;
+        const QByteArray file = encodeCopy(stamp, "AB");
+        if (c.text) {
+            EXPECT_TRUE(file.contains("\"done\":\"" + QByteArray(c.text) + "\","))
+                << c.name << ": " << file.toStdString();
+        } else {
+            EXPECT_FALSE(file.contains("\"done\"")) << c.name;
+        }
+        const DecodedCopy back = decodeCopy(file);
+        ASSERT_TRUE(back.ok) << c.name;
+        EXPECT_EQ(back.stamp.done, c.done) << c.name;
+    }
+    // Anything else there leaves the steps unknown, and the copy whole.
+    const QByteArray good =
+        encodeCopy({QString(), QString(), at(9, 30), StepsDone{true, false, false}}, "AB");
+    for (const char* other : {"\"ma\"", "\"MA MA\"", "\"IV MA\"", "\"MA  CP\"", "1", "[]"}) {
+        const DecodedCopy back = decodeCopy(
+            QByteArray(good).replace("\"done\":\"MA\"", "\"done\":" + QByteArray(other)));
+        ASSERT_TRUE(back.ok) << other;
+        EXPECT_EQ(back.stamp.done, std::nullopt) << other;
+    }
+}
+
+TEST_F(Recovery, TheStepsDoneGoWithTheCopy) {
+    Writer w(folder());
+    Portfolio record = example();
+    record.MADone = 1;
+    record.CPDone = 0;
+    record.IVDone = 0;
+    w.change(record);
+    EXPECT_EQ(decodeCopy(contentOf(w.copy.path())).stamp.done, (StepsDone{true, false, false}));
+}
+
+TEST_F(Recovery, AHugeFileIsNotReadWhole) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    // 300 MB without a byte written: sparse, so the test costs nothing.
+    const QString huge = QDir(folder()).filePath(QStringLiteral("huge.recovery"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(300LL * 1000 * 1000));
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    const std::vector<StaleCopy> stale = staleCopies(folder());
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_TRUE(stale[0].damaged());
+    EXPECT_TRUE(
+        stale[0].reason().startsWith(QStringLiteral("The file is larger than any analysis")))
+        << stale[0].reason().toStdString();
+}
+
+TEST_F(Recovery, ACopyAsLargeAsTheLargestAnalysisIsOffered) {
+    // An analysis near the largest data file, with a long caption: the copy
+    // file is larger than any data file, and still whole.
+    Portfolio record = example();
+    const qsizetype item = 1024 * 1024 - 64;
+    record.CompanyDest = QString(item, u'C');
+    record.SbuLabels(1) = QString(item, u'N');
+    record.SbuLabels(2) = QString(item, u'S');
+    record.MALabels(1) = QString(item - 20 * 1024, u'G');
+    const QByteArray data = datafile::encode(record).bytes;
+    ASSERT_GT(data.size(), files::MaxDataFileBytes - 64 * 1024);
+    ASSERT_LE(data.size(), files::MaxDataFileBytes);
+    {
+        Writer w(folder());
+        w.change(record, QString(200 * 1024, u'T'));
+        ASSERT_GT(QFileInfo(w.copy.path()).size(), files::MaxDataFileBytes);
+    }
+    const std::vector<StaleCopy> stale = staleCopies(folder());
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_FALSE(stale[0].damaged()) << stale[0].reason().toStdString();
+    EXPECT_EQ(stale[0].data(), data);
+}
+
+// ---- a folder and files of the user's own -------------------------------------------
+
+TEST_F(Recovery, ACopyThatIsNotTheUsersOwnIsNeverOffered) {
+    {
+        Writer w(folder());
+        w.change(example());
+    }
+    const QString good = staleCopies(folder()).at(0).path();
+    const QByteArray bytes = contentOf(good);
+    const QDir state(folder());
+    const QString loose = state.filePath(QStringLiteral("loose.recovery"));
+    ASSERT_TRUE(writeFile(loose, bytes));
+    ASSERT_TRUE(QFile::setPermissions(loose, QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadGroup | QFile::ReadOther));
+    const QString link = state.filePath(QStringLiteral("link.recovery"));
+    ASSERT_TRUE(QFile::link(good, link));
+    const QString planted = state.filePath(QStringLiteral("planted.recovery"));
+    ASSERT_TRUE(writeFile(planted, bytes));
+    const bool given = test::giveAway(planted);
+    if (!given) {
+        ASSERT_TRUE(QFile::remove(planted)) << "only root gives a file away";
+    }
+
+    const std::vector<StaleCopy> stale = staleCopies(folder());
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(stale[0].path(), good);
+    // Nor moved aside nor locked: they are left as they are.
+    for (const QString& path : {loose, link, given ? planted : QString()}) {
+        if (path.isEmpty())
+            continue;
+        EXPECT_TRUE(QFileInfo(path).isSymLink() || QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".lock"))) << path.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".damaged"))) << path.toStdString();
+    }
+}
+
+TEST_F(Recovery, AStateFolderOthersCouldWriteIsRefusedOrMadeTheUsersAlone) {
+    // The user's own, open to all: it becomes the user's alone, and is used.
+    {
+        Writer w(folder());
+        w.change(example());
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 01777), 0);
+    EXPECT_EQ(staleCopies(folder()).size(), 1u);
+    EXPECT_EQ(modeOf(folder()), 0700);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
+    {
+        Writer w(folder());
+        Portfolio record = example();
+        record.CompanyDest = QStringLiteral("Another Ltd");
+        w.change(record);
+        EXPECT_EQ(w.reports, QStringList());
+        EXPECT_EQ(modeOf(folder()), 0700);
+    }
+
+    // A link to a folder elsewhere is neither looked into nor written.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().rename(folder(), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, folder()));
+    EXPECT_TRUE(staleCopies(folder()).empty());
+    Writer w(folder());
+    w.change(example());
+    EXPECT_FALSE(w.copy.hasCopy());
+    ASSERT_EQ(w.reports.size(), 1);
+    EXPECT_EQ(w.reports[0], QStringLiteral("the recovery copy cannot be written: ") +
+                                QDir::toNativeSeparators(folder()) +
+                                QStringLiteral(" is a symbolic link, not a folder of its own"));
+    EXPECT_EQ(w.alerts,
+              QStringList{QDir::toNativeSeparators(folder()) +
+                          QStringLiteral(" is a symbolic link, not a folder of its own")});
+    EXPECT_EQ(filesIn(elsewhere).size(), 2) << "the two copies, nothing more";
+
+    // Another user's folder.
+    ASSERT_TRUE(QFile::remove(folder()));
+    ASSERT_TRUE(QDir().rename(elsewhere, folder()));
+    if (!test::giveAway(folder()))
+        return; // only root gives a folder away
+    EXPECT_TRUE(staleCopies(folder()).empty());
+    Writer other(folder());
+    other.change(example());
+    EXPECT_FALSE(other.copy.hasCopy());
+    EXPECT_EQ(other.alerts,
+              QStringList{QStringLiteral("the folder ") + QDir::toNativeSeparators(folder()) +
+                          QStringLiteral(" belongs to another user")});
+}
+
+TEST_F(Recovery, TheNewCopyOfAKilledWriterGoesOnceItsInstanceEnded) {
+    QString copy;
+    std::optional<Writer> running(std::in_place, folder());
+    running->change(example());
+    copy = running->copy.path();
+    // What a writer killed between its write and its rename leaves: the new
+    // copy under the name QSaveFile gave it. The names that only look alike
+    // are not such files.
+    const QString left = copy + QStringLiteral(".Ab12Cd");
+    const QStringList alike{copy + QStringLiteral(".Ab12Cde"), copy + QStringLiteral(".Ab12C"),
+                            copy + QStringLiteral(".Ab-2Cd")};
+    const QStringList made = alike + QStringList{left};
+    for (const QString& path : made)
+        ASSERT_TRUE(writeFile(path, contentOf(copy)));
+    const QString others = copy + QStringLiteral(".Zz99Yy");
+    ASSERT_TRUE(writeFile(others, contentOf(copy)));
+    const bool given = test::giveAway(others);
+
+    EXPECT_TRUE(staleCopies(folder()).empty());
+    EXPECT_TRUE(QFileInfo::exists(left)) << "its writer still runs";
+
+    running.reset();
+    std::vector<StaleCopy> stale = staleCopies(folder());
+    ASSERT_EQ(stale.size(), 1u);
+    EXPECT_EQ(stale[0].path(), copy);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    for (const QString& path : alike)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(QFileInfo::exists(others), given) << "another user's is left";
+
+    // Also where the instance was killed before its first copy was renamed.
+    stale.clear();
+    const QString lonely = QDir(folder()).filePath(QStringLiteral("lonely.recovery.x1Y2z3"));
+    ASSERT_TRUE(writeFile(lonely, "the new copy"));
+    staleCopies(folder());
+    EXPECT_FALSE(QFileInfo::exists(lonely));
+}
+
+TEST_F(Recovery, ALiveInstancesLockIsLiveHoweverOld) {
+    QString copy;
+    {
+        Writer w(folder());
+        w.change(example());
+        copy = w.copy.path();
+    }
+    // The lock of an instance that runs (this process) where no file lock
+    // holds it, as on a file system without them, last written an hour ago.
+    QByteArray live;
+    {
+        QLockFile lock(copy + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock.tryLock(0));
+        QFile file(copy + QStringLiteral(".lock"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        live = file.readAll();
+    }
+    ASSERT_TRUE(writeFile(copy + QStringLiteral(".lock"), live));
+    ASSERT_TRUE(agedBy(copy + QStringLiteral(".lock"), std::chrono::hours(1)));
+    EXPECT_TRUE(staleCopies(folder()).empty());
+    EXPECT_EQ(contentOf(copy + QStringLiteral(".lock")), live);
+}
+
+TEST_F(Recovery, AWriteThatFailedIsTriedAgainWithTheSameAnalysis) {
+    Writer w(folder());
+    Portfolio record = example();
+    w.change(record);
+    const QString path = w.copy.path();
+    // A folder in the copy's place makes the next write fail.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    record.ImpValue(1) = Value::number(33);
+    w.change(record);
+    ASSERT_EQ(w.reports.size(), 1);
+    EXPECT_TRUE(w.reports[0].startsWith(QStringLiteral("the recovery copy ") +
+                                        QDir::toNativeSeparators(path) +
+                                        QStringLiteral(" cannot be written: ")))
+        << w.reports[0].toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    w.change(record);
+    const DecodedCopy copy = decodeCopy(contentOf(path));
+    ASSERT_TRUE(copy.ok) << copy.reason.toStdString();
+    EXPECT_TRUE(copy.data.contains("1,\"North\",33,")) << copy.data.toStdString();
+    EXPECT_EQ(w.reports.size(), 1);
+}
+
+TEST_F(Recovery, AFullOrReadOnlyDiskIsToldInTheSystemsWords) {
+    test::SmallFileSystem small;
+    if (!small.mounted())
+        GTEST_SKIP() << "this process may not mount a file system";
+    const QString state = small.path() + QStringLiteral("/quadrivel");
+    ASSERT_TRUE(QDir().mkdir(state));
+    ASSERT_TRUE(small.fill(small.path() + QStringLiteral("/filler")));
+    {
+        Writer w(state);
+        w.change(example());
+        EXPECT_EQ(w.alerts, QStringList{QStringLiteral("No space left on device")});
+        ASSERT_EQ(w.reports.size(), 1);
+        EXPECT_TRUE(w.reports[0].endsWith(QStringLiteral("(No space left on device)")))
+            << w.reports[0].toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(small.path() + QStringLiteral("/filler")));
+    ASSERT_TRUE(small.makeReadOnly());
+    Writer w(state);
+    w.change(example());
+    EXPECT_EQ(w.alerts, QStringList{QStringLiteral("Read-only file system")});
+    EXPECT_FALSE(w.copy.hasCopy());
 }
 
 } // namespace

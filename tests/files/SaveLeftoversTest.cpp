@@ -4,6 +4,7 @@
 
 #include "files/SaveLeftovers.h"
 #include "files/InterruptedSaves.h"
+#include "support/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <iostream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +29,23 @@ void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace {
+
+struct stat statOf(const QString& path) {
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+int modeOf(const QString& path) {
+    return int(statOf(path).st_mode & 07777);
+}
+
+// The name of the record of a save whose new file is at `path`.
+QString recordNameOf(const QString& path) {
+    const struct stat info = statOf(path);
+    return QString::number(quint64(info.st_dev), 16) + u'-' +
+           QString::number(quint64(info.st_ino), 16);
+}
 
 QByteArray contents(const QString& path) {
     QFile file(path);
@@ -133,4 +154,169 @@ TEST_F(SaveLeftovers, NoFileButARecordedLeftoverOfTheSameTargetIsRemoved) {
     ASSERT_TRUE(QFile::link(other, linkToOther));
     EXPECT_EQ(files::removeSaveLeftovers(linkToOther), QStringList{othersLeftover});
     EXPECT_TRUE(records.records().isEmpty());
+}
+
+TEST_F(SaveLeftovers, AFileThatTookTheRecordedInodeIsNeverRemoved) {
+    // A save killed before its new file was linked leaves a record of an
+    // inode that is then free, and a new file of the user's may take it.
+    // The record is made to name the user's file as a reused inode would.
+    const struct {
+        const char* name;
+        QByteArray bytes; // of the user's file; empty: the leftover's own
+    } cases[] = {
+        {"a backup of the target", "the previous analysis"},
+        {"the very bytes of the save", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        const QString leftover = test::interruptedSave(target);
+        ASSERT_FALSE(leftover.isEmpty()) << c.name;
+        ASSERT_EQ(records.records().size(), 1) << c.name;
+        const QString record = files::saveRecordFolder() + u'/' + records.records()[0];
+        const QString backup = target + QStringLiteral(".backup");
+        write(backup, c.bytes.isEmpty() ? contents(leftover) : c.bytes);
+        ASSERT_TRUE(QFile::remove(leftover));
+        ASSERT_TRUE(QFile::rename(record, files::saveRecordFolder() + u'/' + recordNameOf(backup)));
+        ASSERT_TRUE(test::writtenBefore(backup, 1h));
+        const QByteArray before = contents(backup);
+
+        EXPECT_EQ(files::removeSaveLeftovers(target), QStringList()) << c.name;
+        EXPECT_EQ(contents(backup), before) << c.name;
+        EXPECT_TRUE(records.records().isEmpty()) << c.name << ": a record that does not match goes";
+        ASSERT_TRUE(QFile::remove(backup));
+    }
+}
+
+TEST_F(SaveLeftovers, ALeftoverThatIsNoLongerAsTheSaveLeftItIsKept) {
+    const struct {
+        const char* name;
+        // Changes the leftover; returns the files to find afterwards.
+        std::function<QStringList(const QString& leftover)> change;
+    } cases[] = {
+        {"written to",
+         [](const QString& l) {
+             QFile file(l);
+             EXPECT_TRUE(file.open(QIODevice::Append));
+             file.write("a line of the user's\r\n");
+             return QStringList{l};
+         }},
+        {"renamed with a seventh letter",
+         [](const QString& l) {
+             EXPECT_TRUE(QFile::rename(l, l + u'x'));
+             return QStringList{l + u'x'};
+         }},
+        {"renamed with five letters",
+         [](const QString& l) {
+             EXPECT_TRUE(QFile::rename(l, l.chopped(1)));
+             return QStringList{l.chopped(1)};
+         }},
+        {"given a second name",
+         [this](const QString& l) {
+             const QString link = target + QStringLiteral(".Kept01");
+             EXPECT_TRUE(::link(QFile::encodeName(l).constData(),
+                                QFile::encodeName(link).constData()) == 0);
+             return QStringList{l, link};
+         }},
+        {"another user's",
+         [](const QString& l) { return test::giveAway(l) ? QStringList{l} : QStringList(); }},
+    };
+    for (const auto& c : cases) {
+        const QString leftover = test::interruptedSave(target);
+        ASSERT_FALSE(leftover.isEmpty()) << c.name;
+        const QStringList kept = c.change(leftover);
+        if (kept.isEmpty()) {
+            std::cout << "skipped (only root gives a file away): " << c.name << "\n";
+            ASSERT_TRUE(QFile::remove(leftover));
+            ASSERT_TRUE(QFile::remove(files::saveRecordFolder() + u'/' + records.records()[0]));
+            continue;
+        }
+        for (const QString& path : kept)
+            ASSERT_TRUE(test::writtenBefore(path, 1h)) << c.name;
+        EXPECT_EQ(files::removeSaveLeftovers(target), QStringList()) << c.name;
+        for (const QString& path : kept) {
+            EXPECT_TRUE(QFileInfo::exists(path)) << c.name << ": " << path.toStdString();
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        EXPECT_TRUE(records.records().isEmpty()) << c.name;
+    }
+    EXPECT_EQ(files(), QStringList{QStringLiteral("analysis.qdv")});
+}
+
+TEST_F(SaveLeftovers, RecordsWhoseFileIsGoneGoWhateverTheirTarget) {
+    const QString other = dir.filePath(QStringLiteral("other.qdv"));
+    write(other, "another analysis");
+    const QString othersLeftover = test::interruptedSave(other);
+    ASSERT_FALSE(othersLeftover.isEmpty());
+    // A record of the kind that named the file only: it proves nothing.
+    const QString older = files::saveRecordFolder() + QStringLiteral("/801-2a");
+    write(older, QFile::encodeName(target) + '\n');
+    ASSERT_EQ(records.records().size(), 2);
+    ASSERT_TRUE(QFile::remove(othersLeftover));
+    // A save killed before it linked its file, or whose file went since.
+    EXPECT_EQ(files::removeSaveLeftovers(target), QStringList());
+    EXPECT_TRUE(records.records().isEmpty());
+    EXPECT_EQ(contents(other), QByteArray("another analysis"));
+}
+
+TEST_F(SaveLeftovers, ALinkPlantedAsARecordIsNeitherReadNorWritten) {
+    // A record moved away and a link to it put in its place.
+    const QString leftover = test::interruptedSave(target);
+    ASSERT_FALSE(leftover.isEmpty());
+    ASSERT_TRUE(test::writtenBefore(leftover, 1h));
+    const QString record = files::saveRecordFolder() + u'/' + records.records()[0];
+    const QString away = dir.filePath(QStringLiteral("away"));
+    ASSERT_TRUE(QFile::rename(record, away));
+    ASSERT_TRUE(QFile::link(away, record));
+    EXPECT_EQ(files::removeSaveLeftovers(target), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(leftover));
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QFile::remove(away));
+
+    // A save whose record's name holds a link writes nothing through it.
+    const QString newFile = dir.filePath(QStringLiteral("analysis.qdv.New123"));
+    write(newFile, "the new analysis");
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    write(victim, "the user's own");
+    ASSERT_TRUE(QFile::link(victim, files::saveRecordFolder() + u'/' + recordNameOf(newFile)));
+    const int fd = ::open(QFile::encodeName(newFile).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        const files::SaveRecord planted(target, fd);
+        EXPECT_FALSE(planted.recorded());
+    }
+    ::close(fd);
+    EXPECT_EQ(contents(victim), QByteArray("the user's own"));
+}
+
+TEST_F(SaveLeftovers, RecordsAreKeptInFoldersOfTheUsersAlone) {
+    // Folders an earlier version made as the umask allowed.
+    const QString state = QFileInfo(files::saveRecordFolder()).path();
+    ASSERT_TRUE(QDir().mkpath(files::saveRecordFolder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(state).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(files::saveRecordFolder()).constData(), 0777), 0);
+    const QString leftover = test::interruptedSave(target);
+    ASSERT_FALSE(leftover.isEmpty());
+    EXPECT_EQ(modeOf(state), 0700);
+    EXPECT_EQ(modeOf(files::saveRecordFolder()), 0700);
+    ASSERT_EQ(records.records().size(), 1);
+    EXPECT_EQ(modeOf(files::saveRecordFolder() + u'/' + records.records()[0]), 0600);
+
+    // Records in a folder of another user's are not looked at.
+    ASSERT_TRUE(test::writtenBefore(leftover, 1h));
+    if (!test::giveAway(files::saveRecordFolder())) {
+        std::cout << "skipped (only root gives a folder away): another user's folder\n";
+        return;
+    }
+    EXPECT_EQ(files::removeSaveLeftovers(target), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(leftover));
+    EXPECT_EQ(records.records().size(), 1);
+    const QString newFile = dir.filePath(QStringLiteral("analysis.qdv.New123"));
+    write(newFile, "the new analysis");
+    const int fd = ::open(QFile::encodeName(newFile).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        const files::SaveRecord unrecorded(target, fd);
+        EXPECT_FALSE(unrecorded.recorded());
+    }
+    ::close(fd);
+    EXPECT_EQ(records.records().size(), 1);
 }

@@ -141,13 +141,13 @@ TEST_F(Export, RefusalsAndFailuresAreReported) {
 
     exportTo(QStringLiteral("no/such/folder/chart.svg"));
     ASSERT_EQ(dialogs.messages().size(), 4);
-    // The text stays as it was; the reason follows on a line of its own.
+    // The text stays as it was; the reason follows on a line of its own, as
+    // every save gives it.
     const QStringList lines = dialogs.messages().at(3).prompt.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 2) << dialogs.messages().at(3).prompt.toStdString();
     EXPECT_EQ(lines.at(0), QStringLiteral("Error writing the file!"));
-    EXPECT_TRUE(lines.at(1).startsWith(QDir::toNativeSeparators(chosenPath) + QLatin1Char(':')))
-        << lines.at(1).toStdString();
-    EXPECT_GT(lines.at(1).size(), chosenPath.size() + 2) << "a reason after the name";
+    EXPECT_EQ(lines.at(1), QStringLiteral("The folder does not exist: ") +
+                               QDir::toNativeSeparators(QFileInfo(chosenPath).absolutePath()));
     EXPECT_EQ(dialogs.messages().at(3).style, 16);
     EXPECT_EQ(dialogs.beeps(), 1);
 }
@@ -171,8 +171,10 @@ TEST_F(Export, APictureTheSystemRefusesLeavesTheOldFileAndSaysWhy) {
         }
         ASSERT_EQ(dialogs.messages().size(), shown + 1);
         EXPECT_EQ(dialogs.messages().constLast().prompt,
-                  QStringLiteral("Error writing the file!\r\n") + QDir::toNativeSeparators(path) +
-                      QStringLiteral(": File too large"));
+                  QStringLiteral("Error writing the file!\r\nThe file could not be written (File "
+                                 "too large): ") +
+                      QDir::toNativeSeparators(path) +
+                      QStringLiteral("\r\nThe old file is left as it was."));
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("the old picture"));

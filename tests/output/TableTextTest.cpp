@@ -428,8 +428,12 @@ TEST_F(CsvFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
         FailingSaveFile file(path, limit);
         const TableFileResult result = writeCsvFile(file, table);
         EXPECT_FALSE(result.ok);
-        // The device is given the rest until it says why it takes no more.
-        EXPECT_EQ(result.errorString, QStringLiteral("No space left on device"));
+        // The device is given the rest until it says why it takes no more;
+        // the reason is told as every save tells it.
+        EXPECT_EQ(result.errorString, QStringLiteral("The file could not be written (No space "
+                                                     "left on device): ") +
+                                          QDir::toNativeSeparators(path) +
+                                          QStringLiteral("\r\nThe old file is left as it was."));
         EXPECT_EQ(onDisk(), oldBytes);
         EXPECT_EQ(filesInDir(), QStringList{"results.csv"}) << "no temporary file left";
     }
@@ -442,7 +446,10 @@ TEST_F(CsvFileTest, AFullDiskUnderQtsOwnBufferLeavesTheOldFile) {
     test::FullDeviceSaveFile file(path);
     const TableFileResult result = writeCsvFile(file, table);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.errorString, QStringLiteral("No space left on device"));
+    EXPECT_EQ(result.errorString, QStringLiteral("The file could not be written (No space left "
+                                                 "on device): ") +
+                                      QDir::toNativeSeparators(path) +
+                                      QStringLiteral("\r\nThe old file is left as it was."));
     EXPECT_EQ(onDisk(), oldBytes);
     EXPECT_EQ(filesInDir(), QStringList{"results.csv"});
 }

@@ -234,7 +234,10 @@ TEST_F(TableWindows, FailedSaveLeavesTheOldFileAndSaysWhy) {
     EXPECT_EQ(boxes.beeps(), 1);
     ASSERT_EQ(boxes.messages().size(), 1);
     EXPECT_EQ(boxes.messages()[0].prompt,
-              QStringLiteral("Error writing the CSV file!\r\nNo space left on device"));
+              QStringLiteral("Error writing the CSV file!\r\nThe file could not be written (No "
+                             "space left on device): ") +
+                  QDir::toNativeSeparators(path) +
+                  QStringLiteral("\r\nThe old file is left as it was."));
     EXPECT_EQ(boxes.messages()[0].style, ui::Critical);
     EXPECT_EQ(boxes.messages()[0].title, QStringLiteral("Error!"));
 

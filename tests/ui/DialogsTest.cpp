@@ -68,6 +68,30 @@ TEST_F(DialogServices, MessageBoxStylesGiveTheirButtonsAndIcons) {
     }
 }
 
+TEST_F(DialogServices, AMessageShowsMarkupAsTheTextItIs) {
+    // A company name, a label or a path from a file may look like markup.
+    const QString text = QStringLiteral("<b>x</b> &amp; <img src=\"a.png\">");
+    Qt::TextFormat format = Qt::AutoText;
+    int shownWidth = 0;
+    int literalWidth = 0;
+    test::ModalDriver handler;
+    handler.expect<QMessageBox>([&](QMessageBox* box) {
+        format = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shownWidth = label->sizeHint().width();
+            literalWidth = label->fontMetrics().horizontalAdvance(text);
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    handler.arm();
+    ui::messageBox(text, ui::Information, QStringLiteral("<i>Title</i>"));
+    EXPECT_TRUE(handler.done());
+    EXPECT_EQ(format, Qt::PlainText);
+    // As rich text it would be a bold x, an ampersand and a picture.
+    EXPECT_GT(literalWidth, 0);
+    EXPECT_GE(shownWidth, literalWidth);
+}
+
 TEST_F(DialogServices, EscapeInAYesNoBoxAnswersNo) {
     test::ModalDriver handler;
     handler.expect<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
