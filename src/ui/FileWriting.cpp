@@ -239,11 +239,11 @@ QString saveFile(QSaveFile& file, const std::function<WriteOutcome(QSaveFile& fi
     if (!file.commit())
         return notWritten(failureReason(file, errno), path, existed);
     return QString();
+}
 
 WriteOutcome saveWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    const QString failure =
-        saveFile(file, [&bytes](QSaveFile& f) { return writeWhole(f, bytes); });
+    const QString failure = saveFile(file, [&bytes](QSaveFile& f) { return writeWhole(f, bytes); });
     return {failure.isEmpty(), failure};
 }
 

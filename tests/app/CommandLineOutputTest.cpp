@@ -155,14 +155,15 @@ TEST(CommandLineOutput, AFileLoadDataRefusesSaysWhyAndWritesNothing) {
 TEST(CommandLineOutput, ATargetThatCannotBeWrittenStaysAsItWas) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // No folder to write into: the system's reason.
+    // No folder to write into: the reason every save gives.
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/chart.png"));
     ProgramRun r = run({QStringLiteral("--export-plot"), nowhere, Example});
     EXPECT_EQ(r.status, 1);
     ASSERT_EQ(r.said.size(), 1);
-    EXPECT_EQ(r.said[0], QStringLiteral("quadrivel: Error writing the file! ") +
-                             QDir::toNativeSeparators(nowhere) +
-                             QStringLiteral(": No such file or directory"));
+    EXPECT_EQ(r.said[0],
+              QStringLiteral("quadrivel: Error writing the file! The folder does not "
+                             "exist: ") +
+                  QDir::toNativeSeparators(dir.filePath(QStringLiteral("no/such/folder"))));
 
     // A disk that takes only a little of it: the old target byte for byte,
     // and nothing beside it.
@@ -184,9 +185,11 @@ TEST(CommandLineOutput, ATargetThatCannotBeWrittenStaysAsItWas) {
         }
         EXPECT_EQ(r.status, 1);
         ASSERT_EQ(r.said.size(), 1);
-        EXPECT_EQ(r.said[0], QStringLiteral("quadrivel: Error writing the file! ") +
-                                 QDir::toNativeSeparators(target) +
-                                 QStringLiteral(": File too large"));
+        EXPECT_EQ(r.said[0],
+                  QStringLiteral("quadrivel: Error writing the file! The file could not be "
+                                 "written (File too large): ") +
+                      QDir::toNativeSeparators(target) +
+                      QStringLiteral(" The old file is left as it was."));
         EXPECT_EQ(contents(target), QByteArray("the old file"));
     }
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
