@@ -305,10 +305,9 @@ RatingsWindow::RatingsWindow(Portfolio& record, QWidget* parent)
     });
 
     m_chooseFile = [this](const QString& folder) {
-        return ui::chooseOpenFiles(this, QStringLiteral("Import Ratings"),
-                                   QStringLiteral("Tables (*.csv *.tsv *.txt);;All files (*)"),
-                                   folder)
-            .value(0);
+        return ui::chooseOpenFile(this, QStringLiteral("Import Ratings"),
+                                  QStringLiteral("Tables (*.csv *.tsv *.txt);;All files (*)"),
+                                  folder);
     };
 
     if (m_grid.rowCount() > 0)

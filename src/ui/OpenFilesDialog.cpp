@@ -35,21 +35,31 @@ public:
     }
 };
 
-} // namespace
-
-QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QString& filter,
-                            const QString& folder) {
+QStringList choose(QWidget* parent, const QString& caption, const QString& filter,
+                   const QString& folder, QFileDialog::FileMode mode) {
     OpenFilesDialog dialog(parent, caption, folder.isEmpty() ? QDir::currentPath() : folder,
                            filter);
     dialog.setObjectName(QStringLiteral("OpenFilesDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFileMode(mode);
     // FIFOs, devices and links to nothing are listed, and kept when chosen.
     dialog.setFilter(dialog.filter() | QDir::System);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+} // namespace
+
+QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QString& filter,
+                            const QString& folder) {
+    return choose(parent, caption, filter, folder, QFileDialog::ExistingFiles);
+}
+
+QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter,
+                       const QString& folder) {
+    return choose(parent, caption, filter, folder, QFileDialog::ExistingFile).value(0);
 }
 
 } // namespace qdv::ui

@@ -14,5 +14,8 @@ namespace qdv::ui {
 // paths in the order the dialog gives them, empty for Cancel.
 QStringList chooseOpenFiles(QWidget* parent, const QString& caption, const QString& filter,
                             const QString& folder = QString());
+// The same for one file; empty for Cancel.
+QString chooseOpenFile(QWidget* parent, const QString& caption, const QString& filter,
+                       const QString& folder = QString());
 
 } // namespace qdv::ui
