@@ -105,7 +105,11 @@ void OutputCommands::plot() {
         m_overlays.clear();
         m_overlaysSince = clears;
     }
-    ChartOverlay drawn{p.CompanyDest, paletteColour(p.OverlayCount), {}};
+    // The file the caption names, by which the legend of the presentation
+    // chart tells two overlays of one company apart.
+    const QString file =
+        p.FilePath.isEmpty() ? QString() : QFileInfo(p.FilePath).completeBaseName();
+    ChartOverlay drawn{p.CompanyDest, paletteColour(p.OverlayCount), {}, file};
     const auto keep = [this, &drawn] {
         if (!drawn.sbus.empty())
             m_overlays.push_back(std::move(drawn));

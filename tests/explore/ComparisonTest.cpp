@@ -148,10 +148,13 @@ TEST(Movement, FromTheFirstAnalysisThatHoldsTheSbuToTheLast) {
     const TextTable table = c.movementTable();
     EXPECT_EQ(table.headings, (QStringList{"Brand/SBU/Market", "From MA", "From CP", "To MA",
                                            "To CP", "Quadrant change"}));
-    // Frozen ends in B, the last that holds it.
+    // Frozen ends in B, the last that holds it. Snacks goes from the bottom
+    // right (A) to the top right (B, MA .50) and back (C): every change on
+    // the way.
     const QList<QStringList> inOrder = {
         {"Dairy", "0.80", "0.70", "0.70", "0.45", "top right \u2192 top left"},
-        {"Snacks", "0.30", "0.80", "0.25", "0.50", "none"},
+        {"Snacks", "0.30", "0.80", "0.25", "0.50",
+         "bottom right \u2192 top right \u2192 bottom right"},
         {"Drinks", "0.20", "0.20", "0.10", "0.30", "none"},
         {"Frozen", "0.30", "0.85", "0.60", "0.95", "bottom right \u2192 top right"},
     };
@@ -166,7 +169,8 @@ TEST(Movement, FromTheFirstAnalysisThatHoldsTheSbuToTheLast) {
     const QList<QStringList> reversed = {
         {"DAIRY", "0.70", "0.45", "0.80", "0.70", "top left \u2192 top right"},
         {"drinks", "0.10", "0.30", "0.20", "0.20", "none"},
-        {"Snacks", "0.25", "0.50", "0.30", "0.80", "none"},
+        {"Snacks", "0.25", "0.50", "0.30", "0.80",
+         "bottom right \u2192 top right \u2192 bottom right"},
         {"FROZEN", "0.60", "0.95", "0.30", "0.85", "top right \u2192 bottom right"},
     };
     EXPECT_EQ(c.movementTable().rows, reversed);

@@ -753,7 +753,7 @@ TEST_F(SensitivityWindowTest, CopyGivesTheWhatIfWeightsByCriterionAfterTheList) 
                                        "Quality\tCompetitive Position\t0.50\t0.50\n"));
 }
 
-TEST_F(SensitivityWindowTest, LabelsStayInsideThePlotClearOfTheAxisCaptions) {
+TEST_F(SensitivityWindowTest, LabelsStayInsideTheChartClearOfTheAxisCaptions) {
     fillTwoUnits(portfolio);
     portfolio.SbuLabels(1) = QStringLiteral("Antriebe & Getriebe Nord");
     portfolio.SbuLabels(2) = QStringLiteral("Service & Ersatzteile Nordeuropa");
@@ -779,7 +779,10 @@ TEST_F(SensitivityWindowTest, LabelsStayInsideThePlotClearOfTheAxisCaptions) {
                 continue;
             const QFontMetricsF m(op.font);
             const QRectF box(op.x1 / 15, op.y1 / 15, m.horizontalAdvance(op.text), m.height());
-            EXPECT_TRUE(plot.contains(box)) << op.text.toStdString();
+            // In the plot, or in the margin round it: B's name has no room
+            // beside B that lies nearer to B than to A's bubble.
+            EXPECT_TRUE(QRectF(0, 0, W::ChartWidth / 15, W::ChartHeight / 15).contains(box))
+                << op.text.toStdString();
             for (const QRectF& caption : captions)
                 EXPECT_FALSE(box.intersects(caption)) << op.text.toStdString();
             for (const QRectF& other : texts)

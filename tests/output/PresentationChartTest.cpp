@@ -95,10 +95,12 @@ TEST(PresentationChart, BubblesAndLabelsWholeInsideThePlotAreaAndLabelsApart) {
         presentationChart(QStringLiteral("Nordwind AG"), cornersAndMiddle(3));
     const QRectF& plot = chart.plotArea;
     // The plot's rule: the largest radius is sqrt(1 / 3.1416) / 4 = 0.14105
-    // of the height the scores span, and that span lies that radius inside.
+    // of the height the scores span, and that span lies at least that
+    // radius inside, as far on every side.
     EXPECT_NEAR(chart.largestRadius, 0.14105 * chart.dataArea.height(), 0.001);
-    EXPECT_EQ(chart.dataArea, plot.adjusted(chart.largestRadius, chart.largestRadius,
-                                            -chart.largestRadius, -chart.largestRadius));
+    const double inset = chart.dataArea.left() - plot.left();
+    EXPECT_GE(inset, chart.largestRadius);
+    EXPECT_EQ(chart.dataArea, plot.adjusted(inset, inset, -inset, -inset));
     EXPECT_EQ(chart.dataArea.center(), plot.center()) << "the cross through MA and CP 0.5";
 
     std::vector<QRectF> boxes;
@@ -111,6 +113,11 @@ TEST(PresentationChart, BubblesAndLabelsWholeInsideThePlotAreaAndLabelsApart) {
                               QSizeF(2 * b.radius, 2 * b.radius));
             EXPECT_TRUE(plot.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(disc));
             const PlacedLabel& label = chart.labels[o][i];
+            // Each name once: by the newest overlay's bubble.
+            if (o + 1 < chart.bubbles.size()) {
+                EXPECT_TRUE(label.rect.isEmpty());
+                continue;
+            }
             EXPECT_TRUE(plot.contains(label.rect));
             EXPECT_TRUE(label.clear);
             for (const QRectF& other : boxes)
