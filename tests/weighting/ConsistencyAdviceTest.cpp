@@ -362,3 +362,68 @@ TEST(Form1Advice, UseSuggestionThroughTheChainStoresTheMendedJudgement) {
 
 } // namespace
 } // namespace qdv
+
+namespace qdv {
+namespace {
+
+// Three criteria judged 9, 9 and 9 (CR 0.48): the advice names a judgement
+// that its suggestion moves, and using it lowers the ratio. By hand, for
+// three criteria lambda = 1 + x + 1 / x with x = (a12 a23 / a13)^(1/3): 9, 9
+// and 9 give x = 9^(1/3) = 2.080, lambda 3.561, coefficient 0.280, CR 0.483;
+// with 4 for k1 vs k2, x = 4^(1/3) = 1.587, lambda 3.217, coefficient 0.109,
+// CR 0.187. The iteration stops within 0.001 of the weights, so the ratios
+// shown may differ from these by their rounding and 0.002 / 0.58.
+TEST(Form1Advice, NineNineNineNamesAJudgementThatTheSuggestionMends) {
+    Portfolio p;
+    p.SbuCount = 2;
+    p.MADone = 1;
+    p.CPCount = 3;
+    for (int k = 1; k <= 3; ++k)
+        p.CPLabels(k) = QStringLiteral("k%1").arg(k);
+    test::ScriptedDialogs boxes;
+    QtAnalysisUi ui;
+    AnalysisFlow flow(p, ui);
+
+    QString before, ratio, advice, after, afterRatio;
+    int moved = 0;
+    test::ModalDriver script;
+    script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
+    for (int k = 0; k < 3; ++k)
+        script.expect("Form6", [](QDialog& d) { test::click(d, "Command2"); });
+    script.expect("Form11", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form1",
+                [&](QDialog& dialog) {
+                    auto& d = static_cast<Form1&>(dialog);
+                    for (int row = 0; row < 3; ++row)
+                        slide(d.slider(row), 9);
+                    QTest::keyClick(d.slider(2), Qt::Key_Return);
+                    before = d.coefficient()->text();
+                    ratio = d.ratio()->text();
+                    advice = d.mostInconsistent()->text();
+                    test::click(dialog, "Command5"); // Use suggestion
+                    moved = d.slider(0)->value();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    after = d.coefficient()->text();
+                    afterRatio = d.ratio()->text();
+                    test::click(dialog, "Command3");
+                })
+        .expect("Form2", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form3", [](QDialog& d) { test::click(d, "Command1"); });
+    script.arm();
+    flow.reanalyzeCP();
+    EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+
+    EXPECT_NEAR(val(before), 0.280, 0.002) << before.toStdString();
+    EXPECT_TRUE(ratio.startsWith(u"CR = ") && ratio.endsWith(u" (revise: above 0.10)"));
+    EXPECT_NEAR(val(ratio.mid(5)), 0.483, 0.01) << ratio.toStdString();
+    EXPECT_EQ(advice, QStringLiteral("Most inconsistent: k1 vs k2: 9, consistent about 4"));
+    EXPECT_EQ(moved, 4);
+    EXPECT_NEAR(val(after), 0.109, 0.002) << after.toStdString();
+    EXPECT_NEAR(val(afterRatio.mid(5)), 0.187, 0.01) << afterRatio.toStdString();
+    EXPECT_EQ(p.CPPair(1), Value::single(4.0f));
+}
+
+} // namespace
+} // namespace qdv
