@@ -215,6 +215,24 @@ TEST(Group, MeansQuadrantsAgreementAndSpreadsOfThreePlanners) {
               (QStringList{"DAIRY", "0.70", "0.45", "top left", "1 of 1", "0.00", "0.00"}));
 }
 
+TEST(Group, APositionShownAsFiftyLiesInTheRightHalf) {
+    // Three planners give the press CP 0.7, 0.6 and 0.2 and MA 0.8. The mean
+    // CP in doubles is 0.49999999999999994, shown as 0.50: the right half,
+    // where two of the three place it. Spread CP: deviations .2, .1, -.3,
+    // squares .04 + .01 + .09 = .14, / 3 = .046667, root .2160.
+    Comparison c =
+        of({analysis(QStringLiteral("Planner 1"), {{QStringLiteral("Press"), .8, .7, 50}}),
+            analysis(QStringLiteral("Planner 2"), {{QStringLiteral("Press"), .8, .6, 50}}),
+            analysis(QStringLiteral("Planner 3"), {{QStringLiteral("Press"), .8, .2, 50}})});
+    c.setMode(Comparison::Mode::Group);
+    ASSERT_EQ(c.groupPositions().size(), 1u);
+    EXPECT_EQ(c.groupPositions()[0].cp, 0.49999999999999994);
+    EXPECT_EQ(c.groupTable().rows.at(0),
+              (QStringList{"Press", "0.80", "0.50", "top right", "2 of 3", "0.00", "0.22"}));
+    EXPECT_EQ(c.groupPositions()[0].quadrant, Quadrant::TopRight);
+    EXPECT_EQ(c.groupPositions()[0].agreeing, 2);
+}
+
 TEST(Group, WeightsPerPlannerWithConsistencyRatiosAndTheGroupWeights) {
     Comparison c = of(planners());
     ASSERT_TRUE(c.sameCriteria());

@@ -462,6 +462,14 @@ TEST(SmallestMove, OrderAndText) {
     EXPECT_EQ(moveText(WeightMove{Group::CP, 1, 1.0, false}, QStringLiteral("Share")),
               QStringLiteral("1.00 (Share down)"));
     EXPECT_EQ(moveText(std::nullopt, QStringLiteral("Share")), QStringLiteral("none"));
+    // A move shown as 0.00 is none to speak of: the unit sits on the line.
+    const QString market = QStringLiteral("Market size");
+    EXPECT_EQ(moveText(WeightMove{Group::MA, 1, 0.004, false}, market),
+              QStringLiteral("on the line (Market size down)"));
+    EXPECT_EQ(moveText(WeightMove{Group::MA, 1, 0.0, true}, market),
+              QStringLiteral("on the line (Market size up)"));
+    EXPECT_EQ(moveText(WeightMove{Group::MA, 1, 0.005, false}, market),
+              QStringLiteral("0.01 (Market size down)"));
     EXPECT_EQ(shareText(1.0 / 3), QStringLiteral("33%"));
     EXPECT_EQ(shareText(0.995), QStringLiteral("100%"));
     EXPECT_EQ(shareText(0.0), QStringLiteral("0%"));
