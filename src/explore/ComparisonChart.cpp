@@ -11,7 +11,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -104,18 +106,15 @@ void arrow(PlotDrawing& d, const Step& step) {
     d.polyline({left, tip, right});
 }
 
-// A place as a key, to the twip: two steps between the same places bend
-// apart.
-QString placeKey(const Bubble& a, const Bubble& b) {
-    auto one = std::pair{std::lround(a.x), std::lround(a.y)};
-    auto two = std::pair{std::lround(b.x), std::lround(b.y)};
+// Two places as a key, to the twip, in either order: steps between the
+// same places bend apart.
+using PlacesKey = std::array<long, 4>;
+PlacesKey placesKey(const Bubble& a, const Bubble& b) {
+    std::pair one{std::lround(a.x), std::lround(a.y)};
+    std::pair two{std::lround(b.x), std::lround(b.y)};
     if (two < one)
         std::swap(one, two);
-    return QStringLiteral("%1 %2 %3 %4")
-        .arg(one.first)
-        .arg(one.second)
-        .arg(two.first)
-        .arg(two.second);
+    return {one.first, one.second, two.first, two.second};
 }
 
 } // namespace
@@ -176,7 +175,7 @@ void ComparisonChart::drawMovement(const Comparison& c, PlotDrawing& d, const QC
     std::vector<Drawn> drawn(static_cast<std::size_t>(c.count()));
     std::vector<LabelledBubble> bubbles;
     std::vector<std::pair<std::size_t, std::size_t>> steps; // analysis, step
-    QHash<QString, int> between;                            // steps between two places
+    std::map<PlacesKey, int> between;                       // steps between two places
     const std::vector<Comparison::Track>& tracks = c.tracks();
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const Comparison::Track& track = tracks[t];
@@ -193,7 +192,7 @@ void ComparisonChart::drawMovement(const Comparison& c, PlotDrawing& d, const QC
             if (previous) {
                 in.steps.push_back({*previous, *b, 0});
                 steps.emplace_back(std::size_t(a), in.steps.size() - 1);
-                ++between[placeKey(*previous, *b)];
+                ++between[placesKey(*previous, *b)];
             }
             LabelledBubble place;
             place.centre = QPointF(b->x, b->y);
@@ -212,11 +211,11 @@ void ComparisonChart::drawMovement(const Comparison& c, PlotDrawing& d, const QC
     }
     // Steps that share their places bend apart, each the further the later.
     constexpr double Bend = 150;
-    QHash<QString, int> taken;
+    std::map<PlacesKey, int> taken;
     for (const auto& [a, s] : steps) {
         Step& step = drawn[a].steps[s];
-        const QString key = placeKey(step.from, step.to);
-        if (between.value(key) > 1)
+        const PlacesKey key = placesKey(step.from, step.to);
+        if (between[key] > 1)
             step.bend = Bend * ++taken[key];
     }
     for (int a = 0; a < c.count(); ++a) {
@@ -358,7 +357,17 @@ void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QCol
         d.circle(x + Swatch, y + line / 2, Swatch);
         const double room = (columnWidth - 3 * Swatch) / TwipsPerPixel;
         d.setColour(text);
-        d.text(x + 3 * Swatch, y, elidedLegendName(names[std::size_t(a)], metrics, room));
+        // Measuring a text costs more than drawing it: each name as shown is
+        // kept for the next drawing.
+        const LegendName& name = names[std::size_t(a)];
+        const QString key =
+            name.text() + QLatin1Char('\n') + name.file + QLatin1Char('\n') + QString::number(room);
+        if (m_shownNames.size() > 4 * Comparison::MaxAnalyses)
+            m_shownNames.clear();
+        auto shown = m_shownNames.constFind(key);
+        if (shown == m_shownNames.constEnd())
+            shown = m_shownNames.insert(key, elidedLegendName(name, metrics, room));
+        d.text(x + 3 * Swatch, y, shown.value());
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QString>
 
 #include <array>
 #include <vector>
@@ -48,6 +50,9 @@ private:
     std::array<PlotScene, 2> m_scenes; // Movement, Group
     QFont m_font;
     bool m_styled = false;
+    // The legend's names as shown, by name, file and room; the font is set
+    // once.
+    QHash<QString, QString> m_shownNames;
 };
 
 } // namespace qdv

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace qdv {
@@ -84,10 +85,13 @@ QPointF nearestPoint(const QRectF& box, const QPointF& p) {
                    std::clamp(p.y(), box.top(), box.bottom()));
 }
 
+double length(const QPointF& d) {
+    return std::sqrt(d.x() * d.x() + d.y() * d.y());
+}
+
 // From the box to the disc's outline; below 0 where they overlap.
 double distanceToDisc(const QRectF& box, const QPointF& centre, double radius) {
-    const QPointF d = nearestPoint(box, centre) - centre;
-    return std::hypot(d.x(), d.y()) - radius;
+    return length(nearestPoint(box, centre) - centre) - radius;
 }
 
 // The leader line from a bubble's outline to a box, where the two are
@@ -96,7 +100,7 @@ std::optional<QLineF> leaderTo(const QRectF& box, const QPointF& centre, double 
                                double gap) {
     const QPointF near = nearestPoint(box, centre);
     const QPointF away = near - centre;
-    const double distance = std::hypot(away.x(), away.y());
+    const double distance = length(away);
     if (!(distance > radius + 2 * gap + 1))
         return std::nullopt;
     return QLineF(centre + away * (radius / distance), near);
@@ -205,7 +209,7 @@ QRectF touching(const QPointF& centre, double reach, double dx, double dy, const
 
 // The directions round a bubble, in order of preference: right of it first,
 // as a reader looks for a name, then above and below, then left; further
-// out, every sixteenth of a turn.
+// out, every twelfth of a turn, two lines apart.
 constexpr double Diagonal = 0.70710678118654752;
 constexpr std::array<std::array<double, 2>, 8> Near = {{
     {1, 0},
@@ -218,10 +222,13 @@ constexpr std::array<std::array<double, 2>, 8> Near = {{
     {-Diagonal, Diagonal},
 }};
 constexpr int NearRings = 4; // touching the outline, then three lines out
-constexpr int FarDirections = 16;
+constexpr int FarDirections = 12;
 // Beyond this many lines from its outline a label no longer reads as
 // standing by its bubble; it goes to a margin instead.
 constexpr int FarthestRing = 10;
+// Places tried beyond the first free one for one whose leader crosses
+// nothing.
+constexpr int MoreTries = 48;
 
 } // namespace
 
@@ -292,14 +299,12 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
                                        QPointF(box.center().x(), box.bottom()),
                                        QPointF(box.left(), box.center().y()),
                                        QPointF(box.right(), box.center().y())};
-        const auto length = [&centre](const QPointF& p) {
-            return std::hypot(p.x() - centre.x(), p.y() - centre.y());
-        };
+        const auto from = [&centre](const QPointF& p) { return length(p - centre); };
         std::stable_sort(ends.begin(), ends.end(),
-                         [&](const QPointF& a, const QPointF& b) { return length(a) < length(b); });
+                         [&](const QPointF& a, const QPointF& b) { return from(a) < from(b); });
         const QRectF inner = box.adjusted(1, 1, -1, -1);
         for (const QPointF& end : ends) {
-            const double d = length(end);
+            const double d = from(end);
             if (!(d > r))
                 continue;
             const QLineF line(centre + (end - centre) * (r / d), end);
@@ -330,8 +335,6 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
         });
         if (best < cost)
             return cost;
-        if (best < cost)
-            return cost;
         // A few covered count; beyond them a place is bad enough, and a
         // chart of many overlays need not count them all.
         const QRectF around = box.adjusted(-1, -1, 1, 1);
@@ -345,25 +348,45 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
         });
         if (best < cost)
             return cost;
-        const double ownDistance = distanceToDisc(box, bubbles[own].centre, radii[own]);
-        const double reach = std::max(clearance, beside ? ownDistance : 0.0);
+        const auto otherUnit = [&](std::size_t k) {
+            return units[k] != units[own] && !sameDisc(own, k);
+        };
         int others = 0;
-        discs.query(box.adjusted(-reach, -reach, reach, reach), [&](int j) {
+        const QRectF near = box.adjusted(-clearance, -clearance, clearance, clearance);
+        discs.query(near, [&](int j) {
             const std::size_t k = std::size_t(j);
-            if (units[k] == units[own] || sameDisc(own, k))
+            if (!otherUnit(k))
                 return true;
-            const double d = distanceToDisc(box, bubbles[k].centre, radii[k]);
-            if (d < clearance) {
-                cost.penalty += d < 0 ? 20 : 10; // on it, or too near to it
-                ++others;
-            } else if (beside && d < ownDistance) {
-                cost.penalty += 5; // nearer to another unit than to its own
+            // Squared, to spare a root for the many that stand clear.
+            const QPointF d = nearestPoint(box, bubbles[k].centre) - bubbles[k].centre;
+            const double squared = d.x() * d.x() + d.y() * d.y();
+            const double reachK = radii[k] + clearance;
+            if (squared < reachK * reachK) {
+                // On it, or too near to it.
+                cost.penalty += squared < radii[k] * radii[k] ? 20 : 10;
                 ++others;
             }
             return others < 5 && !(best < cost);
         });
         if (best < cost)
             return cost;
+        // A place away from the outline lies nearer to its own bubble than
+        // to any other unit's.
+        const double ownDistance = distanceToDisc(box, bubbles[own].centre, radii[own]);
+        if (beside && ownDistance > clearance) {
+            discs.query(box.adjusted(-ownDistance, -ownDistance, ownDistance, ownDistance),
+                        [&](int j) {
+                            const std::size_t k = std::size_t(j);
+                            if (otherUnit(k) &&
+                                distanceToDisc(box, bubbles[k].centre, radii[k]) < ownDistance) {
+                                cost.penalty += 5;
+                                return false;
+                            }
+                            return true;
+                        });
+            if (best < cost)
+                return cost;
+        }
         // Leader lines through the place, or its own through a label.
         leaders.query(spaced, [&](int j) {
             cost.through += crosses(leaderLines[std::size_t(j)], spaced);
@@ -468,20 +491,22 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
                 return ownX ? (ownY ? 0 : 1) : (ownY ? 2 : 3);
             };
             struct Spot {
-                int rank;
-                double distance;
                 QRectF box;
                 bool beside;
             };
             std::vector<Spot> spots;
+            // Rank, distance and the spot's index (ties in the order added),
+            // sorted apart from the spots, which need not move.
+            std::vector<std::tuple<int, double, std::size_t>> order;
             const auto add = [&](const QRectF& box, bool beside) {
-                const QPointF d = nearestPoint(box, b.centre) - b.centre;
-                spots.push_back({beside ? 0 : rank(box), std::hypot(d.x(), d.y()), box, beside});
+                order.emplace_back(beside ? 0 : rank(box),
+                                   length(nearestPoint(box, b.centre) - b.centre), spots.size());
+                spots.push_back({box, beside});
             };
             if (besideFits) {
                 const double farthest = std::hypot(side.width(), side.height());
                 for (int ring = NearRings; ring <= FarthestRing && ring * height <= farthest;
-                     ++ring) {
+                     ring += 2) {
                     for (int k = 0; k < FarDirections; ++k) {
                         const double angle = 2 * std::numbers::pi * k / FarDirections;
                         add(inside(touching(b.centre, r + gap + ring * height, std::cos(angle),
@@ -497,7 +522,7 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
                 // Steps along the margin, its far edge (which the steps may
                 // miss) and the places that end at the cross; rows of lines
                 // from either edge, so that labels stack without waste.
-                const double stepX = std::max(height, (m.width() - size.width()) / 48);
+                const double stepX = std::max(1.5 * height, (m.width() - size.width()) / 24);
                 std::vector<double> xs;
                 for (double x = m.left(); x + size.width() <= m.right() + 1e-9; x += stepX)
                     xs.push_back(x);
@@ -512,19 +537,23 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
                 for (double y = m.top(); y + size.height() <= m.bottom() + 1e-9; y += line)
                     ys.push_back(y);
                 for (double y = m.bottom() - size.height(); y >= m.top() - 1e-9; y -= line)
-                    ys.push_back(y);
+                    if (std::none_of(ys.begin(), ys.end(),
+                                     [y](double z) { return std::fabs(z - y) < 0.5; }))
+                        ys.push_back(y);
                 for (double y : ys)
                     for (double x : xs)
                         add(QRectF(QPointF(x, y), size), false);
             }
-            std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& c) {
-                return a.rank != c.rank ? a.rank < c.rank : a.distance < c.distance;
-            });
-            for (const Spot& spot : spots) {
-                // A free place of a nearer rank beats every place of a further one.
-                if (best.free() && spot.rank > best.rank)
+            std::sort(order.begin(), order.end());
+            // A free place of a nearer rank beats every place of a further
+            // one; once one is free, a few more are tried for one whose
+            // leader crosses nothing.
+            int sinceFree = 0;
+            for (const auto& [spotRank, distance, index] : order) {
+                if (best.free() && (spotRank > best.rank || ++sinceFree > MoreTries))
                     break;
-                if (consider(spot.box, spot.beside, spot.rank, 100 + spot.distance))
+                const Spot& spot = spots[index];
+                if (consider(spot.box, spot.beside, spotRank, 100 + distance))
                     break;
             }
         }
