@@ -153,6 +153,12 @@ void ComparisonChart::drawLabels(PlotDrawing& d, const PlotScene& chart, const Q
                                  const std::vector<LabelledBubble>& bubbles) {
     d.setColour(text);
     d.setFont(m_font);
+    // Without a font to measure them in, where the plot writes them.
+    if (chart.labels().empty()) {
+        for (const LabelledBubble& b : bubbles)
+            d.text(b.centre.x(), b.centre.y(), b.text);
+        return;
+    }
     const std::vector<PlacedLabel> placed = placeChartLabels(chart, bubbles, m_font);
     for (std::size_t k = 0; k < placed.size(); ++k) {
         if (placed[k].rect.isEmpty())
@@ -239,14 +245,6 @@ void ComparisonChart::drawMovement(const Comparison& c, PlotDrawing& d, const QC
             d.point(b.x, b.y);
         }
     }
-    if (m_scenes[0].labels().empty()) {
-        // Without a font to measure them in, where the plot writes them.
-        d.setColour(text);
-        d.setFont(m_font);
-        for (const LabelledBubble& b : bubbles)
-            d.text(b.centre.x(), b.centre.y(), b.text);
-        return;
-    }
     drawLabels(d, m_scenes[0], text, bubbles);
 }
 
@@ -317,12 +315,6 @@ void ComparisonChart::drawGroup(const Comparison& c, PlotDrawing& d, const QColo
         place.unit = int(t);
         place.side = labelSide(g.ma, g.cp);
         bubbles.push_back(place);
-    }
-    if (m_scenes[1].labels().empty()) {
-        d.setFont(m_font);
-        for (const LabelledBubble& b : bubbles)
-            d.text(b.centre.x(), b.centre.y(), b.text);
-        return;
     }
     drawLabels(d, m_scenes[1], text, bubbles);
 }

@@ -269,18 +269,34 @@ TEST(MostInconsistent, EqualDeparturesGoToTheLowerPair) {
     EXPECT_EQ(mostInconsistentPair(3, circle, equal), 1);
 }
 
+// Three criteria judged so, and what the advice says of them.
+struct ThreeCriteria {
+    const char* what;
+    std::vector<float> judgements;
+    int pair;
+    JudgementSetting suggestion;
+    const char* text;
+};
+
+void expectAdvice(const ThreeCriteria& c) {
+    SCOPED_TRACE(c.what);
+    const ComparisonMatrix a = matrixOf(3, c.judgements);
+    const Calculated calc = calculate(a, 3);
+    const ConsistencyAdvice advice =
+        consistencyAdvice(3, calc.result.consistency, letters(), a, calc.w);
+    EXPECT_TRUE(advice.ratio.endsWith(u"(revise: above 0.10)")) << advice.ratio.toStdString();
+    EXPECT_EQ(advice.pair, c.pair);
+    EXPECT_EQ(advice.mostInconsistent, QString::fromLatin1(c.text));
+    ASSERT_TRUE(advice.suggestion);
+    EXPECT_EQ(*advice.suggestion, c.suggestion);
+}
+
 TEST(MostInconsistent, ThreeCriteriaNameTheJudgementNearestItsConsistentValue) {
     // Judgements 3, 5 and 1/3: the weights (the geometric means of the rows,
     // exact for three criteria) are 0.651, 0.127 and 0.222, so the weights
     // imply 5.1, 2.9 and 0.57 (1/1.75): "5", "3" and "1/2". All three depart
     // equally; 1/3 lies one slider step from 1/2, the others two from theirs.
-    const struct {
-        const char* what;
-        std::vector<float> judgements;
-        int pair;
-        JudgementSetting suggestion;
-        const char* text;
-    } cases[] = {
+    const ThreeCriteria cases[] = {
         {"one judgement nearest",
          {3, 5, 1.0f / 3},
          3,
@@ -295,18 +311,8 @@ TEST(MostInconsistent, ThreeCriteriaNameTheJudgementNearestItsConsistentValue) {
          "Most inconsistent: any one of the three judgements; for example A vs B: 3, "
          "consistent about 1"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ComparisonMatrix a = matrixOf(3, c.judgements);
-        const Calculated calc = calculate(a, 3);
-        const ConsistencyAdvice advice =
-            consistencyAdvice(3, calc.result.consistency, letters(), a, calc.w);
-        EXPECT_TRUE(advice.ratio.endsWith(u"(revise: above 0.10)")) << advice.ratio.toStdString();
-        EXPECT_EQ(advice.pair, c.pair);
-        EXPECT_EQ(advice.mostInconsistent, QString::fromLatin1(c.text));
-        ASSERT_TRUE(advice.suggestion);
-        EXPECT_EQ(*advice.suggestion, c.suggestion);
-    }
+    for (const ThreeCriteria& c : cases)
+        expectAdvice(c);
 }
 
 // Three criteria, where the weights are the geometric means of the rows
@@ -314,13 +320,7 @@ TEST(MostInconsistent, ThreeCriteriaNameTheJudgementNearestItsConsistentValue) {
 // (1 / (a13 a23))^(1/3). Every judgement departs equally; the advice names
 // the nearest of those whose consistent value on the scale is not their own.
 TEST(MostInconsistent, NeverNamesAJudgementAlreadyAtItsConsistentValue) {
-    const struct {
-        const char* what;
-        std::vector<float> judgements;
-        int pair;
-        JudgementSetting suggestion;
-        const char* text;
-    } cases[] = {
+    const ThreeCriteria cases[] = {
         // 9, 9, 9: w ~ 81^(1/3) = 4.327, 1, 81^(-1/3) = 0.231. A vs B implies
         // 4.33 ("4", 5 steps from 9), A vs C 18.7, beyond the scale at 9, its
         // own value: not named; B vs C 4.33 ("4", 5 steps). CR 0.48.
@@ -351,18 +351,8 @@ TEST(MostInconsistent, NeverNamesAJudgementAlreadyAtItsConsistentValue) {
          {false, 9},
          "Most inconsistent: B vs C: 1/8, consistent about 1/9"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ComparisonMatrix a = matrixOf(3, c.judgements);
-        const Calculated calc = calculate(a, 3);
-        const ConsistencyAdvice advice =
-            consistencyAdvice(3, calc.result.consistency, letters(), a, calc.w);
-        EXPECT_TRUE(advice.ratio.endsWith(u"(revise: above 0.10)")) << advice.ratio.toStdString();
-        EXPECT_EQ(advice.pair, c.pair);
-        EXPECT_EQ(advice.mostInconsistent, QString::fromLatin1(c.text));
-        ASSERT_TRUE(advice.suggestion);
-        EXPECT_EQ(*advice.suggestion, c.suggestion);
-    }
+    for (const ThreeCriteria& c : cases)
+        expectAdvice(c);
 }
 
 // Whatever the matrix, a judgement named is one that its suggestion changes:
