@@ -300,8 +300,9 @@ bool partOfAView(const QWidget* w) {
 // Within a menu, each item's mnemonic reaches that item alone: Alt+P, S
 // opens the legend however many items the menu gains. (The menu bar's own
 // "&Plot" and "&Print" are designed to share their letter.) So does each
-// control of every window added beside the described ones: there Alt+C
-// presses one button, not whichever of several takes the focus first.
+// control of every added window (everyAddedWindow, the sensitivity and the
+// compare window): there Alt+C presses one button, not whichever of
+// several takes the focus first.
 TEST_F(Shell, EachMenuGivesEveryItemAMnemonicOfItsOwn) {
     QDV window(portfolio);
     const QList<QMenu*> menus = window.findChildren<QMenu*>();
