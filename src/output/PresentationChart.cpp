@@ -7,7 +7,6 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-
 #include <QHash>
 
 #include <algorithm>
