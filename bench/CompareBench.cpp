@@ -39,7 +39,7 @@ PlotScene plainPlot(const Comparison& c, const QFont& font) {
     PlotScene scene;
     PlotDrawing& d = scene.drawing();
     d.setFont(font);
-    d.cross(ChartGeometry::ChartWidth, ChartGeometry::ChartHeight);
+    d.cross(ExploreChart::ChartWidth, ExploreChart::ChartHeight);
     for (int a = 0; a < c.count(); ++a) {
         PlotCopies copies;
         copies.count = int(c.analysis(a).units.size());
@@ -54,11 +54,11 @@ PlotScene plainPlot(const Comparison& c, const QFont& font) {
         d.setColour(paletteColour(Comparison::colourIndex(a)));
         for (int i = 1; i <= copies.count; ++i) {
             const std::optional<Bubble> b =
-                bubbleFor(copies, i, ChartGeometry::PlotWidth, ChartGeometry::PlotHeight);
+                bubbleFor(copies, i, ExploreChart::PlotWidth, ExploreChart::PlotHeight);
             if (!b)
                 continue;
-            const double x = b->x + ChartGeometry::PlotLeft;
-            const double y = b->y + ChartGeometry::PlotTop;
+            const double x = b->x + ExploreChart::PlotLeft;
+            const double y = b->y + ExploreChart::PlotTop;
             d.circle(x, y, b->radius);
             d.point(x, y);
             d.text(x, y, copies.labels(i));

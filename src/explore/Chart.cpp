@@ -1,43 +1,38 @@
 // SPDX-License-Identifier: MIT
 #include "explore/Chart.h"
 
-#include "model/NumberFormat.h"
 #include "output/PlotPalette.h"
 #include "output/PlotRules.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qdv {
 
-bool upperHalf(double score) {
-    return score >= 0.5;
+namespace {
+
+using G = ExploreChart;
+
+constexpr double P = TwipsPerPixel;
+// Between a label and the cross, and between a label and the chart's edge.
+constexpr double LabelGap = 2;
+
+QRectF inPixels(const QRectF& twips) {
+    return twips.isNull() ? QRectF() : QRectF(twips.topLeft() / P, twips.size() / P);
 }
 
-Quadrant quadrantOf(double ma, double cp) {
-    if (upperHalf(ma))
-        return upperHalf(cp) ? Quadrant::TopRight : Quadrant::TopLeft;
-    return upperHalf(cp) ? Quadrant::BottomRight : Quadrant::BottomLeft;
+QRectF inTwips(const QRectF& pixels) {
+    return pixels.isNull() ? QRectF() : QRectF(pixels.topLeft() * P, pixels.size() * P);
 }
 
-QString quadrantName(Quadrant q) {
-    switch (q) {
-    case Quadrant::TopLeft:
-        return QStringLiteral("top left");
-    case Quadrant::TopRight:
-        return QStringLiteral("top right");
-    case Quadrant::BottomLeft:
-        return QStringLiteral("bottom left");
-    case Quadrant::BottomRight:
-        return QStringLiteral("bottom right");
-    }
-    return QString();
-}
+} // namespace
 
-QPointF ChartGeometry::onChart(const QPointF& scores) {
-    return QPointF(PlotLeft + scores.x() * PlotWidth,
-                   PlotTop + PlotHeight - scores.y() * PlotHeight);
+const ChartGeometry& ExploreChart::geometry() {
+    static const ChartGeometry g(QRectF(PlotLeft, PlotTop, PlotWidth, PlotHeight));
+    return g;
 }
 
 bool drawableOnChart(const QPointF& p) {
@@ -45,23 +40,30 @@ bool drawableOnChart(const QPointF& p) {
            std::fabs(p.y()) <= MaxPlotExtent;
 }
 
+std::optional<Bubble> chartBubble(double cp, double ma, double share) {
+    const QPointF at = G::geometry().place(cp, ma);
+    const double radius = G::geometry().radius(share >= 0 ? share : 0.0);
+    for (double v : {at.x(), at.y(), radius})
+        if (!std::isfinite(v) || std::fabs(v) > MaxPlotExtent)
+            return std::nullopt;
+    return Bubble{at.x(), at.y(), std::max(radius, ChartDotRadius)};
+}
+
 void addChartAxisLabels(PlotScene& chart, const QFont& font) {
     // The axis range as the plot writes it, and the axes' names, beside the
     // ends of the cross and outside the plot area, so that no unit's label
     // covers them.
-    using G = ChartGeometry;
-    const QString pattern = QStringLiteral("##,##0.00");
-    const QString one = format(1.0, pattern);
-    const QString zero = format(0.0, pattern);
+    const QString one = ChartGeometry::tickText(1.0);
+    const QString zero = ChartGeometry::tickText(0.0);
     const auto width = [&font](const QString& text) {
         return QFontMetrics(font)
                    .boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text)
                    .width() *
-               TwipsPerPixel;
+               P;
     };
-    const double line = QFontMetrics(font).height() * TwipsPerPixel;
-    const double midX = G::PlotLeft + G::PlotWidth / 2;
-    const double midY = G::PlotTop + G::PlotHeight / 2;
+    const double line = QFontMetrics(font).height() * P;
+    const QRectF& frame = G::geometry().frame();
+    const QPointF middle = G::geometry().crossing();
     const QString ma = QStringLiteral("MA");
     const QString cp = QStringLiteral("CP");
     const struct {
@@ -69,14 +71,14 @@ void addChartAxisLabels(PlotScene& chart, const QFont& font) {
         QString text;
         QPointF at;
     } axis[] = {
-        {"Top", one, {midX + 60, G::PlotTop - line - 30}},
-        {"Bottom", zero, {midX + 60, G::PlotTop + G::PlotHeight + 30}},
-        {"Left", zero, {G::PlotLeft - 60 - width(zero), midY - line / 2}},
-        {"Right", one, {G::PlotLeft + G::PlotWidth + 60, midY - line / 2}},
-        {"MA", ma, {midX - 60 - width(ma), G::PlotTop - line - 30}},
+        {"Top", one, {middle.x() + 60, frame.top() - line - 30}},
+        {"Bottom", zero, {middle.x() + 60, frame.bottom() + 30}},
+        {"Left", zero, {frame.left() - 60 - width(zero), middle.y() - line / 2}},
+        {"Right", one, {frame.right() + 60, middle.y() - line / 2}},
+        {"MA", ma, {middle.x() - 60 - width(ma), frame.top() - line - 30}},
         // Beside the plot area, under the right end's value: a label inside
         // the plot never reaches it.
-        {"CP", cp, {G::PlotLeft + G::PlotWidth + 60, midY + line / 2 + 15}},
+        {"CP", cp, {frame.right() + 60, middle.y() + line / 2 + 15}},
     };
     for (const auto& a : axis) {
         PlotLabel label;
@@ -89,18 +91,53 @@ void addChartAxisLabels(PlotScene& chart, const QFont& font) {
 }
 
 void drawChartFrame(PlotDrawing& d, const QColor& cross) {
-    using G = ChartGeometry;
-    d.setColour(paletteColour(7));
-    const double right = G::PlotLeft + G::PlotWidth;
-    const double bottom = G::PlotTop + G::PlotHeight;
-    d.line(G::PlotLeft, G::PlotTop, right, G::PlotTop);
-    d.line(right, G::PlotTop, right, bottom);
-    d.line(right, bottom, G::PlotLeft, bottom);
-    d.line(G::PlotLeft, bottom, G::PlotLeft, G::PlotTop);
-    // The plot's cross, on the W x H.
-    d.setColour(cross);
-    d.line(G::PlotLeft + G::PlotWidth / 2, G::PlotTop, G::PlotLeft + G::PlotWidth / 2, bottom);
-    d.line(G::PlotLeft, G::PlotTop + G::PlotHeight / 2, right, G::PlotTop + G::PlotHeight / 2);
+    drawFrame(d, G::geometry(), paletteColour(7));
+    drawCross(d, G::geometry(), cross);
+}
+
+QRectF labelSide(double ma, double cp) {
+    return G::geometry().side(quadrantOf(ma, cp), LabelGap * P);
+}
+
+std::vector<PlacedLabel> placeChartLabels(const PlotScene& chart,
+                                          const std::vector<LabelledBubble>& bubbles,
+                                          const QFont& font, const std::vector<QRectF>& previous) {
+    std::vector<LabelledBubble> inChart;
+    inChart.reserve(bubbles.size());
+    for (const LabelledBubble& b : bubbles)
+        inChart.push_back(
+            {b.centre / P, b.radius / P, b.text, b.lead / P, b.unit, inPixels(b.side)});
+    LabelPlacementOptions options;
+    options.startAtCentre = true;
+    options.gap = LabelGap;
+    for (const PlotLabel& caption : chart.labels())
+        options.keepClear.push_back(PlotScene::labelRect(caption));
+    const QRectF plot = inPixels(G::geometry().frame());
+    const QRectF whole = QRectF(0, 0, G::ChartWidth / P, G::ChartHeight / P)
+                             .adjusted(LabelGap, LabelGap, -LabelGap, -LabelGap);
+    options.margins = {
+        QRectF(whole.topLeft(), QPointF(whole.right(), plot.top())),
+        QRectF(QPointF(whole.left(), plot.bottom()), whole.bottomRight()),
+        QRectF(QPointF(whole.left(), plot.top()), plot.bottomLeft()),
+        QRectF(plot.topRight(), QPointF(whole.right(), plot.bottom())),
+    };
+    options.cross = G::geometry().crossing() / P;
+    for (const QRectF& r : previous)
+        options.previous.push_back(inPixels(r));
+    std::vector<PlacedLabel> placed = placeLabels(inChart, QFontMetricsF(font), plot, options);
+    for (PlacedLabel& label : placed) {
+        label.rect = inTwips(label.rect);
+        if (label.leader)
+            label.leader = QLineF(label.leader->p1() * P, label.leader->p2() * P);
+        for (QLineF& part : label.leaderParts)
+            part = QLineF(part.p1() * P, part.p2() * P);
+    }
+    return placed;
+}
+
+void drawLeader(PlotDrawing& d, const PlacedLabel& label) {
+    for (const QLineF& part : label.leaderParts)
+        d.line(part.x1(), part.y1(), part.x2(), part.y2());
 }
 
 } // namespace qdv

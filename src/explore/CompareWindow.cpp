@@ -216,7 +216,7 @@ void CompareWindow::createSide() {
         int left, top, width;
     } buttons[] = {
         {"Add", "&Add...", &m_add, 0, 0, 1320},
-        {"AddCurrent", "Add &Current", &m_addCurrent, 1410, 0, 1500},
+        {"AddCurrent", "Add Curre&nt", &m_addCurrent, 1410, 0, 1500},
         {"Remove", "&Remove", &m_remove, 3000, 0, 1200},
         {"MoveUp", "Move &Up", &m_up, 0, 1, 2055},
         {"MoveDown", "Move &Down", &m_down, 2145, 1, 2055},
@@ -298,7 +298,7 @@ void CompareWindow::createButtons() {
         void (CompareWindow::*slot)();
     } buttons[] = {
         {"Copy", "&Copy", &m_copy, 1080, &CompareWindow::copy},
-        {"SaveCsv", "Save as CSV...", &m_csv, 1500, &CompareWindow::saveCsv},
+        {"SaveCsv", "&Save as CSV...", &m_csv, 1500, &CompareWindow::saveCsv},
         {"Export", "&Export...", &m_export, 1080, &CompareWindow::exportChart},
         {"Close", "C&lose", &m_close, 1080, nullptr},
     };

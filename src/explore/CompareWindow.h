@@ -26,10 +26,10 @@ class QTableWidget;
 // "Compare analyses": a modeless window beside the main window that sets
 // several analyses side by side (Comparison). On the left the chart with
 // its legend, on the right the list of the analyses in the order the
-// planner gives them ("&Add...", "Add &Current", "&Remove", "Move &Up",
+// planner gives them ("&Add...", "Add Curre&nt", "&Remove", "Move &Up",
 // "Move &Down") and the choice of "&Movement" or "&Group"; under both the
 // table of the mode, in "Group" with the criteria weights per planner
-// beside it. "&Copy" (and Ctrl+C) and "Save as CSV..." take the tables,
+// beside it. "&Copy" (and Ctrl+C) and "&Save as CSV..." take the tables,
 // "&Export..." writes the chart as "&Export Plot..." writes the plot, or the
 // report of what the window shows (comparisonReport) as PDF or ODT.
 //
@@ -38,7 +38,7 @@ class QTableWidget;
 // Data's error and the others are added. A file without the file mark is
 // read as Load Data reads it, without its warning box: the note says so.
 // It never writes the record, the main window's surface or its overlay
-// count; "Add &Current" takes a copy of the record as it stands.
+// count; "Add Curre&nt" takes a copy of the record as it stands.
 
 namespace qdv {
 
@@ -59,7 +59,7 @@ public:
     void addFiles(const QStringList& paths);
     // "&Add...": the files chosen, or nothing on Cancel.
     void chooseFiles();
-    // "Add &Current": the record's analysis, when it has SBUs.
+    // "Add Curre&nt": the record's analysis, when it has SBUs.
     void addCurrent();
     // The record's analysis was changed where it stood (the ratings grid's
     // OK): the copies added of it as it was, `before`, show it as it is now.

@@ -2,14 +2,10 @@
 #include "explore/Comparison.h"
 
 #include "model/NumberFormat.h"
-#include "output/LabelPlacement.h"
-#include "output/PlotPalette.h"
 #include "output/PlotRules.h"
-#include "ui/DisplayText.h"
 #include "weighting/Consistency.h"
 #include "weighting/PowerIteration.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 
 #include <algorithm>
@@ -20,10 +16,8 @@ namespace qdv {
 
 namespace {
 
-using G = ChartGeometry;
-
 constexpr std::size_t at(Group g) {
-    return g == Group::MA ? 0 : 1;
+    return groupIndex(g);
 }
 
 const QString Hundredths = QStringLiteral("0.00");
@@ -48,95 +42,6 @@ ReadGroup readGroup(const Portfolio& p, Group g) {
     return {p.CPCount, p.CPLabels, p.CPDir, p.CPPair, p.CPWeights};
 }
 
-// The drawing's translucent fills, so that what lies beneath stays visible.
-QColor translucent(QColor c, int alpha) {
-    c.setAlpha(alpha);
-    return c;
-}
-
-// Bubble of a unit at (cp, ma) whose importance is `share` of the largest,
-// by the plot's rule on the chart's W x H; a dot when it has no size.
-std::optional<Bubble> bubbleAt(double cp, double ma, double share, bool sized) {
-    PlotCopies one;
-    one.count = 1;
-    one.cp(1) = cp;
-    one.ma(1) = ma;
-    one.importance(1) = sized && share >= 0 ? share : 0;
-    std::optional<Bubble> b = bubbleFor(one, 1, G::PlotWidth, G::PlotHeight);
-    if (b) {
-        b->x += G::PlotLeft;
-        b->y += G::PlotTop;
-        b->radius = std::max(b->radius, ChartDotRadius);
-    }
-    return b;
-}
-
-// An arrow from `from` to the rim of `to` (or to its centre where the two
-// lie too close for that): a line and a head of two short strokes.
-void arrow(PlotDrawing& d, const Bubble& from, const Bubble& to) {
-    constexpr double Head = 150;
-    constexpr double Spread = 0.45; // radians either side of the shaft
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    const double length = std::hypot(dx, dy);
-    if (!(length > 0) || !std::isfinite(length))
-        return;
-    const double ux = dx / length;
-    const double uy = dy / length;
-    const double reach = length > to.radius + 2 * Head ? length - to.radius : length;
-    const QPointF tip(from.x + ux * reach, from.y + uy * reach);
-    d.polyline({QPointF(from.x, from.y), tip});
-    const double angle = std::atan2(uy, ux);
-    const QPointF left(tip.x() - Head * std::cos(angle - Spread),
-                       tip.y() - Head * std::sin(angle - Spread));
-    const QPointF right(tip.x() - Head * std::cos(angle + Spread),
-                        tip.y() - Head * std::sin(angle + Spread));
-    d.polyline({left, tip, right});
-}
-
-struct ChartLabel {
-    QPointF at;        // the bubble's centre, twips
-    double radius = 0; // twips
-    QString text;
-};
-
-// Every unit label of the chart, in the chart's text colour, placed as the
-// weight sensitivity chart places them (placeLabels): where the plot writes
-// a label unless it would cover another, else beside its bubble with a
-// leader line, inside the plot area and clear of the axis captions.
-void drawLabels(PlotDrawing& d, const PlotScene& chart, const std::vector<ChartLabel>& labels,
-                const QColor& colour, const QFont& font) {
-    using G = ChartGeometry;
-    d.setColour(colour);
-    d.setFont(font);
-    // Until the chart has its style there is no font to measure labels in:
-    // they stand where the plot writes them.
-    if (chart.labels().empty()) {
-        for (const ChartLabel& l : labels)
-            d.text(l.at.x(), l.at.y(), l.text);
-        return;
-    }
-    std::vector<LabelledBubble> bubbles;
-    for (const ChartLabel& l : labels)
-        bubbles.push_back({l.at / TwipsPerPixel, l.radius / TwipsPerPixel, l.text});
-    LabelPlacementOptions options;
-    options.startAtCentre = true;
-    for (const PlotLabel& caption : chart.labels())
-        options.keepClear.push_back(PlotScene::labelRect(caption));
-    const QRectF plot(G::PlotLeft / TwipsPerPixel, G::PlotTop / TwipsPerPixel,
-                      G::PlotWidth / TwipsPerPixel, G::PlotHeight / TwipsPerPixel);
-    const std::vector<PlacedLabel> placed =
-        placeLabels(bubbles, QFontMetricsF(font), plot, options);
-    for (std::size_t k = 0; k < placed.size(); ++k) {
-        if (const std::optional<QLineF>& leader = placed[k].leader)
-            d.line(leader->x1() * TwipsPerPixel, leader->y1() * TwipsPerPixel,
-                   leader->x2() * TwipsPerPixel, leader->y2() * TwipsPerPixel);
-        if (!placed[k].rect.isEmpty())
-            d.text(placed[k].rect.left() * TwipsPerPixel, placed[k].rect.top() * TwipsPerPixel,
-                   bubbles[k].text);
-    }
-}
-
 double mean(const std::vector<double>& v) {
     double sum = 0;
     for (double x : v)
@@ -157,10 +62,6 @@ double spread(const std::vector<double>& v, double mean) {
 QString ComparedAnalysis::name() const {
     const QString who = company.trimmed().isEmpty() ? QStringLiteral("(no name)") : company;
     return who + QStringLiteral(" (") + source + QLatin1Char(')');
-}
-
-QString matchKey(const QString& label) {
-    return label.simplified().toCaseFolded();
 }
 
 std::optional<double> pairwiseConsistencyRatio(const Portfolio& p, Group g) {
@@ -408,12 +309,22 @@ TextTable Comparison::movementTable() const {
             m_analyses[std::size_t(t.first)].units[std::size_t(t.unit[std::size_t(t.first)])];
         const ComparedAnalysis::Unit& to =
             m_analyses[std::size_t(t.last)].units[std::size_t(t.unit[std::size_t(t.last)])];
-        const Quadrant was = quadrantOf(from.ma, from.cp);
-        const Quadrant is = quadrantOf(to.ma, to.cp);
+        // Every quadrant on the way, each change once.
+        QStringList way;
+        std::optional<Quadrant> was;
+        for (int a = t.first; a <= t.last; ++a) {
+            const int u = t.unit[std::size_t(a)];
+            if (u < 0)
+                continue;
+            const ComparedAnalysis::Unit& unit = m_analyses[std::size_t(a)].units[std::size_t(u)];
+            const Quadrant is = quadrantOf(unit.ma, unit.cp);
+            if (!was || *was != is)
+                way << quadrantName(is);
+            was = is;
+        }
         table.rows.append(
             {t.label, cell(from.ma), cell(from.cp), cell(to.ma), cell(to.cp),
-             was == is ? QStringLiteral("none")
-                       : quadrantName(was) + QStringLiteral(" \u2192 ") + quadrantName(is)});
+             way.size() < 2 ? QStringLiteral("none") : way.join(QStringLiteral(" \u2192 "))});
     }
     return table;
 }
@@ -500,190 +411,13 @@ int Comparison::colourIndex(int i) {
 }
 
 void Comparison::setChartStyle(const QColor& background, const QColor& text, const QFont& font) {
-    const bool first = !m_styled;
-    for (PlotScene& chart : m_charts) {
-        chart.setBackground(background);
-        chart.setTextColour(text);
-        if (first)
-            addChartAxisLabels(chart, font);
-    }
-    if (first) {
-        m_font = font;
-        m_styled = true;
-    }
+    m_chart.setStyle(background, text, font);
     drawChart();
 }
 
-void Comparison::drawChart() {
-    for (std::size_t m = 0; m < m_charts.size(); ++m) {
-        PlotScene& chart = m_charts[m];
-        PlotDrawing& d = chart.drawing();
-        d.clear();
-        if (!m_styled)
-            continue;
-        const QColor text = chart.textColour();
-        drawChartFrame(d, text);
-        if (m == 0)
-            drawMovement(d, text);
-        else
-            drawGroup(d, text);
-        drawLegend(d, text);
-    }
-}
-
-namespace {
-bool sizes(double largest) {
-    return largest > 0 && std::isfinite(largest);
-}
-} // namespace
-
 bool Comparison::hasImportance() const {
-    return sizes(m_mode == Mode::Movement ? m_largestImportance : m_largestMeanImportance);
-}
-
-void Comparison::drawMovement(PlotDrawing& d, const QColor& text) {
-    const double largest = m_largestImportance;
-    const bool sized = sizes(largest);
-    // What each analysis draws, gathered first so that it is drawn in runs of
-    // its own colour: the earlier places, the arrows that arrive there, and
-    // the last places.
-    struct Drawn {
-        std::vector<Bubble> earlier;
-        std::vector<std::pair<Bubble, Bubble>> arrows;
-        std::vector<Bubble> last;
-    };
-    std::vector<Drawn> drawn(static_cast<std::size_t>(count()));
-    std::vector<ChartLabel> labels;
-    for (const Track& t : m_tracks) {
-        std::optional<Bubble> previous;
-        for (int a = t.first; a <= t.last; ++a) {
-            const int u = t.unit[std::size_t(a)];
-            if (u < 0)
-                continue;
-            const ComparedAnalysis::Unit& unit = m_analyses[std::size_t(a)].units[std::size_t(u)];
-            const std::optional<Bubble> b =
-                bubbleAt(unit.cp, unit.ma, unit.importance / largest, sized);
-            if (!b)
-                continue;
-            Drawn& in = drawn[std::size_t(a)];
-            if (previous)
-                in.arrows.emplace_back(*previous, *b);
-            if (a == t.last) {
-                in.last.push_back(*b);
-                labels.push_back({QPointF(b->x, b->y), b->radius, t.label});
-            } else {
-                in.earlier.push_back(*b);
-            }
-            previous = b;
-        }
-    }
-    for (int a = 0; a < count(); ++a) {
-        d.setColour(paletteColour(colourIndex(a)));
-        for (const Bubble& b : drawn[std::size_t(a)].earlier)
-            d.circle(b.x, b.y, b.radius);
-    }
-    for (int a = 0; a < count(); ++a) {
-        d.setColour(paletteColour(colourIndex(a)));
-        for (const auto& [from, to] : drawn[std::size_t(a)].arrows)
-            arrow(d, from, to);
-    }
-    for (int a = 0; a < count(); ++a) {
-        const QColor colour = paletteColour(colourIndex(a));
-        d.setColour(translucent(colour, 96));
-        for (const Bubble& b : drawn[std::size_t(a)].last)
-            d.disc(b.x, b.y, b.radius);
-        d.setColour(colour);
-        for (const Bubble& b : drawn[std::size_t(a)].last) {
-            d.circle(b.x, b.y, b.radius);
-            d.point(b.x, b.y);
-        }
-    }
-    drawLabels(d, m_charts[0], labels, text, m_font);
-}
-
-void Comparison::drawGroup(PlotDrawing& d, const QColor& text) {
-    const double largest = m_largestMeanImportance;
-    const bool sized = sizes(largest);
-
-    // The planners' own places first, so that the group's bubbles stand over them.
-    for (int a = 0; a < count(); ++a) {
-        d.setColour(paletteColour(colourIndex(a)));
-        for (const ComparedAnalysis::Unit& u : m_analyses[std::size_t(a)].units) {
-            const QPointF p = G::onChart(QPointF(u.cp, u.ma));
-            if (drawableOnChart(p))
-                d.disc(p.x(), p.y(), ChartDotRadius);
-        }
-    }
-
-    std::vector<std::optional<Bubble>> bubbles;
-    for (const GroupPosition& g : m_group)
-        bubbles.push_back(bubbleAt(g.cp, g.ma, g.importance / largest, sized));
-    d.setColour(translucent(text, 48));
-    for (const std::optional<Bubble>& b : bubbles)
-        if (b)
-            d.disc(b->x, b->y, b->radius);
-    d.setColour(text);
-    std::vector<ChartLabel> labels;
-    for (std::size_t t = 0; t < m_group.size(); ++t) {
-        const GroupPosition& g = m_group[t];
-        const std::optional<Bubble>& b = bubbles[t];
-        if (!b)
-            continue;
-        d.circle(b->x, b->y, b->radius);
-        // One standard deviation either way, with short ends.
-        const QPointF left = G::onChart(QPointF(g.cp - g.spreadCP, g.ma));
-        const QPointF right = G::onChart(QPointF(g.cp + g.spreadCP, g.ma));
-        const QPointF top = G::onChart(QPointF(g.cp, g.ma + g.spreadMA));
-        const QPointF bottom = G::onChart(QPointF(g.cp, g.ma - g.spreadMA));
-        constexpr double End = 60;
-        if (drawableOnChart(left) && drawableOnChart(right) && right.x() > left.x()) {
-            d.line(left.x(), left.y(), right.x(), right.y());
-            d.line(left.x(), left.y() - End, left.x(), left.y() + End);
-            d.line(right.x(), right.y() - End, right.x(), right.y() + End);
-        }
-        if (drawableOnChart(top) && drawableOnChart(bottom) && bottom.y() > top.y()) {
-            d.line(top.x(), top.y(), bottom.x(), bottom.y());
-            d.line(top.x() - End, top.y(), top.x() + End, top.y());
-            d.line(bottom.x() - End, bottom.y(), bottom.x() + End, bottom.y());
-        }
-        d.point(b->x, b->y);
-        labels.push_back({QPointF(b->x, b->y), b->radius, m_tracks[t].label});
-    }
-    drawLabels(d, m_charts[1], labels, text, m_font);
-}
-
-void Comparison::drawLegend(PlotDrawing& d, const QColor& text) {
-    if (count() == 0)
-        return;
-    // One column, or as many as the lines need, each entry a swatch and the
-    // analysis's name; where that is too long the file's name alone, which
-    // tells analyses of one company apart, cut with "…" in the middle where
-    // it is still too long.
-    constexpr double Margin = 120;
-    constexpr double Swatch = 60;
-    const QFontMetricsF metrics(m_font);
-    const double line = std::max(1.0, metrics.height() * TwipsPerPixel + 15);
-    const int rows = std::max(1, int((SceneHeight - 2 * Margin) / line));
-    const int columns = (count() + rows - 1) / rows;
-    const double left = G::ChartWidth;
-    const double columnWidth = (LegendWidth - Margin) / columns;
-    d.setFont(m_font);
-    for (int a = 0; a < count(); ++a) {
-        const double x = left + (a / rows) * columnWidth;
-        const double y = Margin + (a % rows) * line;
-        const QColor colour = paletteColour(colourIndex(a));
-        d.setColour(colour);
-        d.disc(x + Swatch, y + line / 2, Swatch);
-        d.circle(x + Swatch, y + line / 2, Swatch);
-        const double room = (columnWidth - 3 * Swatch) / TwipsPerPixel;
-        d.setColour(text);
-        const ComparedAnalysis& analysis = m_analyses[std::size_t(a)];
-        QString name = ui::forDisplay(analysis.name()).simplified();
-        if (metrics.horizontalAdvance(name) > room)
-            name = metrics.elidedText(ui::forDisplay(analysis.source).simplified(), Qt::ElideMiddle,
-                                      room);
-        d.text(x + 3 * Swatch, y, name);
-    }
+    const double largest = m_mode == Mode::Movement ? m_largestImportance : m_largestMeanImportance;
+    return largest > 0 && std::isfinite(largest);
 }
 
 } // namespace qdv

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "explore/Chart.h"
+#include "explore/ComparisonChart.h"
 #include "model/Portfolio.h"
+#include "output/ChartGeometry.h"
+#include "output/ChartNames.h"
 #include "output/PlotScene.h"
 #include "output/TableText.h"
 
@@ -20,14 +23,16 @@
 // it stood); nothing here reads the record or a file later on, or writes
 // either.
 //
-// SBUs are matched across the analyses by label, blanks trimmed and case
-// ignored: "North", " north " and "NORTH" are one SBU. In "Movement" the
-// analyses are points in time in list order, and each SBU is followed from
-// the first analysis that holds it to the last. In "Group" they are the views
-// of several planners: an SBU's group position is the mean of the scores of
-// the planners who rated it, with their spread (standard deviation over those
-// m planners, dividing by m) and how many of them place it in the group
-// position's quadrant ("2 of 3").
+// SBUs are matched across the analyses by label (matchKey), blanks trimmed
+// and case ignored: "North", " north " and "NORTH" are one SBU. In
+// "Movement" the analyses are points in time in list order, and each SBU is
+// followed from the first analysis that holds it to the last. In "Group"
+// they are the views of several planners: an SBU's group position is the
+// mean of the scores of the planners who rated it, with their spread
+// (standard deviation over those m planners, dividing by m) and how many of
+// them place it in the group position's quadrant ("2 of 3"). Quadrants are
+// those of the figures as shown (upperHalf): a group CP of 0.7, 0.6 and 0.2
+// is shown as 0.50, so it and two of the three lie in the right half.
 
 namespace qdv {
 
@@ -74,17 +79,13 @@ ComparedAnalysis comparedAnalysis(const Portfolio& p, const QString& source,
 // any table shows them. Empty otherwise, or for fewer than two criteria.
 std::optional<double> pairwiseConsistencyRatio(const Portfolio& p, Group g);
 
-// What SBUs and criteria are matched by: blanks trimmed, runs of blanks
-// inside taken as one, case ignored.
-QString matchKey(const QString& label);
-
 class Comparison {
 public:
     static constexpr int MaxAnalyses = 50;
     // The chart: the explore charts' geometry, and a legend beside it.
     static constexpr double LegendWidth = 3000;
-    static constexpr double SceneWidth = ChartGeometry::ChartWidth + LegendWidth;
-    static constexpr double SceneHeight = ChartGeometry::ChartHeight;
+    static constexpr double SceneWidth = ExploreChart::ChartWidth + LegendWidth;
+    static constexpr double SceneHeight = ExploreChart::ChartHeight;
 
     enum class Mode { Movement, Group };
 
@@ -130,8 +131,9 @@ public:
     const std::vector<GroupPosition>& groupPositions() const { return m_group; }
 
     // "Brand/SBU/Market", "From MA", "From CP", "To MA", "To CP", "Quadrant
-    // change": per SBU the first and the last analysis that hold it, the
-    // change reading "top right → bottom right" or "none".
+    // change": per SBU the first and the last analysis that hold it, and
+    // every change of quadrant on its way through the analyses between,
+    // "top right → top left → top right", or "none".
     TextTable movementTable() const;
     // "Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement",
     // "Spread MA", "Spread CP".
@@ -160,17 +162,13 @@ public:
     // 8..14, then 1..6, 8..14 again (never 7 or 15).
     static int colourIndex(int i);
 
-    // The chart of the mode; both modes' charts are redrawn at every change
-    // of the list, so that a switch of the mode draws nothing. Movement: for
-    // each SBU a thin
-    // outline at each earlier place in its analysis's colour, arrows from
-    // place to place, and a full bubble with its label at the last place.
-    // Group: each planner's place as a small dot in the planner's colour, the
-    // group position as a bubble with its label and a cross of one standard
-    // deviation either way in MA and CP. Both: the frame, the cross, the axis
-    // texts, and the legend of the analyses beside the plot.
+    // The chart of the mode (ComparisonChart); both modes' charts are
+    // redrawn at every change of the list, so that a switch of the mode
+    // draws nothing.
     const PlotScene& chart() const { return chart(m_mode); }
-    const PlotScene& chart(Mode mode) const { return m_charts[mode == Mode::Movement ? 0 : 1]; }
+    const PlotScene& chart(Mode mode) const {
+        return mode == Mode::Movement ? m_chart.movement() : m_chart.group();
+    }
     // The charts' colours and the font of their texts
     // (PlotDrawing::pixelFont). Nothing is drawn before the first call.
     void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
@@ -178,16 +176,16 @@ public:
     // (in "Group" some mean) is above 0; without, the places are drawn as
     // dots.
     bool hasImportance() const;
+    // The largest importance value of any unit, and of any group position.
+    double largestImportance() const { return m_largestImportance; }
+    double largestMeanImportance() const { return m_largestMeanImportance; }
 
 private:
     void recompute();
     void match();
     void computeGroup();
     void computeWeights();
-    void drawChart();
-    void drawMovement(PlotDrawing& d, const QColor& text);
-    void drawGroup(PlotDrawing& d, const QColor& text);
-    void drawLegend(PlotDrawing& d, const QColor& text);
+    void drawChart() { m_chart.draw(*this); }
 
     std::vector<ComparedAnalysis> m_analyses;
     Mode m_mode = Mode::Movement;
@@ -199,9 +197,7 @@ private:
     std::array<std::vector<double>, 2> m_groupWeights;
     double m_largestImportance = 0;     // of any unit
     double m_largestMeanImportance = 0; // of any group position
-    std::array<PlotScene, 2> m_charts;  // Movement, Group
-    QFont m_font;
-    bool m_styled = false;
+    ComparisonChart m_chart;
 };
 
 } // namespace qdv

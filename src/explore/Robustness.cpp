@@ -8,10 +8,6 @@
 
 namespace qdv {
 
-bool inUpperHalf(double score) {
-    return score >= 0.5;
-}
-
 std::optional<WeightMove> crossingMove(Group g, int criterion, double now, double atNone,
                                        double atAll, bool upper) {
     const double slope = atAll - atNone;
@@ -23,7 +19,7 @@ std::optional<WeightMove> crossingMove(Group g, int criterion, double now, doubl
     move.criterion = criterion;
     if (slope == 0) {
         // The score is the same at every weight.
-        if (inUpperHalf(atNone) == upper)
+        if (upperHalf(atNone) == upper)
             return std::nullopt;
         move.up = t0 < 1;
         return move;
@@ -31,9 +27,9 @@ std::optional<WeightMove> crossingMove(Group g, int criterion, double now, doubl
     // The score runs towards the other half when the weight goes this way;
     // it gets there if it is there at that end, as the scoring has it there.
     move.up = (slope > 0) != upper;
-    if (inUpperHalf(move.up ? atAll : atNone) == upper)
+    if (upperHalf(move.up ? atAll : atNone) == upper)
         return std::nullopt;
-    const double boundary = std::clamp((0.5 - atNone) / slope, 0.0, 1.0);
+    const double boundary = std::clamp((halfBoundary() - atNone) / slope, 0.0, 1.0);
     move.change = std::max(0.0, move.up ? boundary - t0 : t0 - boundary);
     return move;
 }
@@ -48,12 +44,18 @@ bool smallerMove(const WeightMove& a, const WeightMove& b) {
     return a.criterion < b.criterion;
 }
 
+bool onTheLine(const WeightMove& move) {
+    return val(format(move.change, QStringLiteral("0.00"))) == 0.0;
+}
+
 QString moveText(const std::optional<WeightMove>& move, const QString& criterion) {
     if (!move)
         return QStringLiteral("none");
+    const QString way = move->up ? QStringLiteral("up") : QStringLiteral("down");
+    if (onTheLine(*move))
+        return QStringLiteral("on the line (%1 %2)").arg(criterion, way);
     return QStringLiteral("%1 (%2 %3)")
-        .arg(format(move->change, QStringLiteral("0.00")), criterion,
-             move->up ? QStringLiteral("up") : QStringLiteral("down"));
+        .arg(format(move->change, QStringLiteral("0.00")), criterion, way);
 }
 
 double GroupRatings::score(int i, const double* w) const {
@@ -104,8 +106,8 @@ QuadrantCounts::QuadrantCounts(int units, const GroupRatings& ma, const GroupRat
         sampler.draw(ma.criteria, maWeights.data());
         sampler.draw(cp.criteria, cpWeights.data());
         for (int i = 1; i <= units; ++i) {
-            const bool maUpper = inUpperHalf(ma.score(i, maWeights.data()));
-            const bool cpUpper = inUpperHalf(cp.score(i, cpWeights.data()));
+            const bool maUpper = upperHalf(ma.score(i, maWeights.data()));
+            const bool cpUpper = upperHalf(cp.score(i, cpWeights.data()));
             ++m_counts[std::size_t(i - 1)][std::size_t(at(maUpper, cpUpper))];
         }
     }

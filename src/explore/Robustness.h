@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/Portfolio.h"
+#include "output/ChartGeometry.h"
 
 #include <QString>
 
@@ -12,24 +13,25 @@
 
 // How sure a unit's quadrant is, in the two answers a board asks for. It only
 // computes; the what-if (Sensitivity.h) feeds it and shows what it finds.
+// Quadrants are those of the figures as shown (upperHalf): a score lies in
+// the upper half where it is shown as 0.50 or more, that is from
+// halfBoundary() (0.495) on.
 //
 // The smallest move: one weight raised or lowered, the others of its group
 // rescaled in proportion as the sliders rescale them. Then a group's score is
 // affine in the moved weight t, s(t) = (1 - t) x s(0) + t x s(1), so the
-// change that takes the unit across the cross is found where s(t) meets 0.5,
-// in closed form, not by stepping. Example: s(0) = 1, s(1) = 0.25 is
-// 1 - 0.75 t; below 0.5 now (t = 0.75), it reaches the upper half at
-// t = 2/3, a move of 1/12 down.
+// change after which the unit's figure shows it across the cross is found
+// where s(t) meets the boundary, in closed form, not by stepping. Example:
+// s(0) = 1, s(1) = 0.25 is 1 - 0.75 t; shown below 0.50 now (t = 0.75,
+// 0.44), it is shown as 0.50 from t = 0.505 / 0.75 = 0.6733 on, a move of
+// 0.0767 down ("0.08").
 //
 // The share that keeps the quadrant: of KeepSets weight sets, each group's
 // drawn flat from its simplex (a flat Dirichlet), the groups independently,
-// from a fixed seed, how many leave the unit in the quadrant it has now.
+// from a fixed seed, how many leave the unit's figures in the quadrant they
+// show now.
 
 namespace qdv {
-
-// The cross divides each axis at 0.5; 0.5 itself lies in the upper (MA) or
-// right (CP) half, as the what-if's quadrants have it.
-bool inUpperHalf(double score);
 
 // A change of one criterion's weight.
 struct WeightMove {
@@ -44,10 +46,11 @@ struct WeightMove {
 // slider takes it), after which a score that runs from `atNone` at weight 0
 // to `atAll` at weight 1 lies in the other half than `upper` says it lies
 // now; none when no weight in 0..1 puts it there. Leaving the lower half
-// means reaching 0.5, leaving the upper half going below 0.5, which has no
-// least change but a bound: the change to 0.5 itself, given for both. A unit
-// that is already in the other half at the move's own start (its group did
-// not add up to 1, so any move rescales it) has the change 0.
+// means reaching the boundary, leaving the upper half going below it, which
+// has no least change but a bound: the change to the boundary itself, given
+// for both. A unit that is already in the other half at the move's own
+// start (its group did not add up to 1, so any move rescales it) has the
+// change 0.
 std::optional<WeightMove> crossingMove(Group g, int criterion, double now, double atNone,
                                        double atAll, bool upper);
 
@@ -58,8 +61,11 @@ constexpr double ChangeTolerance = 1e-9;
 bool smallerMove(const WeightMove& a, const WeightMove& b);
 
 // "0.08 (Growth down)": the change in "0.00", the criterion, up or down;
-// "none" without a move.
+// "none" without a move. A move that is shown as 0.00 is no move at all:
+// the unit sits on the line, "on the line (Growth down)".
 QString moveText(const std::optional<WeightMove>& move, const QString& criterion);
+// Whether the move is shown as 0.00: the unit sits on the cross's line.
+bool onTheLine(const WeightMove& move);
 
 // A group's normalised ratings as its score weights them.
 struct GroupRatings {

@@ -3,11 +3,7 @@
 
 #include "entry/Scoring.h"
 #include "model/NumberFormat.h"
-#include "output/LabelPlacement.h"
-#include "output/PlotPalette.h"
 #include "output/PlotRules.h"
-
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -16,48 +12,8 @@ namespace qdv {
 
 namespace {
 
-constexpr int index(Group g) {
-    return g == Group::MA ? 0 : 1;
-}
-
 constexpr Group other(Group g) {
     return g == Group::MA ? Group::CP : Group::MA;
-}
-
-// The chart's colours, from the plot's palette; the what-if units are black
-// as the first plot is, filled translucently so that paths, outlines and
-// other units beneath stay visible.
-const QColor PathColour = paletteColour(9);
-const QColor CrossingColour = paletteColour(12);
-const QColor AnalysisColour = paletteColour(8);
-const QColor FillColour = QColor(0, 0, 0, 64);
-const QColor UnitColour = paletteColour(0);
-
-// Radius of a crossing's dot, and of a unit whose importance gives it no
-// size.
-constexpr double DotRadius = ChartDotRadius;
-
-bool drawable(const QPointF& p) {
-    return drawableOnChart(p);
-}
-
-// A unit's stability mark: a ring of a fixed outer radius that is one pixel
-// thick at a share of 0 and a full disc at 1, in half-pixel steps. It is
-// drawn as one-pixel circles half a pixel apart, which cover the ring
-// without gaps on every device, in the units' own colour: its thickness
-// carries the share, no colour of the palette does.
-constexpr double MarkRadius = 105; // twips: seven pixels
-constexpr int MarkSteps = 12;      // half pixels from a circle to a disc
-// From the unit's centre, where its label starts, to the mark's right edge.
-constexpr double MarkGap = 60;
-
-void drawStabilityMark(PlotDrawing& d, double x, double y, double share) {
-    share = std::isnan(share) ? 0.0 : std::clamp(share, 0.0, 1.0);
-    const long steps = std::lround(share * MarkSteps);
-    for (long j = 0; j <= steps; ++j)
-        d.circle(x, y, MarkRadius - double(j) * (MarkRadius - TwipsPerPixel) / MarkSteps);
-    if (steps == MarkSteps)
-        d.point(x, y);
 }
 
 } // namespace
@@ -132,11 +88,12 @@ bool WeightSensitivity::recordChanged() const {
 void WeightSensitivity::reload() {
     m_read = inputsOf(m_record);
     m_work = m_record;
+    m_chart.forgetPlaces();
     m_units = rowsWithin(m_work.SbuCount, MaxSbus);
     for (Group g : {Group::MA, Group::CP}) {
         const GroupFields f = m_work.group(g);
         const int n = rowsWithin(f.Count, MaxCriteria);
-        GroupWeights& analysis = m_analysisWeights[std::size_t(index(g))];
+        GroupWeights& analysis = m_analysisWeights[groupIndex(g)];
         analysis.assign(std::size_t(n), 0.0);
         for (int k = 1; k <= n; ++k) {
             analysis[std::size_t(k - 1)] = f.Weights(k).toDouble();
@@ -158,18 +115,17 @@ void WeightSensitivity::reload() {
     // A file keeps single-precision weights to 7 digits, so the scores it
     // holds and those its weights give agree to about 1e-7, not exactly.
     for (Group g : {Group::MA, Group::CP}) {
-        const std::array<double, MaxSbus> given =
-            scoresFor(g, m_analysisWeights[std::size_t(index(g))]);
+        const std::array<double, MaxSbus> given = scoresFor(g, m_analysisWeights[groupIndex(g)]);
         bool differ = false;
         for (int i = 1; i <= m_units; ++i)
             if (!(std::fabs(given[std::size_t(i - 1)] - analysisScore(g, i)) <= 1e-6))
                 differ = true;
-        m_differ[std::size_t(index(g))] = differ;
+        m_differ[groupIndex(g)] = differ;
     }
 
     // What the weight sets score, and where they put each unit.
     for (Group g : {Group::MA, Group::CP}) {
-        GroupRatings& r = m_ratings[std::size_t(index(g))];
+        GroupRatings& r = m_ratings[groupIndex(g)];
         r = GroupRatings();
         r.criteria = criteria(g);
         const RealTable& norm = g == Group::MA ? m_work.MANorm : m_work.CPNorm;
@@ -187,8 +143,12 @@ const QString& WeightSensitivity::unitLabel(int i) const {
     return m_work.SbuLabels(i);
 }
 
+double WeightSensitivity::importance(int i) const {
+    return m_record.ImpValue(i).toDouble();
+}
+
 int WeightSensitivity::criteria(Group g) const {
-    return int(m_analysisWeights[std::size_t(index(g))].size());
+    return int(m_analysisWeights[groupIndex(g)].size());
 }
 
 const QString& WeightSensitivity::criterionLabel(Group g, int k) const {
@@ -200,18 +160,18 @@ double WeightSensitivity::weight(Group g, int k) const {
 }
 
 double WeightSensitivity::analysisWeight(Group g, int k) const {
-    return m_analysisWeights[std::size_t(index(g))].at(std::size_t(k - 1));
+    return m_analysisWeights[groupIndex(g)].at(std::size_t(k - 1));
 }
 
 const GroupWeights& WeightSensitivity::baseFor(Group g, int k) const {
-    const std::size_t at = std::size_t(index(g));
+    const std::size_t at = groupIndex(g);
     return m_moving[at] == k ? m_base[at] : m_weights[at];
 }
 
 void WeightSensitivity::setWeight(Group g, int k, double w) {
     if (k < 1 || k > criteria(g))
         return;
-    const std::size_t at = std::size_t(index(g));
+    const std::size_t at = groupIndex(g);
     if (m_moving[at] != k) {
         m_base[at] = m_weights[at];
         m_moving[at] = k;
@@ -232,7 +192,7 @@ bool WeightSensitivity::atAnalysisWeights() const {
 }
 
 double WeightSensitivity::score(Group g, int i) const {
-    return m_scores[std::size_t(index(g))].at(std::size_t(i - 1));
+    return m_scores[groupIndex(g)].at(std::size_t(i - 1));
 }
 
 double WeightSensitivity::analysisScore(Group g, int i) const {
@@ -272,11 +232,10 @@ std::array<double, MaxSbus> WeightSensitivity::scoresFor(Group g, const GroupWei
 
 void WeightSensitivity::recompute() {
     for (Group g : {Group::MA, Group::CP}) {
-        std::array<double, MaxSbus>& scores = m_scores[std::size_t(index(g))];
+        std::array<double, MaxSbus>& scores = m_scores[groupIndex(g)];
         // At the analysis's weights the what-if is the analysis, to the last
         // digit, wherever its scores are what its weights give.
-        if (!m_differ[std::size_t(index(g))] &&
-            weightsOf(g) == m_analysisWeights[std::size_t(index(g))]) {
+        if (!m_differ[groupIndex(g)] && weightsOf(g) == m_analysisWeights[groupIndex(g)]) {
             for (int i = 1; i <= m_units; ++i)
                 scores[std::size_t(i - 1)] = analysisScore(g, i);
         } else {
@@ -302,7 +261,7 @@ void WeightSensitivity::computeMoves() {
             for (int i = 1; i <= m_units; ++i) {
                 const std::optional<WeightMove> move =
                     crossingMove(g, k, weight(g, k), none[std::size_t(i - 1)],
-                                 all[std::size_t(i - 1)], inUpperHalf(score(g, i)));
+                                 all[std::size_t(i - 1)], upperHalf(score(g, i)));
                 std::optional<WeightMove>& best = m_moves[std::size_t(i - 1)];
                 if (move && (!best || smallerMove(*move, *best)))
                     best = move;
@@ -316,7 +275,7 @@ const std::optional<WeightMove>& WeightSensitivity::smallestMove(int i) const {
 }
 
 double WeightSensitivity::keepShare(int i) const {
-    return m_keep.share(i, inUpperHalf(score(Group::MA, i)), inUpperHalf(score(Group::CP, i)));
+    return m_keep.share(i, upperHalf(score(Group::MA, i)), upperHalf(score(Group::CP, i)));
 }
 
 QString WeightSensitivity::criterionName(Group g, int k) const {
@@ -336,12 +295,17 @@ QString WeightSensitivity::mostCritical() const {
             "Most critical: none (no single weight moves an SBU into another quadrant)");
     const WeightMove& move = *smallestMove(unit);
     const QString& label = unitLabel(unit);
+    const QString name = label.trimmed().isEmpty() ? QStringLiteral("SBU %1").arg(unit) : label;
+    const QString quadrant =
+        quadrantName(quadrantOf(score(Group::MA, unit), score(Group::CP, unit)));
+    const QString way = move.up ? QStringLiteral("up") : QStringLiteral("down");
+    if (onTheLine(move))
+        return QStringLiteral("Most critical: %1 (%2 sits on the line: any move %3 takes it out "
+                              "of %4)")
+            .arg(criterionName(move.group, move.criterion), name, way, quadrant);
     return QStringLiteral("Most critical: %1 (%2 leaves %3 at %4 %5)")
-        .arg(criterionName(move.group, move.criterion),
-             label.trimmed().isEmpty() ? QStringLiteral("SBU %1").arg(unit) : label,
-             quadrantName(quadrantOf(score(Group::MA, unit), score(Group::CP, unit))),
-             format(move.change, QStringLiteral("0.00")),
-             move.up ? QStringLiteral("up") : QStringLiteral("down"));
+        .arg(criterionName(move.group, move.criterion), name, quadrant,
+             format(move.change, QStringLiteral("0.00")), way);
 }
 
 void WeightSensitivity::computePaths() {
@@ -364,19 +328,20 @@ void WeightSensitivity::computePaths() {
                                                                         : QPointF(moving, fixed));
         }
     }
-    // Where a step passes 0.5 on either axis, at the point where it does.
+    // Where a step takes a score into the other half, on the cross's line,
+    // at the point of the step where its figure turns over.
+    const double boundary = halfBoundary();
+    const auto along = [boundary](double from, double to) {
+        return std::clamp((boundary - from) / (to - from), 0.0, 1.0);
+    };
     for (Path& path : m_paths) {
         for (std::size_t s = 1; s < path.points.size(); ++s) {
             const QPointF a = path.points[s - 1];
             const QPointF b = path.points[s];
-            if (upperHalf(a.x()) != upperHalf(b.x()) && std::isfinite(b.x() - a.x())) {
-                const double f = (0.5 - a.x()) / (b.x() - a.x());
-                path.crossings.emplace_back(0.5, a.y() + f * (b.y() - a.y()));
-            }
-            if (upperHalf(a.y()) != upperHalf(b.y()) && std::isfinite(b.y() - a.y())) {
-                const double f = (0.5 - a.y()) / (b.y() - a.y());
-                path.crossings.emplace_back(a.x() + f * (b.x() - a.x()), 0.5);
-            }
+            if (upperHalf(a.x()) != upperHalf(b.x()) && std::isfinite(b.x() - a.x()))
+                path.crossings.emplace_back(0.5, a.y() + along(a.x(), b.x()) * (b.y() - a.y()));
+            if (upperHalf(a.y()) != upperHalf(b.y()) && std::isfinite(b.y() - a.y()))
+                path.crossings.emplace_back(a.x() + along(a.y(), b.y()) * (b.x() - a.x()), 0.5);
         }
     }
 }
@@ -416,8 +381,7 @@ TextTable WeightSensitivity::weightsTable() const {
     table.headings = {QStringLiteral("Criterion"), QStringLiteral("Group"),
                       QStringLiteral("What-if weight"), QStringLiteral("Weight in the analysis")};
     for (Group g : {Group::MA, Group::CP}) {
-        const QString group = g == Group::MA ? QStringLiteral("Market Attractiveness")
-                                             : QStringLiteral("Competitive Position");
+        const QString group = groupName(g);
         for (int k = 1; k <= criteria(g); ++k)
             table.rows.append({criterionLabel(g, k), group, format(weight(g, k), pattern),
                                format(analysisWeight(g, k), pattern)});
@@ -427,142 +391,8 @@ TextTable WeightSensitivity::weightsTable() const {
 
 void WeightSensitivity::setChartStyle(const QColor& background, const QColor& text,
                                       const QFont& font) {
-    m_chart.setBackground(background);
-    m_chart.setTextColour(text);
-    if (!m_chart.labels().empty()) {
-        drawChart();
-        return;
-    }
-    m_font = font;
-    addChartAxisLabels(m_chart, font);
+    m_chart.setStyle(background, text, font);
     drawChart();
-}
-
-void WeightSensitivity::drawChart() {
-    PlotDrawing& d = m_chart.drawing();
-    d.clear();
-    drawChartFrame(d);
-
-    PlotCopies now;
-    now.count = m_units;
-    for (int i = 1; i <= m_units; ++i) {
-        now.labels(i) = unitLabel(i);
-        now.importance(i) = m_record.ImpValue(i).toDouble();
-    }
-    PlotCopies analysis = now;
-    for (int i = 1; i <= m_units; ++i) {
-        now.cp(i) = score(Group::CP, i);
-        now.ma(i) = score(Group::MA, i);
-        analysis.cp(i) = analysisScore(Group::CP, i);
-        analysis.ma(i) = analysisScore(Group::MA, i);
-    }
-    const bool sized = normaliseImportance(now) && normaliseImportance(analysis);
-    const auto place = [&](PlotCopies& copies, int i) {
-        if (!sized || !(copies.importance(i) >= 0))
-            copies.importance(i) = 0;
-        std::optional<Bubble> b = bubbleFor(copies, i, PlotWidth, PlotHeight);
-        if (b) {
-            b->x += PlotLeft;
-            b->y += PlotTop;
-            b->radius = std::max(b->radius, DotRadius);
-        }
-        return b;
-    };
-    std::vector<std::optional<Bubble>> at;
-    std::vector<std::optional<Bubble>> was;
-    for (int i = 1; i <= m_units; ++i) {
-        at.push_back(place(now, i));
-        was.push_back(place(analysis, i));
-    }
-
-    d.setColour(AnalysisColour);
-    for (std::size_t i = 0; i < was.size(); ++i) {
-        if (!was[i])
-            continue;
-        d.circle(was[i]->x, was[i]->y, was[i]->radius);
-        if (at[i] && (at[i]->x != was[i]->x || at[i]->y != was[i]->y))
-            d.line(was[i]->x, was[i]->y, at[i]->x, at[i]->y);
-    }
-
-    d.setColour(FillColour);
-    for (const std::optional<Bubble>& b : at)
-        if (b)
-            d.disc(b->x, b->y, b->radius);
-    d.setColour(UnitColour);
-    for (const std::optional<Bubble>& b : at)
-        if (b)
-            d.circle(b->x, b->y, b->radius);
-
-    // The sweep's paths over the units, so that no bubble hides them.
-    d.setColour(PathColour);
-    std::vector<QPointF> line;
-    for (const Path& path : m_paths) {
-        line.clear();
-        for (const QPointF& p : path.points)
-            line.push_back(onChart(p));
-        if (std::all_of(line.begin(), line.end(), drawable))
-            d.polyline(line);
-    }
-    d.setColour(CrossingColour);
-    for (const Path& path : m_paths) {
-        for (const QPointF& c : path.crossings) {
-            const QPointF p = onChart(c);
-            if (drawable(p)) {
-                d.disc(p.x(), p.y(), DotRadius);
-                d.circle(p.x(), p.y(), DotRadius);
-            }
-        }
-    }
-
-    // The units' points over the paths that run through them.
-    d.setColour(UnitColour);
-    for (const std::optional<Bubble>& b : at)
-        if (b)
-            d.point(b->x, b->y);
-    d.setFont(m_font);
-    // Each unit's stability mark left of where its label starts, its top a
-    // pixel below the label's, in the units' colour.
-    const auto labelWithMark = [&](double x, double y, int unit) {
-        d.setColour(UnitColour);
-        drawStabilityMark(d, x - MarkGap - MarkRadius, y + TwipsPerPixel + MarkRadius,
-                          keepShare(unit));
-        d.text(x, y, now.labels(unit));
-    };
-    // Until the chart has its style there is no font to measure labels in:
-    // they stand where the plot writes them.
-    if (m_chart.labels().empty()) {
-        for (std::size_t i = 0; i < at.size(); ++i)
-            if (at[i])
-                labelWithMark(at[i]->x, at[i]->y, int(i) + 1);
-        return;
-    }
-    // Each label where the plot writes it unless it would cover another
-    // label, else beside its unit (placeLabels), in pixels of the chart.
-    std::vector<LabelledBubble> units;
-    std::vector<int> unitOf;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        if (!at[i] || !drawable(QPointF(at[i]->x, at[i]->y)))
-            continue;
-        units.push_back({QPointF(at[i]->x, at[i]->y) / TwipsPerPixel, at[i]->radius / TwipsPerPixel,
-                         now.labels(int(i) + 1), (MarkGap + 2 * MarkRadius) / TwipsPerPixel});
-        unitOf.push_back(int(i) + 1);
-    }
-    LabelPlacementOptions options;
-    options.startAtCentre = true;
-    for (const PlotLabel& caption : m_chart.labels())
-        options.keepClear.push_back(PlotScene::labelRect(caption));
-    const QRectF plot(PlotLeft / TwipsPerPixel, PlotTop / TwipsPerPixel, PlotWidth / TwipsPerPixel,
-                      PlotHeight / TwipsPerPixel);
-    const std::vector<PlacedLabel> placed =
-        placeLabels(units, QFontMetricsF(m_font), plot, options);
-    for (std::size_t k = 0; k < placed.size(); ++k) {
-        if (const std::optional<QLineF>& leader = placed[k].leader)
-            d.line(leader->x1() * TwipsPerPixel, leader->y1() * TwipsPerPixel,
-                   leader->x2() * TwipsPerPixel, leader->y2() * TwipsPerPixel);
-        if (!placed[k].rect.isEmpty())
-            labelWithMark(placed[k].rect.left() * TwipsPerPixel,
-                          placed[k].rect.top() * TwipsPerPixel, unitOf[k]);
-    }
 }
 
 } // namespace qdv

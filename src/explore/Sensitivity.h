@@ -3,6 +3,7 @@
 
 #include "explore/Chart.h"
 #include "explore/Robustness.h"
+#include "explore/SensitivityChart.h"
 #include "model/Portfolio.h"
 #include "output/PlotScene.h"
 #include "output/TableText.h"
@@ -47,14 +48,14 @@ class WeightSensitivity {
 public:
     // The sweep takes the swept weight from 0 to 1 in this many steps.
     static constexpr int SweepSteps = 100;
-    // The chart in twips: the geometry every explore chart shares.
-    static constexpr double PlotWidth = ChartGeometry::PlotWidth;
-    static constexpr double PlotHeight = ChartGeometry::PlotHeight;
-    static constexpr double PlotLeft = ChartGeometry::PlotLeft;
-    static constexpr double PlotTop = ChartGeometry::PlotTop;
-    static constexpr double ChartWidth = ChartGeometry::ChartWidth;
-    static constexpr double ChartHeight = ChartGeometry::ChartHeight;
-    static QPointF onChart(const QPointF& scores) { return ChartGeometry::onChart(scores); }
+    // The chart in twips: the layout every explore chart shares.
+    static constexpr double PlotWidth = ExploreChart::PlotWidth;
+    static constexpr double PlotHeight = ExploreChart::PlotHeight;
+    static constexpr double PlotLeft = ExploreChart::PlotLeft;
+    static constexpr double PlotTop = ExploreChart::PlotTop;
+    static constexpr double ChartWidth = ExploreChart::ChartWidth;
+    static constexpr double ChartHeight = ExploreChart::ChartHeight;
+    static QPointF onChart(const QPointF& scores) { return ExploreChart::onChart(scores); }
 
     // Reads `record`, which must outlive this.
     explicit WeightSensitivity(const Portfolio& record);
@@ -68,6 +69,8 @@ public:
 
     int units() const { return m_units; }
     const QString& unitLabel(int i) const;
+    // Unit i's importance value in the record, which sizes its bubble.
+    double importance(int i) const;
     int criteria(Group g) const;
     const QString& criterionLabel(Group g, int k) const;
 
@@ -123,17 +126,19 @@ public:
     // The line under the list: the criterion whose smallest move is the
     // smallest of all units' (ties to the first criterion, then the first
     // unit), as "Most critical: Growth (South leaves bottom right at 0.08
-    // down)", or "Most critical: none ..." when no single weight moves any.
+    // down)", for a unit on the line "Most critical: Growth (South sits on
+    // the line: any move down takes it out of top right)", or "Most
+    // critical: none ..." when no single weight moves any.
     QString mostCritical() const;
     // A criterion's name in the texts: its label, or "Criterion k" without.
     QString criterionName(Group g, int k) const;
     // The normalised ratings the what-if scores by.
-    const GroupRatings& ratings(Group g) const { return m_ratings[g == Group::MA ? 0 : 1]; }
+    const GroupRatings& ratings(Group g) const { return m_ratings[groupIndex(g)]; }
 
     // The list beside the chart: per unit its label, what-if scores in
     // "#,##0.00", its quadrant, its quadrant in the analysis, its smallest
-    // move ("0.08 (Growth down)" or "none") and its share that keeps the
-    // quadrant ("33%").
+    // move ("0.08 (Growth down)", "on the line (Growth down)" or "none") and
+    // its share that keeps the quadrant ("33%").
     TextTable list() const;
     // Whether unit i stands in another quadrant at the what-if weights than
     // in the analysis.
@@ -142,15 +147,8 @@ public:
     // label, the group, the what-if weight and the analysis's, in "0.00".
     TextTable weightsTable() const;
 
-    // The chart, redrawn at every change: a light frame round the W x H, the
-    // cross, a thin outline at each unit's place in the analysis with a line
-    // to its what-if place, the unit there drawn full, over them the sweep's
-    // paths with a dot at each change of quadrant, and each unit's label
-    // placed clear of the others (placeLabels) with, left of the label, a
-    // ring that grows thicker with its share that keeps the quadrant (a thin
-    // circle at 0%, a full disc at 100%); the axis range as the plot writes
-    // it and the axes' names, beside the cross outside the W x H.
-    const PlotScene& chart() const { return m_chart; }
+    // The chart (SensitivityChart), redrawn at every change.
+    const PlotScene& chart() const { return m_chart.scene(); }
     // The chart's colours and the font of its texts (PlotDrawing::pixelFont),
     // which the first call sets for good.
     void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
@@ -165,13 +163,13 @@ private:
     static Inputs inputsOf(const Portfolio& p);
     void recompute();
     void scoresAt(Group g, const GroupWeights& weights, std::array<double, MaxSbus>& out);
-    GroupWeights& weightsOf(Group g) { return m_weights[g == Group::MA ? 0 : 1]; }
-    const GroupWeights& weightsOf(Group g) const { return m_weights[g == Group::MA ? 0 : 1]; }
+    GroupWeights& weightsOf(Group g) { return m_weights[groupIndex(g)]; }
+    const GroupWeights& weightsOf(Group g) const { return m_weights[groupIndex(g)]; }
     // What a move of criterion k rescales from.
     const GroupWeights& baseFor(Group g, int k) const;
     void computePaths();
     void computeMoves();
-    void drawChart();
+    void drawChart() { m_chart.draw(*this); }
 
     const Portfolio& m_record;
     Portfolio m_work; // a copy to score in
@@ -188,8 +186,7 @@ private:
     std::array<std::optional<WeightMove>, MaxSbus> m_moves{};
     std::optional<Criterion> m_sweep;
     std::vector<Path> m_paths;
-    PlotScene m_chart;
-    QFont m_font;
+    SensitivityChart m_chart;
     Inputs m_read;
 };
 

@@ -81,12 +81,7 @@ QString onTwoLines(const QString& heading, const QFontMetrics& metrics) {
 }
 
 constexpr std::size_t at(Group g) {
-    return g == Group::MA ? 0 : 1;
-}
-
-QString groupName(Group g) {
-    return g == Group::MA ? QStringLiteral("Market Attractiveness")
-                          : QStringLiteral("Competitive Position");
+    return groupIndex(g);
 }
 
 } // namespace

@@ -18,6 +18,11 @@ void Portfolio::resetPairsToStart() {
     }
 }
 
+QString groupName(Group g) {
+    return g == Group::MA ? QStringLiteral("Market Attractiveness")
+                          : QStringLiteral("Competitive Position");
+}
+
 GroupFields Portfolio::group(Group g) {
     if (g == Group::MA)
         return {MACount, MALabels, MADir, MAPair, MAWeights, MAValues, MANorm, MAWeighted, MAScore};

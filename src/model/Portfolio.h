@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
+
 #include <utility>
 
 // The one analysis record. Every window and step reads and writes it directly;
@@ -30,6 +32,13 @@ using RealTable = Matrix1<double, MaxSbus, MaxCriteria>;
 using SingleVector = Array1<float, MaxCriteria>;
 
 enum class Group { MA, CP };
+
+// A group's place in arrays of the two groups: MA 0, CP 1.
+constexpr std::size_t groupIndex(Group g) {
+    return g == Group::MA ? 0 : 1;
+}
+// "Market Attractiveness" or "Competitive Position".
+QString groupName(Group g);
 
 // References to the fields of one criteria group, so that a step can serve
 // either group without naming MA or CP.

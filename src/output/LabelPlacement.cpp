@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
+#include <tuple>
 #include <utility>
 
 namespace qdv {
@@ -14,7 +16,7 @@ namespace {
 
 // Indices of boxes by the cells of a square grid they cover, so that a
 // candidate place is checked against its neighbours only, however many
-// labels a chart of many overlays holds.
+// bubbles a chart of many overlays holds.
 class Grid {
 public:
     Grid(const QRectF& area, double cell) : m_origin(area.topLeft()), m_cell(cell) {
@@ -25,7 +27,8 @@ public:
 
     void insert(const QRectF& box, int index) {
         forCells(box, [&](std::vector<int>& cell) { cell.push_back(index); });
-        m_seen.push_back(0);
+        if (std::size_t(index) >= m_seen.size())
+            m_seen.resize(std::size_t(index) + 1, 0);
     }
 
     // Calls `visit` once for each index whose box may meet `box`; `visit`
@@ -82,56 +85,150 @@ QPointF nearestPoint(const QRectF& box, const QPointF& p) {
                    std::clamp(p.y(), box.top(), box.bottom()));
 }
 
-bool discMeets(const LabelledBubble& b, const QRectF& box) {
-    const QPointF d = nearestPoint(box, b.centre) - b.centre;
-    return d.x() * d.x() + d.y() * d.y() < b.radius * b.radius;
+double length(const QPointF& d) {
+    return std::sqrt(d.x() * d.x() + d.y() * d.y());
 }
 
-// Moved the least so that it lies inside `area`; one wider or higher than
-// the area keeps to its left or top edge.
-QRectF inside(QRectF box, const QRectF& area) {
-    if (box.right() > area.right())
-        box.moveRight(area.right());
-    if (box.left() < area.left())
-        box.moveLeft(area.left());
-    if (box.bottom() > area.bottom())
-        box.moveBottom(area.bottom());
-    if (box.top() < area.top())
-        box.moveTop(area.top());
+// From the box to the disc's outline; below 0 where they overlap.
+double distanceToDisc(const QRectF& box, const QPointF& centre, double radius) {
+    return length(nearestPoint(box, centre) - centre) - radius;
+}
+
+// The leader line from a bubble's outline to a box, where the two are
+// apart.
+std::optional<QLineF> leaderTo(const QRectF& box, const QPointF& centre, double radius,
+                               double gap) {
+    const QPointF near = nearestPoint(box, centre);
+    const QPointF away = near - centre;
+    const double distance = length(away);
+    if (!(distance > radius + 2 * gap + 1))
+        return std::nullopt;
+    return QLineF(centre + away * (radius / distance), near);
+}
+
+// Where the line runs inside the box, as parts of its length from its
+// start (Liang and Barsky's clipping); empty where it does not.
+std::optional<std::pair<double, double>> runInside(const QLineF& line, const QRectF& box) {
+    double from = 0;
+    double to = 1;
+    const double d[2] = {line.dx(), line.dy()};
+    const double p[2] = {line.x1(), line.y1()};
+    const double low[2] = {box.left(), box.top()};
+    const double high[2] = {box.right(), box.bottom()};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (p[axis] <= low[axis] || p[axis] >= high[axis])
+                return std::nullopt;
+            continue;
+        }
+        double a = (low[axis] - p[axis]) / d[axis];
+        double b = (high[axis] - p[axis]) / d[axis];
+        if (a > b)
+            std::swap(a, b);
+        from = std::max(from, a);
+        to = std::min(to, b);
+        if (from >= to)
+            return std::nullopt;
+    }
+    return std::pair{from, to};
+}
+
+bool crosses(const QLineF& line, const QRectF& box) {
+    return runInside(line, box).has_value();
+}
+
+bool holds(const QRectF& room, const QSizeF& size) {
+    return room.isValid() && room.width() >= size.width() && room.height() >= size.height();
+}
+
+bool within(const QRectF& room, const QRectF& box) {
+    constexpr double Slack = 1e-9;
+    return box.left() >= room.left() - Slack && box.right() <= room.right() + Slack &&
+           box.top() >= room.top() - Slack && box.bottom() <= room.bottom() + Slack;
+}
+
+// Moved the least so that it lies inside `room`, which holds it.
+QRectF inside(QRectF box, const QRectF& room) {
+    if (box.right() > room.right())
+        box.moveRight(room.right());
+    if (box.left() < room.left())
+        box.moveLeft(room.left());
+    if (box.bottom() > room.bottom())
+        box.moveBottom(room.bottom());
+    if (box.top() < room.top())
+        box.moveTop(room.top());
     return box;
 }
 
-// What a place covers: label and kept boxes (which must stay free) count
-// before centre points and other bubbles, and those before the order of
-// preference of the places.
+// What a place costs. Labels and kept boxes under it (which must stay
+// free) count before centre points and other units' bubbles; then how far
+// from the bubble's side of the cross it stands, how many labels its leader
+// line runs through and leader lines run through it, how many leader lines
+// its own crosses, and the order of preference of the places. A free place
+// covers nothing, so it is better than any place that covers something,
+// however far it is.
 struct Cost {
     double covered = 0; // area of labels and kept boxes under it
-    double penalty = 0; // centre points (1000 each) and other bubbles (10 each)
-    double order = 0;   // nearer rings and earlier directions first
+    double penalty = 0; // centre points (1000 each), other units' bubbles
+    int rank = 0;       // 0 on the bubble's side of the cross
+    int through = 0;    // labels its leader runs through, leaders through it
+    int crossings = 0;  // other leader lines its leader crosses
+    double order = 0;   // nearer places and earlier directions first
+    bool free() const { return covered == 0 && penalty == 0; }
+    bool perfect() const { return free() && through == 0 && crossings == 0; }
     bool operator<(const Cost& o) const {
-        return covered < o.covered ||
-               (covered == o.covered && penalty + order < o.penalty + o.order);
+        if (covered != o.covered)
+            return covered < o.covered;
+        if (penalty != o.penalty)
+            return penalty < o.penalty;
+        if (rank != o.rank)
+            return rank < o.rank;
+        if (through != o.through)
+            return through < o.through;
+        if (crossings != o.crossings)
+            return crossings < o.crossings;
+        return order < o.order;
     }
 };
 
-// The directions tried around a bubble, in order of preference: right of
-// it first, as a reader looks for a name, then above and below, then left.
-struct Direction {
-    double dx, dy; // unit vector from the centre
-    double ax, ay; // which point of the box touches: 0 left/top .. 1 right/bottom
-};
+// Whether two lines cross, other than at an end they share.
+bool linesCross(const QLineF& a, const QLineF& b) {
+    QPointF at;
+    return a.intersects(b, &at) == QLineF::BoundedIntersection && at != a.p1() && at != a.p2();
+}
+
+// A box of `size` touching the circle of `reach` round `centre` in the
+// direction (dx, dy), y downwards: right of it its left edge's middle
+// touches, above it its bottom edge's middle, and in between a corner.
+QRectF touching(const QPointF& centre, double reach, double dx, double dy, const QSizeF& size) {
+    const double ax = 0.5 - 0.5 * std::clamp(2 * dx, -1.0, 1.0);
+    const double ay = 0.5 - 0.5 * std::clamp(2 * dy, -1.0, 1.0);
+    const QPointF touch = centre + QPointF(dx, dy) * reach;
+    return QRectF(touch - QPointF(ax * size.width(), ay * size.height()), size);
+}
+
+// The directions round a bubble, in order of preference: right of it first,
+// as a reader looks for a name, then above and below, then left; further
+// out, every twelfth of a turn, two lines apart.
 constexpr double Diagonal = 0.70710678118654752;
-constexpr std::array<Direction, 8> Directions = {{
-    {1, 0, 0, 0.5},               // right
-    {Diagonal, -Diagonal, 0, 1},  // top right
-    {Diagonal, Diagonal, 0, 0},   // bottom right
-    {0, -1, 0.5, 1},              // top
-    {0, 1, 0.5, 0},               // bottom
-    {-1, 0, 1, 0.5},              // left
-    {-Diagonal, -Diagonal, 1, 1}, // top left
-    {-Diagonal, Diagonal, 1, 0},  // bottom left
+constexpr std::array<std::array<double, 2>, 8> Near = {{
+    {1, 0},
+    {Diagonal, -Diagonal},
+    {Diagonal, Diagonal},
+    {0, -1},
+    {0, 1},
+    {-1, 0},
+    {-Diagonal, -Diagonal},
+    {-Diagonal, Diagonal},
 }};
-constexpr int Rings = 4; // touching the outline, then three steps out
+constexpr int NearRings = 4; // touching the outline, then three lines out
+constexpr int FarDirections = 12;
+// Beyond this many lines from its outline a label no longer reads as
+// standing by its bubble; it goes to a margin instead.
+constexpr int FarthestRing = 10;
+// Places tried beyond the first free one for one whose leader crosses
+// nothing.
+constexpr int MoreTries = 48;
 
 } // namespace
 
@@ -141,22 +238,90 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
     std::vector<PlacedLabel> placed(bubbles.size());
     const double height = metrics.height();
     const double gap = std::max(0.0, options.gap);
-    const double cell = std::max({2.0 * height, area.width() / 96, area.height() / 96, 1.0});
+    // How far a label keeps from another unit's bubble, so that it is never
+    // read as that unit's.
+    const double clearance = std::max(gap, height / 2);
+    QRectF bounds = area;
+    for (const QRectF& m : options.margins)
+        if (m.isValid())
+            bounds = bounds.united(m);
+    const double cell = std::max({2.0 * height, bounds.width() / 96, bounds.height() / 96, 1.0});
 
-    Grid centres(area, cell);
-    Grid discs(area, cell);
+    std::vector<double> radii(bubbles.size());
+    std::vector<int> units(bubbles.size());
+    Grid centres(bounds, cell);
+    Grid discs(bounds, cell);
     for (std::size_t i = 0; i < bubbles.size(); ++i) {
         const LabelledBubble& b = bubbles[i];
-        centres.insert(QRectF(b.centre, QSizeF(0, 0)), int(i));
         const double r = std::isfinite(b.radius) ? std::max(0.0, b.radius) : 0.0;
+        radii[i] = r;
+        units[i] = b.unit >= 0 ? b.unit : -1 - int(i);
+        centres.insert(QRectF(b.centre, QSizeF(0, 0)), int(i));
         discs.insert(QRectF(b.centre - QPointF(r, r), QSizeF(2 * r, 2 * r)), int(i));
     }
-    Grid labels(area, cell);
+    Grid labels(bounds, cell);
     std::vector<QRectF> labelBoxes;
     labelBoxes.reserve(bubbles.size());
+    // The leader lines drawn so far, by the box round each.
+    Grid leaders(bounds, cell);
+    std::vector<QLineF> leaderLines;
 
-    const auto costOf = [&](const QRectF& box, std::size_t own, double order, const Cost& best) {
+    // Another unit's bubble that lies exactly on this one's: no place can
+    // tell the two apart, so it does not count against this one's places.
+    const auto sameDisc = [&](std::size_t i, std::size_t j) {
+        return bubbles[i].centre == bubbles[j].centre && radii[i] == radii[j];
+    };
+
+    const auto crossesALabel = [&](const QLineF& line) {
+        bool found = false;
+        labels.query(QRectF(line.p1(), line.p2()).normalized(), [&](int j) {
+            found = crosses(line, labelBoxes[std::size_t(j)].adjusted(-1, -1, 1, 1));
+            return !found;
+        });
+        return found;
+    };
+    // The leader line from bubble `own` to a place apart from it: to the
+    // place's nearest point, else to the nearest of its corners and the
+    // middles of its edges whose line crosses no label placed (nor the
+    // place itself); `crossing` tells where every line crosses one.
+    const auto leaderFor = [&](const QRectF& box, std::size_t own,
+                               bool* crossing) -> std::optional<QLineF> {
+        const QPointF centre = bubbles[own].centre;
+        const double r = radii[own];
+        const std::optional<QLineF> nearest = leaderTo(box, centre, r, gap);
+        if (!nearest || !crossesALabel(*nearest))
+            return nearest;
+        std::array<QPointF, 8> ends = {box.topLeft(),
+                                       box.topRight(),
+                                       box.bottomLeft(),
+                                       box.bottomRight(),
+                                       QPointF(box.center().x(), box.top()),
+                                       QPointF(box.center().x(), box.bottom()),
+                                       QPointF(box.left(), box.center().y()),
+                                       QPointF(box.right(), box.center().y())};
+        const auto from = [&centre](const QPointF& p) { return length(p - centre); };
+        std::stable_sort(ends.begin(), ends.end(),
+                         [&](const QPointF& a, const QPointF& b) { return from(a) < from(b); });
+        const QRectF inner = box.adjusted(1, 1, -1, -1);
+        for (const QPointF& end : ends) {
+            const double d = from(end);
+            if (!(d > r))
+                continue;
+            const QLineF line(centre + (end - centre) * (r / d), end);
+            if (!crosses(line, inner) && !crossesALabel(line))
+                return line;
+        }
+        if (crossing)
+            *crossing = true;
+        return nearest;
+    };
+
+    // `beside`: a place on the bubble's own side, which must lie nearer to
+    // it than to any other unit's bubble.
+    const auto costOf = [&](const QRectF& box, std::size_t own, bool beside, int rank, double order,
+                            const Cost& best) {
         Cost cost;
+        cost.rank = rank;
         cost.order = order;
         // Labels keep the gap between them too.
         const QRectF spaced = box.adjusted(-gap, -gap, gap, gap);
@@ -181,65 +346,267 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
             }
             return points < 3 && !(best < cost);
         });
+        if (best < cost)
+            return cost;
+        const auto otherUnit = [&](std::size_t k) {
+            return units[k] != units[own] && !sameDisc(own, k);
+        };
         int others = 0;
-        discs.query(box, [&](int j) {
-            if (std::size_t(j) != own && discMeets(bubbles[std::size_t(j)], box)) {
-                cost.penalty += 10;
+        const QRectF near = box.adjusted(-clearance, -clearance, clearance, clearance);
+        discs.query(near, [&](int j) {
+            const std::size_t k = std::size_t(j);
+            if (!otherUnit(k))
+                return true;
+            // Squared, to spare a root for the many that stand clear.
+            const QPointF d = nearestPoint(box, bubbles[k].centre) - bubbles[k].centre;
+            const double squared = d.x() * d.x() + d.y() * d.y();
+            const double reachK = radii[k] + clearance;
+            if (squared < reachK * reachK) {
+                // On it, or too near to it.
+                cost.penalty += squared < radii[k] * radii[k] ? 20 : 10;
                 ++others;
             }
             return others < 5 && !(best < cost);
         });
+        if (best < cost)
+            return cost;
+        // A place away from the outline lies nearer to its own bubble than
+        // to any other unit's.
+        const double ownDistance = distanceToDisc(box, bubbles[own].centre, radii[own]);
+        if (beside && ownDistance > clearance) {
+            discs.query(box.adjusted(-ownDistance, -ownDistance, ownDistance, ownDistance),
+                        [&](int j) {
+                            const std::size_t k = std::size_t(j);
+                            if (otherUnit(k) &&
+                                distanceToDisc(box, bubbles[k].centre, radii[k]) < ownDistance) {
+                                cost.penalty += 5;
+                                return false;
+                            }
+                            return true;
+                        });
+            if (best < cost)
+                return cost;
+        }
+        // Leader lines through the place, or its own through a label.
+        leaders.query(spaced, [&](int j) {
+            cost.through += crosses(leaderLines[std::size_t(j)], spaced);
+            return !(best < cost);
+        });
+        bool leaderThrough = false;
+        const std::optional<QLineF> leader = leaderFor(box, own, &leaderThrough);
+        cost.through += leaderThrough;
+        if (leader && !(best < cost)) {
+            leaders.query(QRectF(leader->p1(), leader->p2()).normalized(), [&](int j) {
+                cost.crossings += linesCross(*leader, leaderLines[std::size_t(j)]);
+                return !(best < cost);
+            });
+        }
         return cost;
     };
 
-    for (std::size_t i = 0; i < bubbles.size(); ++i) {
+    // Whether label i has a place; with `nearOnly` only its places beside
+    // its bubble count, and it is left for later where none is free.
+    const auto placeOne = [&](std::size_t i, bool nearOnly) {
         const LabelledBubble& b = bubbles[i];
-        if (b.text.isEmpty())
-            continue;
         const double lead = std::isfinite(b.lead) ? std::max(0.0, b.lead) : 0.0;
         const QSizeF size(lead + std::max(metrics.horizontalAdvance(b.text),
                                           metrics.boundingRect(b.text).width()),
                           height);
-        const double r = std::isfinite(b.radius) ? std::max(0.0, b.radius) : 0.0;
+        const double r = radii[i];
+        const QRectF side = b.side.isEmpty() ? area : b.side.intersected(area);
 
-        std::vector<QRectF> candidates;
-        if (options.startAtCentre)
-            candidates.push_back(QRectF(b.centre + QPointF(gap - lead, gap), size));
-        for (int ring = 0; ring < Rings; ++ring) {
-            const double reach = r + gap + ring * 1.5 * height;
-            for (const Direction& d : Directions) {
-                const QPointF touch = b.centre + QPointF(d.dx, d.dy) * reach;
-                candidates.push_back(
-                    QRectF(touch - QPointF(d.ax * size.width(), d.ay * size.height()), size));
-            }
-        }
-
-        Cost best{std::numeric_limits<double>::infinity(), 0, 0};
+        Cost best{std::numeric_limits<double>::infinity(), 0, 0, 0, 0, 0};
         QRectF chosen;
-        const std::size_t first = options.startAtCentre ? 1 : 0;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
-            const QRectF box = inside(candidates[k], area);
-            // A further ring costs more than any place of the ring before.
-            const double ring = k < first ? 0.0 : double((k - first) / Directions.size());
-            const Cost cost = costOf(box, i, ring * 3 + double(k) * 0.01, best);
-            if (cost < best) {
-                best = cost;
-                chosen = box;
+        bool inMargin = false;
+        // Whether the place is taken and as good as a place can be.
+        const auto consider = [&](const QRectF& box, bool beside, int rank, double order) {
+            const Cost cost = costOf(box, i, beside, rank, order, best);
+            if (!(cost < best))
+                return false;
+            best = cost;
+            chosen = box;
+            inMargin = !beside;
+            return best.perfect();
+        };
+        const auto marginOf = [&options](const QRectF& box) {
+            return std::any_of(options.margins.begin(), options.margins.end(),
+                               [&box](const QRectF& m) { return within(m, box); });
+        };
+
+        bool done = false;
+        // Where it stood before, while that is free and still near.
+        if (i < options.previous.size() && !options.previous[i].isEmpty()) {
+            const QRectF before(options.previous[i].topLeft() - QPointF(lead, 0), size);
+            const bool beside = within(side, before);
+            const bool near =
+                distanceToDisc(before, b.centre, r) <= gap + (NearRings - 1) * height + 1e-9;
+            if ((beside && near) || marginOf(before)) {
+                const Cost cost = costOf(before, i, beside, 0, 0, best);
+                if (cost.free() && cost.through == 0) {
+                    best = cost;
+                    chosen = before;
+                    inMargin = !beside;
+                    done = true;
+                }
             }
-            if (best.covered == 0 && best.penalty == 0)
-                break; // free: every place left is further or less preferred
         }
+        // Beside the bubble, on its side of the cross: first touching it
+        // and a few lines out.
+        const bool besideFits = holds(side, size);
+        if (!done && besideFits) {
+            if (options.startAtCentre)
+                done = consider(inside(QRectF(b.centre + QPointF(gap - lead, gap), size), side),
+                                true, 0, 0);
+            for (int ring = 0; !done && ring < NearRings; ++ring) {
+                const double reach = r + gap + ring * height;
+                for (std::size_t k = 0; k < Near.size() && !done; ++k) {
+                    // A further ring costs more than any place of the one before.
+                    done = consider(
+                        inside(touching(b.centre, reach, Near[k][0], Near[k][1], size), side), true,
+                        0, ring * 3 + double(k) * 0.01);
+                }
+            }
+            done = done || (best.free() && best.through == 0);
+        }
+        if (!done && nearOnly)
+            return false;
+        // Then the places further out on its side and the places in the
+        // margins, nearest first: those on the bubble's side of the cross,
+        // then those on its side of the vertical line, then of the
+        // horizontal one, then the rest.
+        if (!done) {
+            // 0 on the bubble's side of both lines, 1 on its side of the
+            // vertical one (its half of competitive position), 2 on its side
+            // of the horizontal one, 3 on neither.
+            const auto rank = [&](const QRectF& box) {
+                if (!options.cross)
+                    return 0;
+                const QPointF c = *options.cross;
+                // The side says where the bubble counts.
+                const QPointF at = b.side.isEmpty() ? b.centre : b.side.center();
+                const bool acrossX = box.left() < c.x() && box.right() > c.x();
+                const bool acrossY = box.top() < c.y() && box.bottom() > c.y();
+                const bool ownX = !acrossX && (box.left() >= c.x()) == (at.x() >= c.x());
+                const bool ownY = !acrossY && (box.top() >= c.y()) == (at.y() >= c.y());
+                return ownX ? (ownY ? 0 : 1) : (ownY ? 2 : 3);
+            };
+            struct Spot {
+                QRectF box;
+                bool beside;
+            };
+            std::vector<Spot> spots;
+            // Rank, distance and the spot's index (ties in the order added),
+            // sorted apart from the spots, which need not move.
+            std::vector<std::tuple<int, double, std::size_t>> order;
+            const auto add = [&](const QRectF& box, bool beside) {
+                order.emplace_back(beside ? 0 : rank(box),
+                                   length(nearestPoint(box, b.centre) - b.centre), spots.size());
+                spots.push_back({box, beside});
+            };
+            if (besideFits) {
+                const double farthest = std::hypot(side.width(), side.height());
+                for (int ring = NearRings; ring <= FarthestRing && ring * height <= farthest;
+                     ring += 2) {
+                    for (int k = 0; k < FarDirections; ++k) {
+                        const double angle = 2 * std::numbers::pi * k / FarDirections;
+                        add(inside(touching(b.centre, r + gap + ring * height, std::cos(angle),
+                                            -std::sin(angle), size),
+                                   side),
+                            true);
+                    }
+                }
+            }
+            for (const QRectF& m : options.margins) {
+                if (!holds(m, size))
+                    continue;
+                // Steps along the margin, its far edge (which the steps may
+                // miss) and the places that end at the cross; rows of lines
+                // from either edge, so that labels stack without waste.
+                const double stepX = std::max(1.5 * height, (m.width() - size.width()) / 24);
+                std::vector<double> xs;
+                for (double x = m.left(); x + size.width() <= m.right() + 1e-9; x += stepX)
+                    xs.push_back(x);
+                xs.push_back(m.right() - size.width());
+                if (options.cross)
+                    for (double x :
+                         {options.cross->x() + gap, options.cross->x() - gap - size.width()})
+                        if (x >= m.left() && x + size.width() <= m.right())
+                            xs.push_back(x);
+                std::vector<double> ys;
+                const double line = size.height() + gap;
+                for (double y = m.top(); y + size.height() <= m.bottom() + 1e-9; y += line)
+                    ys.push_back(y);
+                for (double y = m.bottom() - size.height(); y >= m.top() - 1e-9; y -= line)
+                    if (std::none_of(ys.begin(), ys.end(),
+                                     [y](double z) { return std::fabs(z - y) < 0.5; }))
+                        ys.push_back(y);
+                for (double y : ys)
+                    for (double x : xs)
+                        add(QRectF(QPointF(x, y), size), false);
+            }
+            std::sort(order.begin(), order.end());
+            // A free place of a nearer rank beats every place of a further
+            // one; once one is free, a few more are tried for one whose
+            // leader crosses nothing.
+            int sinceFree = 0;
+            for (const auto& [spotRank, distance, index] : order) {
+                if (best.free() && (spotRank > best.rank || ++sinceFree > MoreTries))
+                    break;
+                const Spot& spot = spots[index];
+                if (consider(spot.box, spot.beside, spotRank, 100 + distance))
+                    break;
+            }
+        }
+        // Nothing tried: where the plot writes a label, moved into the area.
+        if (chosen.isEmpty())
+            chosen = inside(QRectF(b.centre + QPointF(gap - lead, gap), size), area);
 
         PlacedLabel& label = placed[i];
         label.rect = chosen.adjusted(lead, 0, 0, 0);
-        label.clear = best.covered == 0 && best.penalty < 1000;
-        const QPointF near = nearestPoint(chosen, b.centre);
-        const QPointF away = near - b.centre;
-        const double distance = std::hypot(away.x(), away.y());
-        if (distance > r + 2 * gap + 1 && distance > 0)
-            label.leader = QLineF(b.centre + away * (r / distance), near);
+        label.inMargin = inMargin;
+        label.clear = best.free();
+        label.leader = leaderFor(chosen, i, nullptr);
         labels.insert(chosen, int(labelBoxes.size()));
         labelBoxes.push_back(chosen);
+        if (label.leader) {
+            leaders.insert(QRectF(label.leader->p1(), label.leader->p2()).normalized(),
+                           int(leaderLines.size()));
+            leaderLines.push_back(*label.leader);
+        }
+        return true;
+    };
+    // First every label that finds a place beside its bubble, so that those
+    // that must move away take the room the others leave.
+    std::vector<std::size_t> later;
+    for (std::size_t i = 0; i < bubbles.size(); ++i)
+        if (!bubbles[i].text.isEmpty() && !placeOne(i, true))
+            later.push_back(i);
+    for (std::size_t i : later)
+        placeOne(i, false);
+
+    // Each leader broken where it runs under another label.
+    for (PlacedLabel& label : placed) {
+        if (!label.leader)
+            continue;
+        std::vector<std::pair<double, double>> hidden;
+        const QLineF& l = *label.leader;
+        labels.query(QRectF(l.p1(), l.p2()).normalized(), [&](int j) {
+            // Not its own label, where it ends.
+            const QRectF& box = labelBoxes[std::size_t(j)];
+            if (!box.contains(l.p2()))
+                if (const auto part = runInside(l, box.adjusted(-gap, -gap, gap, gap)))
+                    hidden.push_back(*part);
+            return true;
+        });
+        std::sort(hidden.begin(), hidden.end());
+        double at = 0;
+        for (const auto& [from, to] : hidden) {
+            if (from > at)
+                label.leaderParts.emplace_back(l.pointAt(at), l.pointAt(from));
+            at = std::max(at, to);
+        }
+        if (at < 1)
+            label.leaderParts.emplace_back(l.pointAt(at), l.p2());
     }
     return placed;
 }

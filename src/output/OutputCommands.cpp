@@ -115,7 +115,7 @@ void OutputCommands::plot() {
     }
     if (!drawn.bubbles.empty())
         m_overlays.push_back(chartOverlay(p.CompanyDest, paletteColour(p.OverlayCount), copies,
-                                          int(drawn.bubbles.size())));
+                                          int(drawn.bubbles.size()), overlayFile(p)));
     if (!drawn.complete) {
         fail();
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "output/PlotRules.h"
 
+#include "output/ChartGeometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,10 +70,14 @@ std::optional<Bubble> bubbleFor(const PlotCopies& copies, int i, double w, doubl
     const double share = copies.importance(i);
     if (!(share >= 0.0)) // negative or not a number
         return std::nullopt;
+    // The surface is the scores' whole range: CP 0 at its left edge, MA 0 at
+    // its bottom.
+    const ChartGeometry surface(QRectF(0, 0, w, h));
+    const QPointF at = surface.place(copies.cp(i), copies.ma(i));
     Bubble b;
-    b.x = copies.cp(i) * w;
-    b.y = h - copies.ma(i) * h;
-    b.radius = std::sqrt(share / 3.1416) * (h / 4);
+    b.x = at.x();
+    b.y = at.y();
+    b.radius = surface.radius(share);
     for (double v : {b.x, b.y, b.radius})
         if (!std::isfinite(v) || std::fabs(v) > MaxPlotExtent)
             return std::nullopt;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "output/PresentationChart.h"
 
-#include "model/NumberFormat.h"
+#include "output/ChartGeometry.h"
+#include "output/ChartNames.h"
 #include "output/PlotPalette.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +20,8 @@ constexpr double Margin = 20;
 constexpr double Tick = 5;
 constexpr double LegendRow = 20;
 constexpr double Swatch = 6; // radius of a legend swatch
-// The plot's bubble rule: radius = sqrt(importance / 3.1416) x H / 4, with
-// H the height the scores 0..1 span.
-constexpr double Pi = 3.1416;
+// Between a label and the cross's lines, and between a label and the frame.
+constexpr double LabelGap = 2;
 
 double twips(double pixels) {
     return pixels * TwipsPerPixel;
@@ -66,26 +67,13 @@ void addText(PlotScene& scene, const QString& name, const QString& text, const Q
     scene.addLabel(label);
 }
 
-void frame(PlotDrawing& d, const QRectF& r) {
-    d.line(twips(r.left()), twips(r.top()), twips(r.right()), twips(r.top()));
-    d.line(twips(r.right()), twips(r.top()), twips(r.right()), twips(r.bottom()));
-    d.line(twips(r.right()), twips(r.bottom()), twips(r.left()), twips(r.bottom()));
-    d.line(twips(r.left()), twips(r.bottom()), twips(r.left()), twips(r.top()));
-}
-
-// The names of the legend: a name that an earlier overlay has too is
-// numbered by its plot, so that every row can be told apart.
-QStringList legendNames(const std::vector<ChartOverlay>& overlays) {
-    QStringList names;
-    for (std::size_t k = 0; k < overlays.size(); ++k) {
-        const QString& company = overlays[k].company;
-        const QString name = company.trimmed().isEmpty() ? QStringLiteral("(no name)") : company;
-        int same = 0;
-        for (std::size_t j = 0; j < k; ++j)
-            same += overlays[j].company == company;
-        names << (same == 0 ? name : QStringLiteral("%1 (%2)").arg(name).arg(same + 1));
-    }
-    return names;
+// The legend's names: the company, and its file where two would read the
+// same.
+std::vector<LegendName> overlayNames(const std::vector<ChartOverlay>& overlays) {
+    std::vector<std::pair<QString, QString>> entries;
+    for (const ChartOverlay& o : overlays)
+        entries.emplace_back(o.company, o.file);
+    return legendNames(entries);
 }
 
 } // namespace
@@ -118,17 +106,19 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
     const QFont tickFont = chartFont(12, false);
     const QFont labelFont = chartFont(12, true);
     const QFont legendFont = chartFont(13, false);
-    const QFontMetricsF tickMetrics(tickFont);
     const QFontMetricsF legendMetrics(legendFont);
     const QString xTitle = QStringLiteral("Competitive position");
     const QString yTitle = QStringLiteral("Market attractiveness");
-    const QString ticks[3] = {format(0.0, QStringLiteral("0.00")),
-                              format(0.5, QStringLiteral("0.00")),
-                              format(1.0, QStringLiteral("0.00"))};
+    const auto& tickValues = ChartGeometry::Ticks;
+    QStringList ticks;
+    for (double v : tickValues)
+        ticks << ChartGeometry::tickText(v);
 
     // The legend column at the right, as wide as its longest name needs,
     // within three tenths of the chart.
-    chart.legend = legendNames(overlays);
+    const std::vector<LegendName> names = overlayNames(overlays);
+    for (const LegendName& name : names)
+        chart.legend << name.text();
     double legendText = 0;
     for (const QString& name : chart.legend)
         legendText = std::max(legendText, legendMetrics.horizontalAdvance(name));
@@ -152,16 +142,21 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
     const double plotBottom = Presentation::Height - 14 - axisHeight - 6 - tickHeight - 4 - Tick;
     chart.plotArea = QRectF(QPointF(plotLeft, plotTop), QPointF(plotRight, plotBottom));
     // The largest radius is 0.141 of the height the scores span, and the
-    // scores span the plot area less that radius on either side.
-    const double k = std::sqrt(1 / Pi) / 4;
-    const double spanH = chart.plotArea.height() / (1 + 2 * k);
+    // scores span the plot area less that radius on either side, or less
+    // the room of three lines of labels where that is more: the margin a
+    // label goes to with a leader line.
+    const QFontMetricsF labelMetrics(labelFont);
+    const double band = 3 * labelMetrics.height() + 3 * LabelGap;
+    const double k = std::sqrt(1 / BubblePi) / 4;
+    double spanH = chart.plotArea.height() / (1 + 2 * k);
+    if (k * spanH < band)
+        spanH = chart.plotArea.height() - 2 * band;
     chart.largestRadius = k * spanH;
-    const double r = chart.largestRadius;
-    chart.dataArea = chart.plotArea.adjusted(r, r, -r, -r);
+    const double inset = std::max(chart.largestRadius, band);
+    chart.dataArea = chart.plotArea.adjusted(inset, inset, -inset, -inset);
+    const ChartGeometry geometry(chart.dataArea, chart.plotArea);
+    const QRectF& plot = chart.plotArea;
     const QRectF& data = chart.dataArea;
-    const auto at = [&data](double cp, double ma) {
-        return QPointF(data.left() + cp * data.width(), data.bottom() - ma * data.height());
-    };
     chart.legendArea = QRectF(plotRight + Margin, plotTop, legendWidth, chart.plotArea.height());
 
     // Title over the plot area, cut to its width.
@@ -176,38 +171,68 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
             axisFont);
 
     // Frame, ticks with their values, and the cross.
-    d.setColour(paletteColour(8));
-    frame(d, chart.plotArea);
+    drawFrame(d, geometry, paletteColour(8), TwipsPerPixel);
     d.setColour(paletteColour(0));
-    const char* names[3] = {"0", "50", "100"};
-    for (int t = 0; t < 3; ++t) {
-        const double v = t * 0.5;
-        const QPointF x = at(v, 0);
+    const char* tickNames[3] = {"0", "50", "100"};
+    for (std::size_t t = 0; t < tickValues.size(); ++t) {
+        const double v = tickValues[t];
+        const QPointF x = geometry.place(v, 0);
         d.line(twips(x.x()), twips(plotBottom), twips(x.x()), twips(plotBottom + Tick));
-        const QSizeF size = labelSize(tickFont, ticks[t]);
-        addText(scene, QStringLiteral("CPTick") + QLatin1String(names[t]), ticks[t],
+        const QSizeF size = labelSize(tickFont, ticks[int(t)]);
+        addText(scene, QStringLiteral("CPTick") + QLatin1String(tickNames[t]), ticks[int(t)],
                 QPointF(x.x() - size.width() / 2, plotBottom + Tick + 4), tickFont);
-        const QPointF y = at(0, v);
+        const QPointF y = geometry.place(0, v);
         d.line(twips(plotLeft - Tick), twips(y.y()), twips(plotLeft), twips(y.y()));
-        addText(scene, QStringLiteral("MATick") + QLatin1String(names[t]), ticks[t],
+        addText(scene, QStringLiteral("MATick") + QLatin1String(tickNames[t]), ticks[int(t)],
                 QPointF(plotLeft - Tick - 4 - size.width(), y.y() - size.height() / 2), tickFont);
     }
-    const QPointF middle = chart.plotArea.center();
-    d.line(twips(middle.x()), twips(plotTop), twips(middle.x()), twips(plotBottom));
-    d.line(twips(plotLeft), twips(middle.y()), twips(plotRight), twips(middle.y()));
+    drawCross(d, geometry, paletteColour(0), TwipsPerPixel);
+
+    // Each SBU is one unit across the overlays, matched by its label (the
+    // second of one name in an overlay with the second in another); its
+    // name goes by the bubble of the newest overlay that holds it.
+    QHash<QString, int> unitOf;
+    std::vector<std::pair<std::size_t, std::size_t>> newest; // per unit: overlay, SBU
+    std::vector<std::vector<int>> units;
+    for (std::size_t o = 0; o < overlays.size(); ++o) {
+        QHash<QString, int> seen;
+        std::vector<int>& inOverlay = units.emplace_back();
+        for (std::size_t i = 0; i < overlays[o].sbus.size(); ++i) {
+            const QString key = matchKey(overlays[o].sbus[i].label);
+            const QString nth = key + QLatin1Char('\n') + QString::number(seen[key]++);
+            const auto found = unitOf.constFind(nth);
+            const int unit = found == unitOf.constEnd() ? int(newest.size()) : found.value();
+            if (found == unitOf.constEnd()) {
+                unitOf.insert(nth, unit);
+                newest.emplace_back();
+            }
+            newest[std::size_t(unit)] = {o, i};
+            inOverlay.push_back(unit);
+        }
+    }
 
     // The bubbles, overlay after overlay as they were plotted: first every
     // light fill, so that none hides another overlay's outline or centre,
     // then the outlines and centres.
     std::vector<LabelledBubble> all;
-    for (const ChartOverlay& overlay : overlays) {
+    for (std::size_t o = 0; o < overlays.size(); ++o) {
+        const ChartOverlay& overlay = overlays[o];
         std::vector<LabelledBubble>& bubbles = chart.bubbles.emplace_back();
-        for (const ChartSbu& sbu : overlay.sbus) {
-            const double radius = std::isfinite(sbu.importance) && sbu.importance > 0
-                                      ? std::sqrt(sbu.importance / Pi) * spanH / 4
-                                      : 0.0;
-            bubbles.push_back({at(sbu.cp, sbu.ma), radius, sbu.label});
-            all.push_back(bubbles.back());
+        for (std::size_t i = 0; i < overlay.sbus.size(); ++i) {
+            const ChartSbu& sbu = overlay.sbus[i];
+            const int unit = units[o][i];
+            LabelledBubble b;
+            b.centre = geometry.place(sbu.cp, sbu.ma);
+            b.radius = std::isfinite(sbu.importance) && sbu.importance > 0
+                           ? geometry.radius(sbu.importance)
+                           : 0.0;
+            b.unit = unit;
+            if (newest[std::size_t(unit)] == std::pair{o, i}) {
+                b.text = sbu.label;
+                b.side = geometry.side(quadrantOf(sbu.ma, sbu.cp), LabelGap);
+            }
+            bubbles.push_back(b);
+            all.push_back(b);
         }
         QColor fill = overlay.colour;
         fill.setAlpha(48);
@@ -225,11 +250,22 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
         }
     }
 
-    // Labels over every bubble, each in its overlay's colour where that can
-    // be read on white.
-    const QFontMetricsF labelMetrics(labelFont);
-    const std::vector<PlacedLabel> placed =
-        placeLabels(all, labelMetrics, chart.plotArea.adjusted(2, 2, -2, -2));
+    // The margins round the scores' range, inside the frame.
+    const QRectF inner = plot.adjusted(LabelGap, LabelGap, -LabelGap, -LabelGap);
+    chart.margins = {
+        QRectF(QPointF(inner.left(), inner.top()), QPointF(inner.right(), data.top())),
+        QRectF(QPointF(inner.left(), data.bottom()), QPointF(inner.right(), inner.bottom())),
+        QRectF(QPointF(inner.left(), data.top()), QPointF(data.left(), data.bottom())),
+        QRectF(QPointF(data.right(), data.top()), QPointF(inner.right(), data.bottom())),
+    };
+
+    // The names, each in its overlay's colour where that can be read on
+    // white.
+    LabelPlacementOptions options;
+    options.margins = chart.margins;
+    options.cross = geometry.crossing();
+    options.gap = LabelGap;
+    const std::vector<PlacedLabel> placed = placeLabels(all, labelMetrics, inner, options);
     d.setFont(labelFont);
     std::size_t next = 0;
     for (std::size_t o = 0; o < overlays.size(); ++o) {
@@ -239,9 +275,8 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
         for (std::size_t i = 0; i < chart.bubbles[o].size(); ++i) {
             const PlacedLabel& label = placed[next++];
             labels.push_back(label);
-            if (label.leader)
-                d.line(twips(label.leader->x1()), twips(label.leader->y1()),
-                       twips(label.leader->x2()), twips(label.leader->y2()));
+            for (const QLineF& part : label.leaderParts)
+                d.line(twips(part.x1()), twips(part.y1()), twips(part.x2()), twips(part.y2()));
             if (!label.rect.isEmpty())
                 d.text(twips(label.rect.left()), twips(label.rect.top()), chart.bubbles[o][i].text);
         }
@@ -262,7 +297,7 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
         d.disc(twips(swatchX), twips(middleY), twips(Swatch));
         d.setColour(readableOn(colour, Qt::white));
         d.circle(twips(swatchX), twips(middleY), twips(Swatch));
-        const QString name = legendMetrics.elidedText(chart.legend[o], Qt::ElideRight, textWidth);
+        const QString name = elidedLegendName(names[std::size_t(o)], legendMetrics, textWidth);
         addText(scene, QStringLiteral("Legend%1").arg(o + 1), name,
                 QPointF(textLeft, middleY - labelSize(legendFont, name).height() / 2), legendFont);
     }

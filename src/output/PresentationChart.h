@@ -15,15 +15,20 @@
 // The company's name as the title; a framed plot area with the quadrant
 // cross, the axes' names and ticks at 0.00, 0.50 and 1.00; every bubble
 // whole inside the plot area (the scores' range lies a largest radius
-// within it); every label whole and inside, placed by placeLabels() so
-// that no two overlap, with a leader line where one had to move away; and
-// a legend that names each overlay beside a swatch in its colour. White
-// paper and the palette colours whatever the desktop's colours; labels and
-// lines in a colour too light to read on white are darkened until they
-// can be read.
+// within it, or three lines of labels where that is more); each SBU's name
+// once, by the bubble of the newest overlay
+// that holds it (the legend tells the overlays apart), placed by
+// placeLabels() beside its bubble on its side of the cross, or in the
+// plot area's margin round the scores' range with a leader line, never on
+// another label or another SBU's bubble; and a legend that names each
+// overlay beside a swatch in its colour, with its file where two would
+// read the same. White paper and the palette colours whatever the
+// desktop's colours; labels and lines in a colour too light to read on
+// white are darkened until they can be read.
 //
 // It is a PlotScene, painted by drawPlot() like the screen, so the PNG,
-// SVG and PDF writers of PlotExport take it as they take the screen's.
+// SVG and PDF writers of PlotExport take it as they take the screen's. It
+// depends on its inputs alone: a report may draw one for any overlays.
 
 namespace qdv {
 
@@ -40,6 +45,9 @@ struct ChartOverlay {
     QString company;
     QColor colour; // the palette colour it was drawn in
     std::vector<ChartSbu> sbus;
+    // The data file the analysis came from, as the legend names it
+    // ("hm_2025"); empty for none.
+    QString file{};
 };
 
 struct Presentation {
@@ -51,10 +59,15 @@ struct Presentation {
 
     PlotScene scene;
     QRectF plotArea; // framed; the cross through its middle
-    QRectF dataArea; // where scores 0..1 fall
+    QRectF dataArea; // where scores 0..1 fall, centred in the plot area
+    // The plot area's margins round the scores' range, where a label that
+    // finds no room beside its bubble stands with a leader line.
+    std::vector<QRectF> margins;
     double largestRadius = 0;
     QRectF legendArea;
-    // Per overlay, per SBU: where its bubble and its label went.
+    // Per overlay, per SBU: where its bubble and its label went; an SBU
+    // that a later overlay holds too has no label here (an empty rect).
+    // Bubbles of one SBU share their `unit`.
     std::vector<std::vector<LabelledBubble>> bubbles;
     std::vector<std::vector<PlacedLabel>> labels;
     QStringList legend; // the names as the legend writes them

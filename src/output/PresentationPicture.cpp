@@ -3,13 +3,19 @@
 
 #include "output/PlotPalette.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace qdv {
 
+QString overlayFile(const Portfolio& p) {
+    return p.FilePath.isEmpty() ? QString() : QFileInfo(p.FilePath).completeBaseName();
+}
+
 ChartOverlay chartOverlay(const QString& company, const QColor& colour, const PlotCopies& copies,
-                          int n) {
-    ChartOverlay overlay{company, colour, {}};
+                          int n, const QString& file) {
+    ChartOverlay overlay{company, colour, {}, file};
     overlay.sbus.reserve(std::size_t(std::max(0, n)));
     for (int i = 1; i <= n; ++i)
         overlay.sbus.push_back(
@@ -24,7 +30,8 @@ std::optional<ChartOverlay> plottedOverlay(const Portfolio& p, int colourIndex) 
     const PlotBubbles drawn = plotBubbles(copies, DesignWidthTwips, DesignHeightTwips);
     if (!drawn.complete)
         return std::nullopt;
-    return chartOverlay(p.CompanyDest, paletteColour(colourIndex), copies, copies.count);
+    return chartOverlay(p.CompanyDest, paletteColour(colourIndex), copies, copies.count,
+                        overlayFile(p));
 }
 
 PlotPicture presentationPicture(const QString& title, const std::vector<ChartOverlay>& overlays) {

@@ -18,10 +18,15 @@
 
 namespace qdv {
 
+// The file the caption names, by which the legend of the presentation chart
+// tells two overlays of one company apart: its base name ("hm_2025"), empty
+// for none.
+QString overlayFile(const Portfolio& p);
+
 // The overlay of SBUs 1..n of the copies (normalised by normaliseImportance)
 // in the colour of its plot.
 ChartOverlay chartOverlay(const QString& company, const QColor& colour, const PlotCopies& copies,
-                          int n);
+                          int n, const QString& file = QString());
 
 // What a plot of the record draws on the main window at its design size in
 // palette colour `colourIndex`; empty when the plot stops with

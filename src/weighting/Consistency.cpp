@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qdv {
 
@@ -115,41 +116,48 @@ ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTex
     advice.ratio = consistencyRatioText(ratio);
     if (!needsRevision(ratio))
         return advice;
-    const int first = mostInconsistentPair(n, a, w);
-    if (first == 0)
-        return advice;
     const int size = std::clamp(n, 0, MaxCriteria);
     const auto implied = [&w](int i, int j) { return double(w(i)) / double(w(j)); };
 
-    // The pairs that depart as much as the most, and of them the ones
-    // nearest to consistent in slider steps: the easiest to mend.
-    double largest = -1.0;
+    // Only a judgement whose consistent value on the scale is another than
+    // its own can be mended: one at 9 whose weights imply 18 stands where
+    // the scale lets it already.
+    struct Candidate {
+        int pair = 0;
+        double departure = 0;
+        int steps = 0;
+    };
+    std::vector<Candidate> mendable;
     for (int p = 1; p <= pairCount(size); ++p) {
         const auto [i, j] = pairCriteria(size, p);
-        largest = std::max(largest, departure(a, w, i, j));
-    }
-    int nearest = 0;
-    int fewest = 0;
-    int equallyNear = 0;
-    for (int p = first; p <= pairCount(size); ++p) {
-        const auto [i, j] = pairCriteria(size, p);
         const double d = departure(a, w, i, j);
-        if (d < 0.0 || d < largest - DepartureTie)
-            continue;
         const std::optional<JudgementSetting> entered = judgementSetting(a(i, j));
         const std::optional<JudgementSetting> consistent = judgementSetting(implied(i, j));
-        if (!entered || !consistent)
+        if (d < 0.0 || !entered || !consistent || *entered == *consistent)
             continue;
-        const int steps = judgementSteps(*entered, *consistent);
-        if (nearest == 0 || steps < fewest) {
-            nearest = p;
-            fewest = steps;
+        mendable.push_back({p, d, judgementSteps(*entered, *consistent)});
+    }
+    if (mendable.empty())
+        return advice;
+
+    // Of those that depart as much as the most, the nearest to consistent
+    // in slider steps: the easiest to mend; the first of equals.
+    double largest = -1.0;
+    for (const Candidate& c : mendable)
+        largest = std::max(largest, c.departure);
+    const Candidate* nearest = nullptr;
+    int equallyNear = 0;
+    for (const Candidate& c : mendable) {
+        if (c.departure < largest - DepartureTie)
+            continue;
+        if (!nearest || c.steps < nearest->steps) {
+            nearest = &c;
             equallyNear = 1;
-        } else if (steps == fewest) {
+        } else if (c.steps == nearest->steps) {
             ++equallyNear;
         }
     }
-    const int p = nearest == 0 ? first : nearest;
+    const int p = nearest->pair;
     const auto [i, j] = pairCriteria(size, p);
     advice.pair = p;
     advice.suggestion = judgementSetting(implied(i, j));
@@ -157,8 +165,8 @@ ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTex
                               QStringLiteral(": ") + judgementText(a(i, j)) +
                               QStringLiteral(", consistent about ") + judgementText(implied(i, j));
     // With three criteria every judgement departs equally: mending any one
-    // makes the matrix consistent.
-    const bool anyOne = size == 3 && equallyNear > 1;
+    // makes the matrix consistent, where each of the three can be mended.
+    const bool anyOne = size == 3 && int(mendable.size()) == 3 && equallyNear > 1;
     advice.mostInconsistent =
         QStringLiteral("Most inconsistent: ") +
         (anyOne ? QStringLiteral("any one of the three judgements; for example ") : QString()) +

@@ -89,12 +89,17 @@ struct ConsistencyAdvice {
 // the weights computed from it and its consistency coefficient (lambda - n) /
 // (n - 1). The second text reads "Most inconsistent: <label i> vs <label j>:
 // <entered>, consistent about <implied>", the judgement as entered and
-// w(i) / w(j), both written as judgementText writes them. Where several
-// judgements depart equally (always so with three criteria), it names the
-// one whose consistent value lies fewest slider steps from its own; where
-// that is a tie too among three criteria, the text reads "Most
-// inconsistent: any one of the three judgements; for example <label i> vs
-// <label j>: <entered>, consistent about <implied>", the first of them.
+// w(i) / w(j), both written as judgementText writes them. It never names a
+// judgement whose consistent value on the 1..9 scale is its own (9 where
+// the weights imply 18), which no change on the scale mends: of the others,
+// the one that departs most. Where several depart equally (always so with
+// three criteria), it names the one whose consistent value lies fewest
+// slider steps from its own; where that is a tie too among three criteria
+// that can each be mended, the text reads "Most inconsistent: any one of
+// the three judgements; for example <label i> vs <label j>: <entered>,
+// consistent about <implied>", the first of them. Three criteria judged 9,
+// 9 and 9 give "Most inconsistent: A vs B: 9, consistent about 4": A vs C
+// stands at 9 already. Where no judgement can be mended, only the ratio.
 ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTexts& labels,
                                     const ComparisonMatrix& a, const SingleVector& w);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/AnzDat.h"
+#include "app/EveryWindow.h"
 #include "app/Form8.h"
 #include "app/QDV.h"
 #include "app/WorkingFolder.h"
@@ -9,6 +10,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -24,6 +27,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace qdv {
 namespace {
@@ -279,9 +284,30 @@ TEST_F(Shell, MenuTable) {
     }
 }
 
+// The letter after a caption's '&' ("&&" is an ampersand shown), lower case;
+// none without one.
+QChar mnemonicOf(const QString& text) {
+    for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(QLatin1Char('&'), at + 2)) {
+        if (text.at(at + 1) != QLatin1Char('&'))
+            return text.at(at + 1).toLower();
+    }
+    return QChar();
+}
+
+bool partOfAView(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
 // Within a menu, each item's mnemonic reaches that item alone: Alt+P, S
 // opens the legend however many items the menu gains. (The menu bar's own
-// "&Plot" and "&Print" are designed to share their letter.)
+// "&Plot" and "&Print" are designed to share their letter.) So does each
+// control of every added window (everyAddedWindow, the sensitivity and the
+// compare window): there Alt+C presses one button, not whichever of
+// several takes the focus first.
 TEST_F(Shell, EachMenuGivesEveryItemAMnemonicOfItsOwn) {
     QDV window(portfolio);
     const QList<QMenu*> menus = window.findChildren<QMenu*>();
@@ -302,6 +328,27 @@ TEST_F(Shell, EachMenuGivesEveryItemAMnemonicOfItsOwn) {
                 << taken.value(key).toStdString() << " share " << QString(key).toStdString();
             taken.insert(key, text);
         }
+    }
+
+    for (const test::Window& added : test::everyAddedWindow(portfolio, window)) {
+        SCOPED_TRACE(added.name);
+        std::unique_ptr<QWidget> w(added.make());
+        QMap<QChar, QString> taken;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            // An option named by a criterion shows the planner's text, and
+            // a table's corner button belongs to the table.
+            if (b->objectName().contains(QLatin1String("Sweep_")) || partOfAView(b))
+                continue;
+            const QChar key = mnemonicOf(b->text());
+            EXPECT_FALSE(key.isNull()) << b->objectName().toStdString() << " has no mnemonic";
+            if (key.isNull())
+                continue;
+            EXPECT_FALSE(taken.contains(key))
+                << b->text().toStdString() << " and " << taken.value(key).toStdString() << " share "
+                << QString(key).toStdString();
+            taken.insert(key, b->text());
+        }
+        EXPECT_GE(taken.size(), 4);
     }
 }
 

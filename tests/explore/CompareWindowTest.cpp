@@ -90,7 +90,7 @@ QList<QStringList> shown(const QTableWidget* view) {
 const QList<QStringList> MovementShown = {
     {"Brand/SBU/Market", "From MA", "From CP", "To MA", "To CP", "Quadrant change"},
     {"Dairy", "0.80", "0.70", "0.70", "0.45", "top right \u2192 top left"},
-    {"Snacks", "0.30", "0.80", "0.25", "0.50", "none"},
+    {"Snacks", "0.30", "0.80", "0.25", "0.50", "bottom right \u2192 top right \u2192 bottom right"},
     {"Drinks", "0.20", "0.20", "0.10", "0.30", "none"},
     {"Frozen", "0.30", "0.85", "0.60", "0.95", "bottom right \u2192 top right"},
 };
@@ -497,7 +497,7 @@ TEST_F(CompareWindowTest, TheChartShowsTheWaysAndTheGroupAndExportsAsShown) {
     CompareWindow* c = open();
     ASSERT_TRUE(c);
     add(*c, {planner('a'), planner('b'), planner('c')});
-    using G = ChartGeometry;
+    using G = ExploreChart;
     const auto px = [](double cp) { return int((G::PlotLeft + cp * G::PlotWidth) / 15); };
     const auto py = [](double ma) {
         return int((G::PlotTop + G::PlotHeight - ma * G::PlotHeight) / 15);

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The comparison's chart where fonts are at hand: its labels placed.
+// The comparison's chart where fonts are at hand: its labels placed, each
+// by its own bubble, and the steps of a way told apart.
 
 #include "explore/Comparison.h"
 #include "output/PlotDrawing.h"
+#include "output/PlotPalette.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace qdv {
 namespace {
@@ -77,6 +83,173 @@ TEST(ComparisonChart, ANewStyleRecoloursBothChartsAndAddsNoSecondAxisTexts) {
         EXPECT_EQ(chart.background(), background) << m;
         EXPECT_EQ(chart.textColour(), text) << m;
         EXPECT_EQ(chart.labels().size(), labels[m]) << m;
+    }
+}
+
+// A board member's question of the movement chart: did Packaging Systems go
+// back where it was? Top right in 2025 (CP .60, MA .70), top left in 2026
+// (.45, .68), top right again in the target (.60, .70): the table names
+// every change, and the two arrows between the same places bend to either
+// side instead of lying on one line.
+TEST(ComparisonChart, EveryStepOfAWayShowsApart) {
+    const auto year = [](const char* file, double cp, double ma) {
+        ComparedAnalysis a;
+        a.company = QStringLiteral("Hartmann Maschinenbau GmbH");
+        a.source = QLatin1String(file);
+        // Without importance values, as dots: the arrows run from place to place.
+        a.units.push_back({QStringLiteral("Packaging Systems"), ma, cp, 0});
+        a.groups[0].labels = {QStringLiteral("Growth")};
+        a.groups[0].weights = {1.0};
+        a.groups[1].labels = {QStringLiteral("Share")};
+        a.groups[1].weights = {1.0};
+        return a;
+    };
+    Comparison c;
+    ASSERT_TRUE(c.add(year("hm_2025.qdv", .60, .70)));
+    ASSERT_TRUE(c.add(year("hm_2026.qdv", .45, .68)));
+    ASSERT_TRUE(c.add(year("hm_target.qdv", .60, .70)));
+    EXPECT_EQ(c.movementTable().rows.at(0).last(),
+              QStringLiteral("top right \u2192 top left \u2192 top right"));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    c.setChartStyle(Qt::white, Qt::black, font);
+
+    // Where the two places stand, and the middle of the straight way between.
+    const QPointF there = ExploreChart::onChart(QPointF(.60, .70));
+    const QPointF back = ExploreChart::onChart(QPointF(.45, .68));
+    const QPointF middle = (there + back) / 2;
+    const QPointF along = (back - there) / QLineF(there, back).length();
+    // Of the lines drawn in a colour, the point nearest the middle, and on
+    // which side of the way from `there` to `back` it lies (+ to the right
+    // of it on the screen, y downwards).
+    const auto nearest = [&](const PlotScene& chart, const QColor& colour) {
+        double best = 1e9;
+        double side = 0;
+        for (const PlotOp& op : chart.drawing().ops()) {
+            if (op.kind != PlotOp::Kind::Line || op.colour != colour)
+                continue;
+            // The point of the segment nearest to the middle.
+            const QPointF a(op.x1, op.y1);
+            const QPointF d = QPointF(op.x2, op.y2) - a;
+            const double length2 = QPointF::dotProduct(d, d);
+            const double t =
+                length2 > 0 ? std::clamp(QPointF::dotProduct(middle - a, d) / length2, 0.0, 1.0)
+                            : 0.0;
+            const QPointF p = a + d * t;
+            const double distance = QLineF(p, middle).length();
+            if (distance < best) {
+                best = distance;
+                const QPointF off = p - middle;
+                side = off.y() * along.x() - off.x() * along.y() < 0 ? -1 : 1;
+            }
+        }
+        return std::pair{best, side};
+    };
+    const QColor to2026 = paletteColour(Comparison::colourIndex(1));
+    const QColor toTarget = paletteColour(Comparison::colourIndex(2));
+    const auto [out, outSide] = nearest(c.chart(Comparison::Mode::Movement), to2026);
+    const auto [home, homeSide] = nearest(c.chart(Comparison::Mode::Movement), toTarget);
+    // Each bends to the right of its own way, the first 150 twips (10
+    // pixels), the second twice as far, so that the two lie on either side
+    // of the straight way.
+    EXPECT_GT(out, 100);
+    EXPECT_GT(home, 100);
+    EXPECT_NE(outSide, homeSide);
+
+    // One step alone goes straight.
+    c.remove(2);
+    EXPECT_EQ(c.movementTable().rows.at(0).last(), QStringLiteral("top right \u2192 top left"));
+    EXPECT_LT(nearest(c.chart(Comparison::Mode::Movement), to2026).first, 1);
+}
+
+// The names of the compare chart: each once, beside its own bubble on its
+// side of the cross, or tied to it by a line from its outline; on no other
+// label and on no other SBU's bubble. Seven SBUs of up to 30 characters,
+// three planners who agree, so that each group position is each planner's.
+TEST(ComparisonChart, EachLabelByItsOwnBubbleOnItsSideOfTheCross) {
+    const struct {
+        const char* name;
+        double cp, ma, importance;
+    } units[] = {
+        {"Packaging Systems", .60, .72, 75},
+        {"Industrial Robotics Division", .74, .66, 100},
+        {"Injection Moulding Machines", .73, .58, 85},
+        {"Machine Tools and Automation", .52, .62, 65},
+        {"Spare Parts and Field Service", .62, .40, 55},
+        {"Digital Services and Software", .40, .85, 45},
+        {"Precision Drives and Gearboxes", .38, .33, 50},
+    };
+    Comparison c;
+    for (const char* file : {"a.qdv", "b.qdv", "c.qdv"}) {
+        ComparedAnalysis a;
+        a.company = QStringLiteral("Hartmann Maschinenbau GmbH");
+        a.source = QLatin1String(file);
+        for (const auto& u : units)
+            a.units.push_back({QLatin1String(u.name), u.ma, u.cp, u.importance});
+        a.groups[0].labels = {QStringLiteral("Growth")};
+        a.groups[0].weights = {1.0};
+        a.groups[1].labels = {QStringLiteral("Share")};
+        a.groups[1].weights = {1.0};
+        ASSERT_TRUE(c.add(a));
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    c.setChartStyle(Qt::white, Qt::black, font);
+    const QFontMetricsF metrics(font);
+    // The plot's rule on the chart's W x H: radius sqrt(share / 3.1416) x H / 4.
+    using G = ExploreChart;
+    const QPointF cross = G::onChart(QPointF(.5, .5));
+    const auto radius = [](double importance) {
+        return std::max(std::sqrt(importance / 100 / 3.1416) * G::PlotHeight / 4, 45.0);
+    };
+    const auto distance = [](const QRectF& box, const QPointF& centre, double r) {
+        const QPointF near(std::clamp(centre.x(), box.left(), box.right()),
+                           std::clamp(centre.y(), box.top(), box.bottom()));
+        return QLineF(near, centre).length() - r;
+    };
+    for (Comparison::Mode mode : {Comparison::Mode::Movement, Comparison::Mode::Group}) {
+        const std::vector<PlotOp> ops = c.chart(mode).drawing().ops();
+        std::vector<QRectF> boxes;
+        for (const auto& u : units) {
+            SCOPED_TRACE(testing::Message()
+                         << u.name << (mode == Comparison::Mode::Group ? " in the group" : ""));
+            std::vector<QRectF> found;
+            for (const PlotOp& op : ops)
+                if (op.kind == PlotOp::Kind::Text && op.text == QLatin1String(u.name))
+                    found.emplace_back(
+                        QPointF(op.x1, op.y1),
+                        QSizeF(metrics.horizontalAdvance(op.text) * 15, metrics.height() * 15));
+            ASSERT_EQ(found.size(), 1u) << "each name once";
+            const QRectF box = found[0];
+            const QPointF at = G::onChart(QPointF(u.cp, u.ma));
+            const double r = radius(u.importance);
+            // Its side of the cross: all these scores lie clear of 0.5.
+            EXPECT_EQ(box.left() > cross.x(), u.cp > .5);
+            EXPECT_EQ(box.right() < cross.x(), u.cp < .5);
+            EXPECT_EQ(box.bottom() < cross.y(), u.ma > .5);
+            EXPECT_EQ(box.top() > cross.y(), u.ma < .5);
+            // Touching or over its own bubble, or a line from its outline to it.
+            if (distance(box, at, r) > 3 * 15) {
+                bool tied = false;
+                for (const PlotOp& op : ops)
+                    tied = tied || (op.kind == PlotOp::Kind::Line &&
+                                    std::fabs(QLineF(at, QPointF(op.x1, op.y1)).length() - r) < 1 &&
+                                    distance(box, QPointF(op.x2, op.y2), 0) < 1);
+                EXPECT_TRUE(tied);
+            }
+            for (const auto& other : units) {
+                if (other.name == u.name)
+                    continue;
+                EXPECT_GT(distance(box, G::onChart(QPointF(other.cp, other.ma)),
+                                   radius(other.importance)),
+                          0)
+                    << "on " << other.name;
+            }
+            for (const QRectF& b : boxes)
+                EXPECT_FALSE(b.intersected(box).width() > 0 && b.intersected(box).height() > 0);
+            boxes.push_back(box);
+        }
     }
 }
 

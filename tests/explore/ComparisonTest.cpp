@@ -148,10 +148,13 @@ TEST(Movement, FromTheFirstAnalysisThatHoldsTheSbuToTheLast) {
     const TextTable table = c.movementTable();
     EXPECT_EQ(table.headings, (QStringList{"Brand/SBU/Market", "From MA", "From CP", "To MA",
                                            "To CP", "Quadrant change"}));
-    // Frozen ends in B, the last that holds it.
+    // Frozen ends in B, the last that holds it. Snacks goes from the bottom
+    // right (A) to the top right (B, MA .50) and back (C): every change on
+    // the way.
     const QList<QStringList> inOrder = {
         {"Dairy", "0.80", "0.70", "0.70", "0.45", "top right \u2192 top left"},
-        {"Snacks", "0.30", "0.80", "0.25", "0.50", "none"},
+        {"Snacks", "0.30", "0.80", "0.25", "0.50",
+         "bottom right \u2192 top right \u2192 bottom right"},
         {"Drinks", "0.20", "0.20", "0.10", "0.30", "none"},
         {"Frozen", "0.30", "0.85", "0.60", "0.95", "bottom right \u2192 top right"},
     };
@@ -166,7 +169,8 @@ TEST(Movement, FromTheFirstAnalysisThatHoldsTheSbuToTheLast) {
     const QList<QStringList> reversed = {
         {"DAIRY", "0.70", "0.45", "0.80", "0.70", "top left \u2192 top right"},
         {"drinks", "0.10", "0.30", "0.20", "0.20", "none"},
-        {"Snacks", "0.25", "0.50", "0.30", "0.80", "none"},
+        {"Snacks", "0.25", "0.50", "0.30", "0.80",
+         "bottom right \u2192 top right \u2192 bottom right"},
         {"FROZEN", "0.60", "0.95", "0.30", "0.85", "top right \u2192 bottom right"},
     };
     EXPECT_EQ(c.movementTable().rows, reversed);
@@ -209,6 +213,24 @@ TEST(Group, MeansQuadrantsAgreementAndSpreadsOfThreePlanners) {
     c.remove(0);
     EXPECT_EQ(c.groupTable().rows.at(0),
               (QStringList{"DAIRY", "0.70", "0.45", "top left", "1 of 1", "0.00", "0.00"}));
+}
+
+TEST(Group, APositionShownAsFiftyLiesInTheRightHalf) {
+    // Three planners give the press CP 0.7, 0.6 and 0.2 and MA 0.8. The mean
+    // CP in doubles is 0.49999999999999994, shown as 0.50: the right half,
+    // where two of the three place it. Spread CP: deviations .2, .1, -.3,
+    // squares .04 + .01 + .09 = .14, / 3 = .046667, root .2160.
+    Comparison c =
+        of({analysis(QStringLiteral("Planner 1"), {{QStringLiteral("Press"), .8, .7, 50}}),
+            analysis(QStringLiteral("Planner 2"), {{QStringLiteral("Press"), .8, .6, 50}}),
+            analysis(QStringLiteral("Planner 3"), {{QStringLiteral("Press"), .8, .2, 50}})});
+    c.setMode(Comparison::Mode::Group);
+    ASSERT_EQ(c.groupPositions().size(), 1u);
+    EXPECT_EQ(c.groupPositions()[0].cp, 0.49999999999999994);
+    EXPECT_EQ(c.groupTable().rows.at(0),
+              (QStringList{"Press", "0.80", "0.50", "top right", "2 of 3", "0.00", "0.22"}));
+    EXPECT_EQ(c.groupPositions()[0].quadrant, Quadrant::TopRight);
+    EXPECT_EQ(c.groupPositions()[0].agreeing, 2);
 }
 
 TEST(Group, WeightsPerPlannerWithConsistencyRatiosAndTheGroupWeights) {

@@ -7,6 +7,7 @@
 
 #include "explore/Robustness.h"
 #include "explore/Sensitivity.h"
+#include "model/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,16 @@ double handScore(const GroupSpec& g, int unit, const std::vector<double>& weight
     }
     return score;
 }
+
+// Whether a score lies in the upper half as its figure shows it: from 0.50 on
+// in hundredths, worked with the program's format (0.495 is shown as 0.50).
+bool shownUpper(double score) {
+    return val(format(score, QStringLiteral("0.00"))) >= 0.5;
+}
+
+// Where the halves meet for the figures as shown: a score is shown as 0.50
+// from 0.495 on.
+constexpr double Boundary = 0.495;
 
 std::vector<double> asDoubles(const std::vector<float>& w) {
     return std::vector<double>(w.begin(), w.end());
@@ -73,10 +84,12 @@ Portfolio analysis(const std::vector<QString>& units, const GroupSpec& ma, const
 // The analysis to check by hand. MA: Growth 0.75 (North 4, South 1), Size
 // 0.25 (North 2, South 4); CP: Share 0.5 (2, 4), Quality 0.5 (4, 4).
 // North: MA 0.5 + 0.5 g >= 0.5 and CP 1 - 0.5 s >= 0.5 at every weight, so
-// it keeps the top right. South: MA 0.25 g + (1 - g) = 1 - 0.75 g, 0.4375 at
-// g = 0.75, reaching 0.5 at g = 2/3 (Growth down by 1/12, or Size up by
-// 1/12); its CP is 1 whatever the weights. It stays in the bottom right
-// while g > 2/3, one third of the flat draws of g.
+// it keeps the top right. South: MA 0.25 g + (1 - g) = 1 - 0.75 g, 0.4375
+// ("0.44") at g = 0.75; it is shown as 0.50 once 1 - 0.75 g >= 0.495, at
+// g = 0.505 / 0.75 = 0.67333 (Growth down by 0.07667, or Size up as much);
+// its CP is 1 whatever the weights. It stays in the bottom right while
+// g > 0.67333, 0.32667 of the flat draws of g.
+constexpr double HandTurn = (1 - Boundary) / 0.75; // Growth's weight where South turns
 const GroupSpec HandMA{{"Growth", "Size"}, {0.75f, 0.25f}, {{4, 1}, {2, 4}}};
 const GroupSpec HandCP{{"Share", "Quality"}, {0.5f, 0.5f}, {{2, 4}, {4, 4}}};
 
@@ -119,11 +132,11 @@ TEST(Robustness, TheHandCheck) {
     EXPECT_EQ(south->group, Group::MA);
     EXPECT_EQ(south->criterion, 1);
     EXPECT_FALSE(south->up);
-    EXPECT_NEAR(south->change, 1.0 / 12, 1e-12);
+    EXPECT_NEAR(south->change, 0.75 - HandTurn, 1e-12);
     EXPECT_FALSE(w.smallestMove(1));
 
     EXPECT_EQ(w.keepShare(1), 1.0);
-    EXPECT_TRUE(nearShare(w.keepShare(2), 1.0 / 3));
+    EXPECT_TRUE(nearShare(w.keepShare(2), 1 - HandTurn));
     EXPECT_EQ(w.mostCritical(),
               QStringLiteral("Most critical: Growth (South leaves bottom right at 0.08 down)"));
 
@@ -141,18 +154,19 @@ TEST(Robustness, TiesGoToTheFirstCriterionInGroupOrderMaBeforeCp) {
         GroupSpec cp;
         const char* move;
     } cases[] = {
-        // Growth down and Size up by 1/12 alike.
+        // Growth down and Size up by 0.75 - 0.67333 alike.
         {"within a group", HandMA, HandCP, "0.08 (Growth down)"},
         {"within a group, Size first",
          {{"Size", "Growth"}, {0.25f, 0.75f}, {{2, 4}, {4, 1}}},
          HandCP,
          "0.08 (Size up)"},
-        // CP as MA: South's CP 0.4375 too, Share down by 1/12 to reach 0.5.
+        // CP as MA: South's CP 0.4375 too, Share down by as much to be
+        // shown as 0.50.
         {"across the groups",
          HandMA,
          {{"Share", "Quality"}, {0.75f, 0.25f}, {{4, 1}, {2, 4}}},
          "0.08 (Growth down)"},
-        // Only CP can move it: Share down by 1/12 or Quality up by 1/12.
+        // Only CP can move it: Share down or Quality up, by as much.
         {"in CP",
          {{"Growth", "Size"}, {0.5f, 0.5f}, {{4, 1}, {4, 1}}},
          {{"Share", "Quality"}, {0.75f, 0.25f}, {{4, 1}, {2, 4}}},
@@ -165,28 +179,28 @@ TEST(Robustness, TiesGoToTheFirstCriterionInGroupOrderMaBeforeCp) {
         ASSERT_FALSE(w.storedScoresDiffer());
         EXPECT_EQ(robustness(w, 2).at(0), QLatin1String(c.move));
         ASSERT_TRUE(w.smallestMove(2));
-        EXPECT_NEAR(w.smallestMove(2)->change, 1.0 / 12, 1e-12);
+        EXPECT_NEAR(w.smallestMove(2)->change, 0.75 - HandTurn, 1e-12);
     }
 }
 
 TEST(Robustness, FollowsTheWhatIfWeightsAndTheQuadrantTheyGive) {
     const Portfolio p = handCheck();
     WeightSensitivity w(p);
-    // Growth at 0.70: South's MA 1 - 0.525 = 0.475, still below, 0.70 - 2/3
-    // from the boundary.
+    // Growth at 0.70: South's MA 1 - 0.525 = 0.475 ("0.48"), still below,
+    // 0.70 - 0.67333 from the boundary.
     w.setWeight(Group::MA, 1, 0.70);
     EXPECT_EQ(robustness(w, 2), (QStringList{"0.03 (Growth down)", "33%"}));
-    EXPECT_NEAR(w.smallestMove(2)->change, 0.70 - 2.0 / 3, 1e-12);
+    EXPECT_NEAR(w.smallestMove(2)->change, 0.70 - HandTurn, 1e-12);
     // Growth at 0.60: MA 0.55, the top right now; back down needs Growth up
-    // by 2/3 - 0.6, and g < 2/3 holds for two thirds of the draws.
+    // by 0.67333 - 0.6, and g < 0.67333 holds for that share of the draws.
     w.setWeight(Group::MA, 1, 0.60);
     EXPECT_EQ(w.list().rows[1].at(3), QStringLiteral("top right"));
     const std::optional<WeightMove> move = w.smallestMove(2);
     ASSERT_TRUE(move);
     EXPECT_TRUE(move->up);
-    EXPECT_NEAR(move->change, 2.0 / 3 - 0.6, 1e-12);
+    EXPECT_NEAR(move->change, HandTurn - 0.6, 1e-12);
     EXPECT_EQ(robustness(w, 2).at(0), QStringLiteral("0.07 (Growth up)"));
-    EXPECT_TRUE(nearShare(w.keepShare(2), 2.0 / 3));
+    EXPECT_TRUE(nearShare(w.keepShare(2), HandTurn));
     EXPECT_EQ(w.mostCritical(),
               QStringLiteral("Most critical: Growth (South leaves top right at 0.07 up)"));
     // The draws do not depend on the what-if: the two quadrants share them.
@@ -209,31 +223,43 @@ TEST(Robustness, EdgeCasesOfWeightsAndRatings) {
     const Case cases[] = {
         // All MA weight on Growth: South's MA 0.25. Growth down with Size
         // taking what it leaves (its share of nothing is all of it):
-        // 1 - 0.75 t = 0.5 at t = 2/3, a third down; Size up from 0 the
-        // same third (0.25 + 0.75 t).
+        // 1 - 0.75 t = 0.495 at t = 0.67333, 0.32667 down; Size up from 0
+        // as much (0.25 + 0.75 t).
         {"all weight on the first",
          {{"Growth", "Size"}, {1.0f, 0.0f}, {{4, 1}, {2, 4}}},
          HandCP,
          {"0.33 (Growth down)", "bottom right"},
-         1.0 / 3,
+         1 - HandTurn,
          "Most critical: Growth (South leaves bottom right at 0.33 down)"},
-        // All on Size: South's MA 1; Growth up to 2/3 takes it to 0.5 and
-        // below beyond, as does Size down to 1/3.
+        // All on Size: South's MA 1; Growth up beyond 0.67333 takes it below
+        // the figure 0.50, as does Size down beyond 0.32667.
         {"all weight on the last",
          {{"Growth", "Size"}, {0.0f, 1.0f}, {{4, 1}, {2, 4}}},
          HandCP,
          {"0.67 (Growth up)", "top right"},
-         2.0 / 3,
+         HandTurn,
          "Most critical: Growth (South leaves top right at 0.67 up)"},
-        // South exactly on the boundary: MA 0.5 x 1/4 + 0.5 x 3/4 = 0.5,
-        // counted to the top, which any rise of Growth leaves: the change
-        // is the bound 0.
-        {"on the boundary",
+        // South exactly at 0.50: MA 0.5 x 1/4 + 0.5 x 3/4 = 0.5, counted to
+        // the top. Growth's weight g gives 0.75 - 0.5 g, shown below 0.50
+        // beyond g = 0.51: a move of 0.01, the bound. The top holds while
+        // g < 0.51, 0.51 of the draws.
+        {"at 0.50",
          {{"Growth", "Size"}, {0.5f, 0.5f}, {{4, 1}, {4, 3}}},
          {{"Share", "Quality"}, {0.5f, 0.5f}, {{4, 4}, {4, 4}}},
-         {"0.00 (Growth up)", "top right"},
-         0.5,
-         "Most critical: Growth (South leaves top right at 0.00 up)"},
+         {"0.01 (Growth up)", "top right"},
+         0.51,
+         "Most critical: Growth (South leaves top right at 0.01 up)"},
+        // South on the line: Growth 65/128 = 0.5078125 and Size 63/128,
+        // exact in single precision, give MA 0.75 - 0.5 x 0.5078125 =
+        // 0.49609375, shown as 0.50; beyond g = 0.51 it is shown as 0.49, a
+        // move of 0.0021875, shown as 0.00: no move to speak of. Size down
+        // by as much ties, and the tie goes to Growth.
+        {"on the line",
+         {{"Growth", "Size"}, {0.5078125f, 0.4921875f}, {{4, 1}, {4, 3}}},
+         {{"Share", "Quality"}, {0.5f, 0.5f}, {{4, 4}, {4, 4}}},
+         {"on the line (Growth up)", "top right"},
+         0.51,
+         "Most critical: Growth (South sits on the line: any move up takes it out of top right)"},
         // Ratings that make both scores constant: South's MA 0.5 (on the
         // boundary, for good) and CP 1; North's MA 1 and CP 0.25.
         {"constant scores",
@@ -254,7 +280,7 @@ TEST(Robustness, EdgeCasesOfWeightsAndRatings) {
         EXPECT_EQ(w.mostCritical(), QLatin1String(c.critical));
     }
     // Constant scores keep their quadrant in every weight set.
-    const Case& constant = cases[3];
+    const Case& constant = cases[4];
     const Portfolio p = analysis({"North", "South"}, constant.ma, constant.cp);
     const WeightSensitivity w(p);
     EXPECT_EQ(robustness(w, 1), (QStringList{"none", "100%"}));
@@ -313,7 +339,7 @@ TEST(SmallestMove, IsWhereTheSlidersOwnScoresCrossSteppedFinely) {
             std::optional<double> stepped;
             for (int g = 0; g < 2; ++g) {
                 const Group group = g == 0 ? Group::MA : Group::CP;
-                const bool upper = w.score(group, i) >= 0.5;
+                const bool upper = shownUpper(w.score(group, i));
                 const int n = w.criteria(group);
                 GroupWeights now;
                 for (int k = 1; k <= n; ++k)
@@ -327,7 +353,7 @@ TEST(SmallestMove, IsWhereTheSlidersOwnScoresCrossSteppedFinely) {
                             const double t = std::clamp(t0 + direction * j * Step, 0.0, 1.0);
                             const double s =
                                 handScore(groups[g], i - 1, rescaledWeights(base, k, t));
-                            if ((s >= 0.5) != upper) {
+                            if (shownUpper(s) != upper) {
                                 const double change = std::fabs(t - t0);
                                 stepped = stepped ? std::min(*stepped, change) : change;
                                 break;
@@ -354,12 +380,12 @@ TEST(SmallestMove, IsWhereTheSlidersOwnScoresCrossSteppedFinely) {
                 now.push_back(w.weight(move->group, c));
             const GroupWeights base =
                 k == moved[g] ? GroupWeights(asDoubles(groups[g].weights)) : now;
-            const bool upper = w.score(move->group, i) >= 0.5;
+            const bool upper = shownUpper(w.score(move->group, i));
             const double t0 = now[std::size_t(k - 1)];
             const double sign = move->up ? 1 : -1;
             const auto halfAt = [&](double change) {
                 const double t = std::clamp(t0 + sign * change, 0.0, 1.0);
-                return handScore(groups[g], i - 1, rescaledWeights(base, k, t)) >= 0.5;
+                return shownUpper(handScore(groups[g], i - 1, rescaledWeights(base, k, t)));
             };
             EXPECT_NE(halfAt(move->change + 1e-7), upper);
             if (move->change > 1e-7) {
@@ -377,12 +403,13 @@ TEST(SmallestMove, OneWeightAcrossTheCross) {
         std::optional<double> change;
         bool up;
     } cases[] = {
-        {"the hand check's Growth", 0.75, 1.0, 0.25, false, 1.0 / 12, false},
-        {"the hand check's Size", 0.25, 0.25, 1.0, false, 1.0 / 12, true},
-        {"rising to 0.5 at the very end", 0.5, 0.0, 0.5, false, 0.5, true},
+        // The boundary is the figure 0.50, from the score 0.495 on.
+        {"the hand check's Growth", 0.75, 1.0, 0.25, false, 0.75 - HandTurn, false},
+        {"the hand check's Size", 0.25, 0.25, 1.0, false, (Boundary - 0.25) / 0.75 - 0.25, true},
+        {"rising to 0.5 at the very end", 0.5, 0.0, 0.5, false, 0.49, true},
         {"falling to 0.5 at the end stays", 0.5, 1.0, 0.5, true, std::nullopt, false},
         {"falling to 0.5 at the start stays", 0.5, 0.5, 1.0, true, std::nullopt, false},
-        {"on the boundary, falling", 0.5, 0.75, 0.25, true, 0.0, true},
+        {"at 0.50, falling", 0.5, 0.75, 0.25, true, 0.01, true},
         {"on the boundary from below", 0.5, 0.0, 1.0, false, 0.0, true},
         {"constant above", 0.3, 0.7, 0.7, true, std::nullopt, false},
         {"constant below", 0.3, 0.2, 0.2, false, std::nullopt, false},
@@ -392,9 +419,10 @@ TEST(SmallestMove, OneWeightAcrossTheCross) {
         {"constant in the other half at the top end", 1.0, 0.4, 0.4, true, 0.0, false},
         {"already across", 0.5, 0.2, 0.4, true, 0.0, false},
         // A damaged weight counts where its slider stands.
-        {"weight above 1", 1.7, 0.25, 1.0, true, 2.0 / 3, false},
-        {"weight below 0", -3.0, 0.25, 1.0, false, 1.0 / 3, true},
-        {"no weight", std::numeric_limits<double>::quiet_NaN(), 0.25, 1.0, false, 1.0 / 3, true},
+        {"weight above 1", 1.7, 0.25, 1.0, true, 1 - (Boundary - 0.25) / 0.75, false},
+        {"weight below 0", -3.0, 0.25, 1.0, false, (Boundary - 0.25) / 0.75, true},
+        {"no weight", std::numeric_limits<double>::quiet_NaN(), 0.25, 1.0, false,
+         (Boundary - 0.25) / 0.75, true},
         {"no score", 0.5, std::numeric_limits<double>::quiet_NaN(), 1.0, false, std::nullopt,
          false},
         {"an endless score", 0.5, 0.0, std::numeric_limits<double>::infinity(), false, std::nullopt,
@@ -409,7 +437,8 @@ TEST(SmallestMove, OneWeightAcrossTheCross) {
             continue;
         EXPECT_EQ(move->group, Group::CP);
         EXPECT_EQ(move->criterion, 2);
-        EXPECT_NEAR(move->change, *c.change, 1e-15);
+        // The boundary is 0.495 to within a double's last places.
+        EXPECT_NEAR(move->change, *c.change, 1e-12);
         EXPECT_EQ(move->up, c.up);
     }
 }
@@ -433,6 +462,14 @@ TEST(SmallestMove, OrderAndText) {
     EXPECT_EQ(moveText(WeightMove{Group::CP, 1, 1.0, false}, QStringLiteral("Share")),
               QStringLiteral("1.00 (Share down)"));
     EXPECT_EQ(moveText(std::nullopt, QStringLiteral("Share")), QStringLiteral("none"));
+    // A move shown as 0.00 is none to speak of: the unit sits on the line.
+    const QString market = QStringLiteral("Market size");
+    EXPECT_EQ(moveText(WeightMove{Group::MA, 1, 0.004, false}, market),
+              QStringLiteral("on the line (Market size down)"));
+    EXPECT_EQ(moveText(WeightMove{Group::MA, 1, 0.0, true}, market),
+              QStringLiteral("on the line (Market size up)"));
+    EXPECT_EQ(moveText(WeightMove{Group::MA, 1, 0.005, false}, market),
+              QStringLiteral("0.01 (Market size down)"));
     EXPECT_EQ(shareText(1.0 / 3), QStringLiteral("33%"));
     EXPECT_EQ(shareText(0.995), QStringLiteral("100%"));
     EXPECT_EQ(shareText(0.0), QStringLiteral("0%"));
@@ -498,8 +535,10 @@ TEST(WeightDraws, FlatOnTheSimplex) {
 }
 
 TEST(WeightDraws, QuadrantCountsScoreEveryUnitOnTheSameSets) {
-    // Two MA criteria: A is rated (1, 0), B (0, 1), so A is up exactly where
-    // B is not (w1 >= 0.5 against w1 <= 0.5; a tie has no chance in the draws).
+    // Two MA criteria: A is rated (1, 0), B (0, 1), so A's MA is w1 and
+    // B's 1 - w1. Each is up where its figure shows 0.50 or more: A for
+    // w1 >= 0.495, B for w1 <= 0.505, so both are up in a band of 0.01 of
+    // the flat draws of w1, and otherwise one is up where the other is not.
     // No CP criteria: the fixed scores hold, A right, B left.
     GroupRatings ma;
     ma.criteria = 2;
@@ -518,7 +557,10 @@ TEST(WeightDraws, QuadrantCountsScoreEveryUnitOnTheSameSets) {
     EXPECT_EQ(total[1], 5000);
     EXPECT_EQ(counts.count(1, true, false) + counts.count(1, false, false), 0);
     EXPECT_EQ(counts.count(2, true, true) + counts.count(2, false, true), 0);
-    EXPECT_EQ(counts.count(1, true, true), counts.count(2, false, false));
+    // Both up: 1% of 5000, 50 within four standard errors (4 x 7).
+    const int both = counts.count(1, true, true) - counts.count(2, false, false);
+    EXPECT_GE(both, 50 - 28);
+    EXPECT_LE(both, 50 + 28);
     EXPECT_TRUE(counts.count(1, true, true) > 2300 && counts.count(1, true, true) < 2700);
     EXPECT_EQ(counts.share(1, true, true), counts.count(1, true, true) / 5000.0);
     // Another seed draws other sets; no sets, no share.

@@ -516,8 +516,14 @@ TEST(WhatIfList, ScoresInHundredthsAndQuadrantsByTheMarksPlaces) {
         const char* quadrant;
     };
     const Case cases[] = {
-        {0.75, 0.25, "top left"},      {0.75, 0.5, "top right"},  {0.5, 0.5, "top right"},
-        {0.4999, 0.5, "bottom right"}, {0.1, 0.2, "bottom left"}, {1.2, -0.3, "top left"},
+        {0.75, 0.25, "top left"},
+        {0.75, 0.5, "top right"},
+        {0.5, 0.5, "top right"},
+        // 0.4999 is shown as 0.50, 0.4949 as 0.49.
+        {0.4999, 0.5, "top right"},
+        {0.4949, 0.5, "bottom right"},
+        {0.1, 0.2, "bottom left"},
+        {1.2, -0.3, "top left"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quadrantName(quadrantOf(c.ma, c.cp)), QLatin1String(c.quadrant))

@@ -753,7 +753,7 @@ TEST_F(SensitivityWindowTest, CopyGivesTheWhatIfWeightsByCriterionAfterTheList) 
                                        "Quality\tCompetitive Position\t0.50\t0.50\n"));
 }
 
-TEST_F(SensitivityWindowTest, LabelsStayInsideThePlotClearOfTheAxisCaptions) {
+TEST_F(SensitivityWindowTest, LabelsStayInsideTheChartClearOfTheAxisCaptions) {
     fillTwoUnits(portfolio);
     portfolio.SbuLabels(1) = QStringLiteral("Antriebe & Getriebe Nord");
     portfolio.SbuLabels(2) = QStringLiteral("Service & Ersatzteile Nordeuropa");
@@ -779,7 +779,10 @@ TEST_F(SensitivityWindowTest, LabelsStayInsideThePlotClearOfTheAxisCaptions) {
                 continue;
             const QFontMetricsF m(op.font);
             const QRectF box(op.x1 / 15, op.y1 / 15, m.horizontalAdvance(op.text), m.height());
-            EXPECT_TRUE(plot.contains(box)) << op.text.toStdString();
+            // In the plot, or in the margin round it: B's name has no room
+            // beside B that lies nearer to B than to A's bubble.
+            EXPECT_TRUE(QRectF(0, 0, W::ChartWidth / 15, W::ChartHeight / 15).contains(box))
+                << op.text.toStdString();
             for (const QRectF& caption : captions)
                 EXPECT_FALSE(box.intersects(caption)) << op.text.toStdString();
             for (const QRectF& other : texts)
@@ -788,6 +791,51 @@ TEST_F(SensitivityWindowTest, LabelsStayInsideThePlotClearOfTheAxisCaptions) {
         }
         EXPECT_EQ(texts.size(), 2u);
     }
+}
+
+} // namespace
+} // namespace qdv
+
+namespace qdv {
+namespace {
+
+// While a slider moves a unit a little, its label stays where it stood, as
+// long as that place is free and by its bubble; a move that takes the unit
+// away takes the label with it.
+TEST_F(SensitivityWindowTest, ALabelKeepsItsPlaceWhileASliderMovesAndItStaysFree) {
+    fillTwoUnits(portfolio);
+    window.show();
+    SensitivityWindow* s = open();
+    ASSERT_TRUE(s);
+    const auto textAt = [s](const char* name) {
+        for (const PlotOp& op : s->whatIf().chart().drawing().ops())
+            if (op.kind == PlotOp::Kind::Text && op.text == QLatin1String(name))
+                return QPointF(op.x1, op.y1);
+        ADD_FAILURE() << "no label " << name;
+        return QPointF();
+    };
+    const QPointF a = textAt("A");
+    const QPointF b = textAt("B");
+    const double maA = s->whatIf().score(Group::MA, 1);
+    // Growth from 0.50 to 0.53 a step at a time: A, rated high on it, rises
+    // by 0.03 x (1 - 0.25) = 0.0225 of MA, 112 twips; its label stays.
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        press(s->slider(Group::MA, 1), Qt::Key_Right);
+        ASSERT_EQ(s->slider(Group::MA, 1)->value(), 50 + step);
+        EXPECT_GT(s->whatIf().score(Group::MA, 1), maA);
+        EXPECT_EQ(textAt("A"), a);
+        EXPECT_EQ(textAt("B"), b);
+    }
+    EXPECT_NEAR(s->whatIf().score(Group::MA, 1) - maA, 0.0225, 1e-6);
+
+    // Growth to 0: A falls to MA 0.25, far below; its label follows it.
+    press(s->slider(Group::MA, 1), Qt::Key_Home);
+    ASSERT_EQ(s->slider(Group::MA, 1)->value(), 0);
+    const QPointF moved = textAt("A");
+    EXPECT_NE(moved, a);
+    const QPointF centre = WeightSensitivity::onChart(QPointF(0.625, 0.25));
+    EXPECT_LT(QLineF(moved, centre).length(), 1500) << "by its bubble";
 }
 
 } // namespace

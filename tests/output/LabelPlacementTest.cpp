@@ -201,3 +201,139 @@ TEST(LabelPlacement, TheRoomLeftOfALabelIsPlacedWithIt) {
         }
     }
 }
+
+// Around the cross of a 600 x 400 area, (300, 200), each quadrant's side
+// kept 2 clear of its lines.
+QRectF sideOf(bool right, bool upper) {
+    return QRectF(QPointF(right ? 302 : 0, upper ? 0 : 202),
+                  QPointF(right ? 600 : 298, upper ? 198 : 400));
+}
+
+TEST(LabelPlacement, ALabelStandsOnItsBubblesSideOfTheCross) {
+    const QFontMetricsF m = metrics();
+    const QString name = QStringLiteral("Industrial Robotics Division"); // 28 characters
+    // Bubbles hard by the cross and by the edges, where a label moved the
+    // least into the area would stand across a line.
+    const struct {
+        const char* what;
+        QPointF centre;
+        double radius;
+        bool right, upper;
+    } cases[] = {
+        {"right of the cross, at the right edge", {590, 150}, 20, true, true},
+        {"just right of the vertical line", {305, 150}, 30, true, true},
+        {"just above the horizontal line", {450, 195}, 25, true, true},
+        {"left, by the vertical line", {295, 100}, 15, false, true},
+        {"below, at the bottom edge", {100, 395}, 20, false, false},
+        {"below right, in the corner of the cross", {303, 203}, 10, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LabelledBubble b{c.centre, c.radius, name};
+        b.side = sideOf(c.right, c.upper);
+        for (bool atCentre : {false, true}) {
+            LabelPlacementOptions options;
+            options.startAtCentre = atCentre;
+            const PlacedLabel placed = placeLabels({b}, m, Area, options)[0];
+            EXPECT_TRUE(placed.clear);
+            EXPECT_TRUE(b.side.contains(placed.rect)) << atCentre;
+        }
+    }
+}
+
+TEST(LabelPlacement, NoLabelOnAnotherUnitsBubbleOldOrNew) {
+    const QFontMetricsF m = metrics();
+    // Two units side by side, each with an earlier place (an older overlay)
+    // beside it: a label may lie on its own unit's older bubble, but keeps
+    // half a line from the other unit's, old or new.
+    const std::vector<LabelledBubble> bubbles = {
+        {QPointF(200, 200), 40, QString(), 0, 0}, // North, earlier
+        {QPointF(260, 200), 40, QString(), 0, 1}, // South, earlier
+        {QPointF(210, 190), 40, QStringLiteral("North"), 0, 0},
+        {QPointF(270, 190), 40, QStringLiteral("South"), 0, 1},
+    };
+    const std::vector<PlacedLabel> placed = placeLabels(bubbles, m, Area);
+    for (std::size_t k : {2u, 3u}) {
+        SCOPED_TRACE(bubbles[k].text.toStdString());
+        ASSERT_FALSE(placed[k].rect.isEmpty());
+        EXPECT_TRUE(placed[k].clear);
+        for (const LabelledBubble& other : bubbles) {
+            if (other.unit == bubbles[k].unit)
+                continue;
+            const QRectF& r = placed[k].rect;
+            const QPointF near(std::clamp(other.centre.x(), r.left(), r.right()),
+                               std::clamp(other.centre.y(), r.top(), r.bottom()));
+            EXPECT_GE(distanceToDisc(near, other), m.height() / 2 - 1e-9);
+        }
+    }
+}
+
+TEST(LabelPlacement, WithoutRoomBesideItsBubbleALabelGoesToAMarginWithALeader) {
+    const QFontMetricsF m = metrics();
+    // The unit's side of the cross is full of another unit's bubbles: its
+    // label goes to the margin above the area, on its side of the cross.
+    std::vector<LabelledBubble> bubbles;
+    for (int x = 320; x <= 600; x += 70)
+        for (int y = 20; y <= 200; y += 70)
+            bubbles.push_back({QPointF(x, y), 34, QString(), 0, 1});
+    LabelledBubble unit{QPointF(420, 90), 20, QStringLiteral("Injection Moulding Machines"), 0, 0};
+    unit.side = sideOf(true, true);
+    bubbles.push_back(unit);
+    LabelPlacementOptions options;
+    options.margins = {QRectF(0, -60, 600, 58)};
+    options.cross = QPointF(300, 200);
+    const PlacedLabel placed = placeLabels(bubbles, m, Area, options).back();
+    EXPECT_TRUE(placed.clear);
+    EXPECT_TRUE(placed.inMargin);
+    EXPECT_TRUE(options.margins[0].contains(placed.rect));
+    EXPECT_GT(placed.rect.left(), 300) << "on its side of the vertical line";
+    ASSERT_TRUE(placed.leader);
+    EXPECT_NEAR(distanceToDisc(placed.leader->p1(), unit), 0, 1e-9) << "from its outline";
+    EXPECT_TRUE(placed.rect.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(placed.leader->p2()));
+}
+
+TEST(LabelPlacement, APlaceHeldBeforeIsKeptWhileItIsFree) {
+    const QFontMetricsF m = metrics();
+    LabelPlacementOptions options;
+    options.startAtCentre = true;
+    const LabelledBubble before{QPointF(200, 150), 30, QStringLiteral("Pumps")};
+    const QRectF held = placeLabels({before}, m, Area, options)[0].rect;
+    // The bubble moves three pixels: the label stays.
+    const LabelledBubble after{QPointF(203, 147), 30, QStringLiteral("Pumps")};
+    options.previous = {held};
+    EXPECT_EQ(placeLabels({after}, m, Area, options)[0].rect, held);
+    // Another unit's bubble comes over the place: the label moves.
+    const LabelledBubble other{held.center(), 10, QString()};
+    LabelPlacementOptions covered = options;
+    covered.previous = {held, QRectF()};
+    const std::vector<PlacedLabel> crowded = placeLabels({after, other}, m, Area, covered);
+    EXPECT_NE(crowded[0].rect, held);
+    // Far from its bubble it is not kept either.
+    const LabelledBubble away{QPointF(450, 300), 30, QStringLiteral("Pumps")};
+    EXPECT_NE(placeLabels({away}, m, Area, options)[0].rect, held);
+}
+
+TEST(LabelPlacement, ALeaderThatMustPassUnderALabelIsBrokenThere) {
+    const QFontMetricsF m = metrics();
+    // B's long name stands right of B, across every way from X up to the
+    // only free room, a margin above: X's leader passes under it, drawn in
+    // two parts that leave B's name whole.
+    const LabelledBubble b{QPointF(100, 60), 20,
+                           QStringLiteral("Service & Ersatzteile Nordeuropa und Skandinavien")};
+    LabelledBubble x{QPointF(200, 300), 20, QStringLiteral("X")};
+    x.side = QRectF(195, 295, 4, 4); // no room beside it
+    LabelPlacementOptions options;
+    options.margins = {QRectF(150, 0, 300, 16)};
+    const std::vector<PlacedLabel> placed = placeLabels({b, x}, m, Area, options);
+    const QRectF& name = placed[0].rect;
+    ASSERT_TRUE(placed[1].leader);
+    ASSERT_TRUE(placed[1].inMargin);
+    EXPECT_GT(name.right(), 400);
+    ASSERT_EQ(placed[1].leaderParts.size(), 2u);
+    for (const QLineF& part : placed[1].leaderParts) {
+        for (int k = 0; k <= 10; ++k)
+            EXPECT_FALSE(name.contains(part.pointAt(k / 10.0)));
+    }
+    EXPECT_EQ(placed[1].leaderParts.front().p1(), placed[1].leader->p1());
+    EXPECT_EQ(placed[1].leaderParts.back().p2(), placed[1].leader->p2());
+}

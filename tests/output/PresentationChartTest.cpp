@@ -4,6 +4,8 @@
 
 #include "PlotFixture.h"
 
+#include "output/ChartGeometry.h"
+#include "output/Form7.h"
 #include "output/PlotPalette.h"
 #include "output/PresentationChart.h"
 
@@ -13,7 +15,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace qdv;
 using namespace qdv::test;
@@ -95,10 +99,12 @@ TEST(PresentationChart, BubblesAndLabelsWholeInsideThePlotAreaAndLabelsApart) {
         presentationChart(QStringLiteral("Nordwind AG"), cornersAndMiddle(3));
     const QRectF& plot = chart.plotArea;
     // The plot's rule: the largest radius is sqrt(1 / 3.1416) / 4 = 0.14105
-    // of the height the scores span, and that span lies that radius inside.
+    // of the height the scores span, and that span lies at least that
+    // radius inside, as far on every side.
     EXPECT_NEAR(chart.largestRadius, 0.14105 * chart.dataArea.height(), 0.001);
-    EXPECT_EQ(chart.dataArea, plot.adjusted(chart.largestRadius, chart.largestRadius,
-                                            -chart.largestRadius, -chart.largestRadius));
+    const double inset = chart.dataArea.left() - plot.left();
+    EXPECT_GE(inset, chart.largestRadius);
+    EXPECT_EQ(chart.dataArea, plot.adjusted(inset, inset, -inset, -inset));
     EXPECT_EQ(chart.dataArea.center(), plot.center()) << "the cross through MA and CP 0.5";
 
     std::vector<QRectF> boxes;
@@ -111,6 +117,11 @@ TEST(PresentationChart, BubblesAndLabelsWholeInsideThePlotAreaAndLabelsApart) {
                               QSizeF(2 * b.radius, 2 * b.radius));
             EXPECT_TRUE(plot.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(disc));
             const PlacedLabel& label = chart.labels[o][i];
+            // Each name once: by the newest overlay's bubble.
+            if (o + 1 < chart.bubbles.size()) {
+                EXPECT_TRUE(label.rect.isEmpty());
+                continue;
+            }
             EXPECT_TRUE(plot.contains(label.rect));
             EXPECT_TRUE(label.clear);
             for (const QRectF& other : boxes)
@@ -121,6 +132,160 @@ TEST(PresentationChart, BubblesAndLabelsWholeInsideThePlotAreaAndLabelsApart) {
     // The corners' centres are the scores' corners: (0, 0) at the bottom left.
     EXPECT_EQ(chart.bubbles[0][0].centre, chart.dataArea.bottomLeft());
     EXPECT_EQ(chart.bubbles[0][3].centre, chart.dataArea.topRight());
+}
+
+// A machine builder's seven SBUs, names of up to 30 characters, in last
+// year's analysis, this year's and the target, each overlay's importance
+// values as the plot normalised them (of its largest). In the target,
+// Packaging Systems stands at CP 0.60 in the top right, Industrial Robotics
+// Division at 0.74 and Injection Moulding Machines at 0.73, beside and
+// under each other's bubbles.
+struct Machine {
+    const char* name;
+    double cp[3], ma[3], importance[3];
+    Quadrant quadrant; // in the target, worked from its scores
+};
+const Machine Hartmann[] = {
+    {"Packaging Systems",
+     {0.60, 0.45, 0.60},
+     {0.70, 0.68, 0.72},
+     {0.7, 0.7, 0.75},
+     Quadrant::TopRight},
+    {"Industrial Robotics Division",
+     {0.74, 0.76, 0.74},
+     {0.62, 0.64, 0.66},
+     {1, 1, 1},
+     Quadrant::TopRight},
+    {"Injection Moulding Machines",
+     {0.73, 0.70, 0.73},
+     {0.55, 0.52, 0.58},
+     {0.85, 0.8, 0.85},
+     Quadrant::TopRight},
+    {"Machine Tools and Automation",
+     {0.42, 0.44, 0.52},
+     {0.64, 0.60, 0.62},
+     {0.6, 0.6, 0.65},
+     Quadrant::TopRight},
+    {"Spare Parts and Field Service",
+     {0.55, 0.58, 0.62},
+     {0.35, 0.38, 0.40},
+     {0.45, 0.5, 0.55},
+     Quadrant::BottomRight},
+    {"Digital Services and Software",
+     {0.28, 0.33, 0.40},
+     {0.78, 0.82, 0.85},
+     {0.3, 0.35, 0.45},
+     Quadrant::TopLeft},
+    {"Precision Drives and Gearboxes",
+     {0.35, 0.32, 0.38},
+     {0.30, 0.27, 0.33},
+     {0.55, 0.5, 0.5},
+     Quadrant::BottomLeft},
+};
+
+std::vector<ChartOverlay> hartmann() {
+    const char* files[3] = {"hm_2025", "hm_2026", "hm_target"};
+    std::vector<ChartOverlay> overlays;
+    for (int o = 0; o < 3; ++o) {
+        ChartOverlay overlay{QStringLiteral("Hartmann Maschinenbau GmbH"),
+                             paletteColour(o),
+                             {},
+                             QLatin1String(files[o])};
+        for (const Machine& m : Hartmann)
+            overlay.sbus.push_back({QLatin1String(m.name), m.cp[o], m.ma[o], m.importance[o]});
+        overlays.push_back(overlay);
+    }
+    return overlays;
+}
+
+double distanceToDisc(const QRectF& box, const QPointF& centre, double radius) {
+    const QPointF near(std::clamp(centre.x(), box.left(), box.right()),
+                       std::clamp(centre.y(), box.top(), box.bottom()));
+    return std::hypot(near.x() - centre.x(), near.y() - centre.y()) - radius;
+}
+
+TEST(PresentationChart, EachNameOnceByItsOwnBubbleOnItsSideOfTheCross) {
+    const std::vector<ChartOverlay> overlays = hartmann();
+    const Presentation chart = presentationChart(QStringLiteral("Hartmann"), overlays);
+    const QRectF& data = chart.dataArea;
+    const QPointF cross = chart.plotArea.center();
+    // The plot's rule on the scores' area: x = left + CP x width, y = bottom
+    // - MA x height, radius sqrt(share / 3.1416) x height / 4.
+    const auto centre = [&](double cp, double ma) {
+        return QPointF(data.left() + cp * data.width(), data.bottom() - ma * data.height());
+    };
+    const auto radius = [&](double share) { return std::sqrt(share / 3.1416) * data.height() / 4; };
+
+    // Each name drawn once: 7 texts for 7 SBUs, not 21.
+    for (const Machine& m : Hartmann) {
+        int drawn = 0;
+        for (const PlotOp& op : chart.scene.drawing().ops())
+            drawn += op.kind == PlotOp::Kind::Text && op.text == QLatin1String(m.name);
+        EXPECT_EQ(drawn, 1) << m.name;
+    }
+    ASSERT_EQ(chart.labels.size(), 3u);
+    std::vector<QRectF> boxes;
+    for (std::size_t i = 0; i < std::size(Hartmann); ++i) {
+        const Machine& m = Hartmann[i];
+        SCOPED_TRACE(m.name);
+        EXPECT_TRUE(chart.labels[0][i].rect.isEmpty());
+        EXPECT_TRUE(chart.labels[1][i].rect.isEmpty());
+        const PlacedLabel& label = chart.labels[2][i];
+        const QRectF& box = label.rect;
+        const QPointF at = centre(m.cp[2], m.ma[2]);
+        const double r = radius(m.importance[2]);
+        EXPECT_NEAR(chart.bubbles[2][i].centre.x(), at.x(), 1e-9);
+        EXPECT_NEAR(chart.bubbles[2][i].centre.y(), at.y(), 1e-9);
+        EXPECT_TRUE(label.clear);
+        EXPECT_TRUE(chart.plotArea.contains(box));
+        // On the bubble's side of both lines of the cross.
+        if (isRight(m.quadrant))
+            EXPECT_GT(box.left(), cross.x());
+        else
+            EXPECT_LT(box.right(), cross.x());
+        if (isUpper(m.quadrant))
+            EXPECT_LT(box.bottom(), cross.y());
+        else
+            EXPECT_GT(box.top(), cross.y());
+        // Touching its own bubble, or tied to it by a line from its outline.
+        if (label.leader) {
+            EXPECT_NEAR(QLineF(at, label.leader->p1()).length(), r, 1e-6);
+            EXPECT_TRUE(box.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(label.leader->p2()));
+            EXPECT_FALSE(label.leaderParts.empty());
+        } else {
+            EXPECT_LE(distanceToDisc(box, at, r), 2 + 1 + 1e-9);
+        }
+        // On no other SBU's bubble, in any overlay, and on no other label.
+        for (std::size_t o = 0; o < 3; ++o) {
+            for (std::size_t j = 0; j < std::size(Hartmann); ++j) {
+                if (j == i)
+                    continue;
+                EXPECT_GT(distanceToDisc(box, centre(Hartmann[j].cp[o], Hartmann[j].ma[o]),
+                                         radius(Hartmann[j].importance[o])),
+                          0)
+                    << "on " << Hartmann[j].name << " of overlay " << o;
+            }
+        }
+        for (const QRectF& other : boxes)
+            EXPECT_TRUE(apart(box, other));
+        boxes.push_back(box);
+    }
+
+    // The legend tells the overlays apart by their files.
+    EXPECT_EQ(chart.legend, (QStringList{"Hartmann Maschinenbau GmbH (hm_2025)",
+                                         "Hartmann Maschinenbau GmbH (hm_2026)",
+                                         "Hartmann Maschinenbau GmbH (hm_target)"}));
+    QStringList shown;
+    for (int o = 1; o <= 3; ++o) {
+        const PlotLabel* row = chart.scene.label(QStringLiteral("Legend%1").arg(o));
+        ASSERT_TRUE(row);
+        shown << row->text;
+        EXPECT_TRUE(row->text.startsWith(QStringLiteral("Hart"))) << row->text.toStdString();
+        EXPECT_TRUE(chart.legendArea.adjusted(0, -1, 0, 1).contains(PlotScene::labelRect(*row)));
+    }
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" (hm_2025)")));
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral(" (hm_2026)")));
+    EXPECT_TRUE(shown[2].endsWith(QStringLiteral(" (hm_target)")));
 }
 
 TEST(PresentationChart, TitleAxesTicksCrossAndLegend) {
@@ -311,4 +476,29 @@ TEST_F(PresentationExport, OverlaysAreThoseDrawnSinceTheLastClear) {
     EXPECT_TRUE(output().overlays().empty());
     const QImage png = QImage::fromData(exportTo(QStringLiteral("empty.png")));
     EXPECT_EQ(png.size(), QSize(1600, 1000)) << "the frame and the axes alone";
+}
+
+// Last year and this year of one company, loaded from their files and
+// overlaid: the exported chart names each file; the legend window keeps its
+// text, the company alone.
+using OneCompany = PlotFixture;
+
+TEST_F(OneCompany, TwoOverlaysNameTheirFilesInTheExportedLegend) {
+    QTemporaryDir dir;
+    const QString company = QStringLiteral("Hartmann Maschinenbau GmbH");
+    setSbus({{"Packaging Systems", 0.6, 0.7, 80}, {"Service", 0.3, 0.3, 40}}, company);
+    portfolio.FilePath = dir.filePath(QStringLiteral("hm_2025.qdv"));
+    plotAnswering(ui::Answer::Yes);
+    portfolio.FilePath = dir.filePath(QStringLiteral("hm_2026.qdv"));
+    portfolio.CPScore(1) = Value::number(0.45);
+    plotAnswering(ui::Answer::Yes);
+
+    const std::vector<ChartOverlay> overlays = output().overlays();
+    ASSERT_EQ(overlays.size(), 2u);
+    EXPECT_EQ(overlays[0].file, QStringLiteral("hm_2025"));
+    EXPECT_EQ(overlays[1].file, QStringLiteral("hm_2026"));
+    const Presentation chart = presentationChart(company, overlays);
+    EXPECT_EQ(chart.legend, (QStringList{company + " (hm_2025)", company + " (hm_2026)"}));
+    EXPECT_EQ(output().legend()->rowText(1), company);
+    EXPECT_EQ(output().legend()->rowText(2), company);
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace qdv {
 namespace {
 
@@ -233,18 +235,36 @@ void slide(QScrollBar* s, int value) {
         QTest::keyClick(s, Qt::Key_Right);
 }
 
-TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
-    Portfolio p;
+// A reanalysis of the competitive position of two SBUs with these criteria,
+// through the real dialogs, each pressed on as it comes; `pairwise` plays
+// the pairwise dialog and ends it.
+void reanalyzeCP(Portfolio& p, const QStringList& criteria,
+                 const std::function<void(Form1&)>& pairwise) {
     p.SbuCount = 2;
     p.MADone = 1;
-    p.CPCount = 4;
-    const char* labels[] = {"Growth", "Size", "Share", "Risk"};
-    for (int k = 1; k <= 4; ++k)
-        p.CPLabels(k) = QLatin1String(labels[k - 1]);
-    test::ScriptedDialogs boxes;
+    p.CPCount = qint16(criteria.size());
+    for (int k = 1; k <= criteria.size(); ++k)
+        p.CPLabels(k) = criteria[k - 1];
     QtAnalysisUi ui;
     AnalysisFlow flow(p, ui);
+    test::ModalDriver script;
+    script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
+    for (int k = 0; k < criteria.size(); ++k)
+        script.expect("Form6", [](QDialog& d) { test::click(d, "Command2"); });
+    script.expect("Form11", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form1", [&](QDialog& d) { pairwise(static_cast<Form1&>(d)); })
+        .expect("Form2", [](QDialog& d) { test::click(d, "Command1"); })
+        .expect("Form3", [](QDialog& d) { test::click(d, "Command1"); });
+    script.arm();
+    flow.reanalyzeCP();
+    EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
+    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+}
 
+TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
+    Portfolio p;
+    test::ScriptedDialogs boxes;
     struct Seen {
         QString ratio, advice;
         bool canGo = false;
@@ -252,39 +272,25 @@ TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
     };
     Seen inconsistent, mended;
     PairRows shownAfterGoing;
-    test::ModalDriver script;
-    script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
-        .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
-    for (int k = 0; k < 4; ++k)
-        script.expect("Form6", [](QDialog& d) { test::click(d, "Command2"); });
-    script.expect("Form11", [](QDialog& d) { test::click(d, "Command1"); })
-        .expect("Form1",
-                [&](QDialog& dialog) {
-                    auto& d = static_cast<Form1&>(dialog);
-                    const int positions[] = {2, 4, 8, 2, 4, 2};
-                    for (int row = 0; row < 6; ++row)
-                        slide(d.slider(row), positions[row]);
-                    d.second(2)->click(); // Risk judged 8 times Growth
-                    QTest::keyClick(d.slider(5), Qt::Key_Return);
-                    inconsistent = {d.ratio()->text(), d.mostInconsistent()->text(),
-                                    d.goToPairButton()->isEnabled(), QString()};
-                    d.goToPairButton()->click();
-                    QWidget* focus = QApplication::focusWidget();
-                    inconsistent.focus = focus ? focus->objectName() : QString();
-                    shownAfterGoing = d.rows();
-                    // Mend it where the focus now is, and calculate again.
-                    d.first(2)->click();
-                    QTest::keyClick(d.slider(2), Qt::Key_Return);
-                    mended = {d.ratio()->text(), d.mostInconsistent()->text(),
-                              d.goToPairButton()->isEnabled(), QString()};
-                    test::click(dialog, "Command3");
-                })
-        .expect("Form2", [](QDialog& d) { test::click(d, "Command1"); })
-        .expect("Form3", [](QDialog& d) { test::click(d, "Command1"); });
-    script.arm();
-
-    flow.reanalyzeCP();
-    EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
+    reanalyzeCP(p, {"Growth", "Size", "Share", "Risk"}, [&](Form1& d) {
+        const int positions[] = {2, 4, 8, 2, 4, 2};
+        for (int row = 0; row < 6; ++row)
+            slide(d.slider(row), positions[row]);
+        d.second(2)->click(); // Risk judged 8 times Growth
+        QTest::keyClick(d.slider(5), Qt::Key_Return);
+        inconsistent = {d.ratio()->text(), d.mostInconsistent()->text(),
+                        d.goToPairButton()->isEnabled(), QString()};
+        d.goToPairButton()->click();
+        QWidget* focus = QApplication::focusWidget();
+        inconsistent.focus = focus ? focus->objectName() : QString();
+        shownAfterGoing = d.rows();
+        // Mend it where the focus now is, and calculate again.
+        d.first(2)->click();
+        QTest::keyClick(d.slider(2), Qt::Key_Return);
+        mended = {d.ratio()->text(), d.mostInconsistent()->text(), d.goToPairButton()->isEnabled(),
+                  QString()};
+        test::click(d, "Command3");
+    });
 
     EXPECT_EQ(inconsistent.ratio, QStringLiteral("CR = 1.01 (revise: above 0.10)"));
     EXPECT_EQ(inconsistent.advice,
@@ -300,7 +306,6 @@ TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
     EXPECT_EQ(p.CPPair(3), Value::single(8.0f));
     EXPECT_EQ(p.CPDir(3), Value::truth(true));
     EXPECT_EQ(boxes.messages().size(), 4);
-    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
 }
 
 } // namespace
@@ -311,44 +316,21 @@ namespace {
 
 TEST(Form1Advice, UseSuggestionThroughTheChainStoresTheMendedJudgement) {
     Portfolio p;
-    p.SbuCount = 2;
-    p.MADone = 1;
-    p.CPCount = 3;
-    const char* labels[] = {"Growth", "Size", "R&D"};
-    for (int k = 1; k <= 3; ++k)
-        p.CPLabels(k) = QLatin1String(labels[k - 1]);
     test::ScriptedDialogs boxes;
-    QtAnalysisUi ui;
-    AnalysisFlow flow(p, ui);
-
     QString before, advice, after;
-    test::ModalDriver script;
-    script.expect("Form9", [](QDialog& d) { test::click(d, "Command1"); })
-        .expect("Form4", [](QDialog& d) { test::click(d, "Command1"); });
-    for (int k = 0; k < 3; ++k)
-        script.expect("Form6", [](QDialog& d) { test::click(d, "Command2"); });
-    script.expect("Form11", [](QDialog& d) { test::click(d, "Command1"); })
-        .expect("Form1",
-                [&](QDialog& dialog) {
-                    auto& d = static_cast<Form1&>(dialog);
-                    const int positions[] = {3, 5, 3};
-                    for (int row = 0; row < 3; ++row)
-                        slide(d.slider(row), positions[row]);
-                    d.second(2)->click(); // R&D judged 3 times Size
-                    QTest::keyClick(d.slider(2), Qt::Key_Return);
-                    before = d.coefficient()->text();
-                    advice = d.mostInconsistent()->text();
-                    test::click(dialog, "Command5"); // Use suggestion
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                    after = d.coefficient()->text();
-                    test::click(dialog, "Command3");
-                })
-        .expect("Form2", [](QDialog& d) { test::click(d, "Command1"); })
-        .expect("Form3", [](QDialog& d) { test::click(d, "Command1"); });
-    script.arm();
-    flow.reanalyzeCP();
-    EXPECT_TRUE(script.done()) << script.seen().join(", ").toStdString();
-    EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
+    reanalyzeCP(p, {"Growth", "Size", "R&D"}, [&](Form1& d) {
+        const int positions[] = {3, 5, 3};
+        for (int row = 0; row < 3; ++row)
+            slide(d.slider(row), positions[row]);
+        d.second(2)->click(); // R&D judged 3 times Size
+        QTest::keyClick(d.slider(2), Qt::Key_Return);
+        before = d.coefficient()->text();
+        advice = d.mostInconsistent()->text();
+        test::click(d, "Command5"); // Use suggestion
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        after = d.coefficient()->text();
+        test::click(d, "Command3");
+    });
 
     // 3, 5 and 1/3 imply 5, 3 and 1/2 (weights 0.651, 0.127, 0.222); 1/3 is
     // the one step from its own.
@@ -358,6 +340,49 @@ TEST(Form1Advice, UseSuggestionThroughTheChainStoresTheMendedJudgement) {
     EXPECT_NEAR(val(after), 0.0816, 0.002) << after.toStdString();
     EXPECT_EQ(p.CPDir(3), Value::truth(false));
     EXPECT_EQ(p.CPPair(3), Value::single(0.5f));
+}
+
+} // namespace
+} // namespace qdv
+
+namespace qdv {
+namespace {
+
+// Three criteria judged 9, 9 and 9 (CR 0.48): the advice names a judgement
+// that its suggestion moves, and using it lowers the ratio. By hand, for
+// three criteria lambda = 1 + x + 1 / x with x = (a12 a23 / a13)^(1/3): 9, 9
+// and 9 give x = 9^(1/3) = 2.080, lambda 3.561, coefficient 0.280, CR 0.483;
+// with 4 for k1 vs k2, x = 4^(1/3) = 1.587, lambda 3.217, coefficient 0.109,
+// CR 0.187. The iteration stops within 0.001 of the weights, so the ratios
+// shown may differ from these by their rounding and 0.002 / 0.58.
+TEST(Form1Advice, NineNineNineNamesAJudgementThatTheSuggestionMends) {
+    Portfolio p;
+    test::ScriptedDialogs boxes;
+    QString before, ratio, advice, after, afterRatio;
+    int moved = 0;
+    reanalyzeCP(p, {"k1", "k2", "k3"}, [&](Form1& d) {
+        for (int row = 0; row < 3; ++row)
+            slide(d.slider(row), 9);
+        QTest::keyClick(d.slider(2), Qt::Key_Return);
+        before = d.coefficient()->text();
+        ratio = d.ratio()->text();
+        advice = d.mostInconsistent()->text();
+        test::click(d, "Command5"); // Use suggestion
+        moved = d.slider(0)->value();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        after = d.coefficient()->text();
+        afterRatio = d.ratio()->text();
+        test::click(d, "Command3");
+    });
+
+    EXPECT_NEAR(val(before), 0.280, 0.002) << before.toStdString();
+    EXPECT_TRUE(ratio.startsWith(u"CR = ") && ratio.endsWith(u" (revise: above 0.10)"));
+    EXPECT_NEAR(val(ratio.mid(5)), 0.483, 0.01) << ratio.toStdString();
+    EXPECT_EQ(advice, QStringLiteral("Most inconsistent: k1 vs k2: 9, consistent about 4"));
+    EXPECT_EQ(moved, 4);
+    EXPECT_NEAR(val(after), 0.109, 0.002) << after.toStdString();
+    EXPECT_NEAR(val(afterRatio.mid(5)), 0.187, 0.01) << afterRatio.toStdString();
+    EXPECT_EQ(p.CPPair(1), Value::single(4.0f));
 }
 
 } // namespace

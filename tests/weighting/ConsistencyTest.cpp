@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <vector>
 
 // Readable QStrings in failure messages.
@@ -268,18 +269,34 @@ TEST(MostInconsistent, EqualDeparturesGoToTheLowerPair) {
     EXPECT_EQ(mostInconsistentPair(3, circle, equal), 1);
 }
 
+// Three criteria judged so, and what the advice says of them.
+struct ThreeCriteria {
+    const char* what;
+    std::vector<float> judgements;
+    int pair;
+    JudgementSetting suggestion;
+    const char* text;
+};
+
+void expectAdvice(const ThreeCriteria& c) {
+    SCOPED_TRACE(c.what);
+    const ComparisonMatrix a = matrixOf(3, c.judgements);
+    const Calculated calc = calculate(a, 3);
+    const ConsistencyAdvice advice =
+        consistencyAdvice(3, calc.result.consistency, letters(), a, calc.w);
+    EXPECT_TRUE(advice.ratio.endsWith(u"(revise: above 0.10)")) << advice.ratio.toStdString();
+    EXPECT_EQ(advice.pair, c.pair);
+    EXPECT_EQ(advice.mostInconsistent, QString::fromLatin1(c.text));
+    ASSERT_TRUE(advice.suggestion);
+    EXPECT_EQ(*advice.suggestion, c.suggestion);
+}
+
 TEST(MostInconsistent, ThreeCriteriaNameTheJudgementNearestItsConsistentValue) {
     // Judgements 3, 5 and 1/3: the weights (the geometric means of the rows,
     // exact for three criteria) are 0.651, 0.127 and 0.222, so the weights
     // imply 5.1, 2.9 and 0.57 (1/1.75): "5", "3" and "1/2". All three depart
     // equally; 1/3 lies one slider step from 1/2, the others two from theirs.
-    const struct {
-        const char* what;
-        std::vector<float> judgements;
-        int pair;
-        JudgementSetting suggestion;
-        const char* text;
-    } cases[] = {
+    const ThreeCriteria cases[] = {
         {"one judgement nearest",
          {3, 5, 1.0f / 3},
          3,
@@ -294,18 +311,85 @@ TEST(MostInconsistent, ThreeCriteriaNameTheJudgementNearestItsConsistentValue) {
          "Most inconsistent: any one of the three judgements; for example A vs B: 3, "
          "consistent about 1"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ComparisonMatrix a = matrixOf(3, c.judgements);
-        const Calculated calc = calculate(a, 3);
-        const ConsistencyAdvice advice =
-            consistencyAdvice(3, calc.result.consistency, letters(), a, calc.w);
-        EXPECT_TRUE(advice.ratio.endsWith(u"(revise: above 0.10)")) << advice.ratio.toStdString();
-        EXPECT_EQ(advice.pair, c.pair);
-        EXPECT_EQ(advice.mostInconsistent, QString::fromLatin1(c.text));
-        ASSERT_TRUE(advice.suggestion);
-        EXPECT_EQ(*advice.suggestion, c.suggestion);
+    for (const ThreeCriteria& c : cases)
+        expectAdvice(c);
+}
+
+// Three criteria, where the weights are the geometric means of the rows
+// (exact for three): w ~ (a12 a13)^(1/3), ((1 / a12) a23)^(1/3),
+// (1 / (a13 a23))^(1/3). Every judgement departs equally; the advice names
+// the nearest of those whose consistent value on the scale is not their own.
+TEST(MostInconsistent, NeverNamesAJudgementAlreadyAtItsConsistentValue) {
+    const ThreeCriteria cases[] = {
+        // 9, 9, 9: w ~ 81^(1/3) = 4.327, 1, 81^(-1/3) = 0.231. A vs B implies
+        // 4.33 ("4", 5 steps from 9), A vs C 18.7, beyond the scale at 9, its
+        // own value: not named; B vs C 4.33 ("4", 5 steps). CR 0.48.
+        {"9, 9 and 9", {9, 9, 9}, 1, {true, 4}, "Most inconsistent: A vs B: 9, consistent about 4"},
+        // The same turned round: 1/9 each, A vs C implies 1/18.7, at 1/9.
+        {"1/9, 1/9 and 1/9",
+         {1.0f / 9, 1.0f / 9, 1.0f / 9},
+         1,
+         {false, 4},
+         "Most inconsistent: A vs B: 1/9, consistent about 1/4"},
+        // Saaty 1990, size of house, 6, 8, 4 (CR 0.117): w ~ 48^(1/3) = 3.634,
+        // (4 / 6)^(1/3) = 0.874, (1 / 32)^(1/3) = 0.315. A vs B implies 4.16
+        // ("4", 2 steps from 6), A vs C 11.5 ("9", 1 step from 8), B vs C
+        // 2.77 ("3", 1 step from 4); each of them can be mended.
+        {"Saaty 1990, size of house",
+         {6, 8, 4},
+         2,
+         {true, 9},
+         "Most inconsistent: any one of the three judgements; for example A vs C: 8, consistent "
+         "about 9"},
+        // Saaty 1990, transportation, 7, 1/5, 1/8 (CR 0.213): w ~ 1.4^(1/3) =
+        // 1.119, (1 / 56)^(1/3) = 0.261, 40^(1/3) = 3.420. A vs B implies 4.28
+        // ("4", 3 steps from 7), A vs C 1/3.06 ("1/3", 2 steps from 1/5), B
+        // vs C 1/13.1 ("1/9", 1 step from 1/8).
+        {"Saaty 1990, transportation",
+         {7, 1.0f / 5, 1.0f / 8},
+         3,
+         {false, 9},
+         "Most inconsistent: B vs C: 1/8, consistent about 1/9"},
+    };
+    for (const ThreeCriteria& c : cases)
+        expectAdvice(c);
+}
+
+// Whatever the matrix, a judgement named is one that its suggestion changes:
+// the published matrices that need revising, and random ones of every size.
+TEST(MostInconsistent, TheSuggestionAlwaysChangesTheJudgementNamed) {
+    std::vector<std::pair<int, std::vector<float>>> matrices = {
+        {3, {6, 8, 4}},
+        {3, {7, 1.0f / 5, 1.0f / 8}},
+        {4, {5, 6, 7, 4, 6, 4}}, // Saaty 1977, brightness of four chairs, CR 0.144
+        {3, {9, 9, 9}},
+        {4, {9, 9, 9, 9, 9, 9}},
+        {5, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9}},
+    };
+    std::mt19937 rng(2718);
+    const float scale[] = {1.0f / 9, 1.0f / 7, 1.0f / 5, 1.0f / 3, 1, 3, 5, 7, 9};
+    for (int k = 0; k < 200; ++k) {
+        const int n = 3 + k % 3;
+        std::vector<float> judgements;
+        for (int p = 0; p < pairCount(n); ++p)
+            judgements.push_back(scale[std::uniform_int_distribution<int>(0, 8)(rng)]);
+        matrices.emplace_back(n, judgements);
     }
+    int named = 0;
+    for (const auto& [n, judgements] : matrices) {
+        const ComparisonMatrix a = matrixOf(n, judgements);
+        const Calculated calc = calculate(a, n);
+        const ConsistencyAdvice advice =
+            consistencyAdvice(n, calc.result.consistency, letters(), a, calc.w);
+        if (advice.pair == 0)
+            continue;
+        ++named;
+        const auto [i, j] = pairCriteria(n, advice.pair);
+        ASSERT_TRUE(advice.suggestion);
+        EXPECT_NE(judgementSetting(a(i, j)), advice.suggestion)
+            << advice.mostInconsistent.toStdString();
+    }
+    EXPECT_GT(named, 100) << "most random matrices need revising";
 }
 
 TEST(JudgementSetting, TheDialogsOptionAndPositionAndTheStepsBetween) {

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "output/LabelPlacement.h"
+#include "output/PlotScene.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// The charts of a comparison (Comparison), drawn as PlotScenes, one per
+// mode, both redrawn at every change of the list so that a switch of the
+// mode draws nothing. Movement: for each SBU a thin outline at each earlier
+// place in its analysis's colour, an arrow for each step from place to
+// place (a step that goes back over another between the same places bends
+// aside, each the further the later, so that every year's move shows), and
+// a full bubble with its label at the last place. Group: each planner's
+// place as a small dot in the planner's colour, the group position as a
+// bubble with its label and a cross of one standard deviation either way in
+// MA and CP. Both: the frame, the cross, the axis texts, each label beside
+// its bubble on its side of the cross (or in the margin with a leader
+// line), and the legend of the analyses beside the plot, each named with
+// its file. It only draws; the comparison computes.
+
+namespace qdv {
+
+class Comparison;
+
+class ComparisonChart {
+public:
+    const PlotScene& movement() const { return m_scenes[0]; }
+    const PlotScene& group() const { return m_scenes[1]; }
+    // The colours and the font of the texts (PlotDrawing::pixelFont), which
+    // the first call sets for good. Nothing is drawn before it.
+    void setStyle(const QColor& background, const QColor& text, const QFont& font);
+    bool styled() const { return m_styled; }
+    void draw(const Comparison& comparison);
+
+private:
+    void drawMovement(const Comparison& c, PlotDrawing& d, const QColor& text);
+    void drawGroup(const Comparison& c, PlotDrawing& d, const QColor& text);
+    void drawLegend(const Comparison& c, PlotDrawing& d, const QColor& text);
+    void drawLabels(PlotDrawing& d, const PlotScene& chart, const QColor& text,
+                    const std::vector<LabelledBubble>& bubbles);
+
+    std::array<PlotScene, 2> m_scenes; // Movement, Group
+    QFont m_font;
+    bool m_styled = false;
+    // The legend's names as shown, by name, file and room; the font is set
+    // once.
+    QHash<QString, QString> m_shownNames;
+};
+
+} // namespace qdv
