@@ -27,10 +27,6 @@ std::size_t at(int oneBased) {
     return std::size_t(oneBased - 1);
 }
 
-QString groupName(Group g) {
-    return g == Group::MA ? QStringLiteral("Market Attractiveness")
-                          : QStringLiteral("Competitive Position");
-}
 QString groupShort(Group g) {
     return g == Group::MA ? QStringLiteral("MA") : QStringLiteral("CP");
 }

@@ -196,11 +196,6 @@ QString strategiesOf(const QString& quadrant) {
     return strategies.join(QStringLiteral(" / "));
 }
 
-QString groupName(Group g) {
-    return g == Group::MA ? QStringLiteral("Market Attractiveness")
-                          : QStringLiteral("Competitive Position");
-}
-
 QString shownName(const QString& company) {
     return company.trimmed().isEmpty() ? QStringLiteral("(no name)") : company;
 }

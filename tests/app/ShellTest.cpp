@@ -305,9 +305,8 @@ bool partOfAView(const QWidget* w) {
 // Within a menu, each item's mnemonic reaches that item alone: Alt+P, S
 // opens the legend however many items the menu gains. (The menu bar's own
 // "&Plot" and "&Print" are designed to share their letter.) So does each
-// control of every added window (everyAddedWindow, the sensitivity and the
-// compare window): there Alt+C presses one button, not whichever of
-// several takes the focus first.
+// control of every added window (everyAddedWindow): there Alt+C presses one
+// button, not whichever of several takes the focus first.
 TEST_F(Shell, EachMenuGivesEveryItemAMnemonicOfItsOwn) {
     QDV window(portfolio);
     const QList<QMenu*> menus = window.findChildren<QMenu*>();
@@ -347,6 +346,17 @@ TEST_F(Shell, EachMenuGivesEveryItemAMnemonicOfItsOwn) {
                 << b->text().toStdString() << " and " << taken.value(key).toStdString() << " share "
                 << QString(key).toStdString();
             taken.insert(key, b->text());
+        }
+        // A label's mnemonic moves the focus to its buddy: it too is the
+        // window's own.
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            const QChar key = mnemonicOf(l->text());
+            if (key.isNull() || !l->buddy())
+                continue;
+            EXPECT_FALSE(taken.contains(key))
+                << l->text().toStdString() << " and " << taken.value(key).toStdString() << " share "
+                << QString(key).toStdString();
+            taken.insert(key, l->text());
         }
         EXPECT_GE(taken.size(), 4);
     }

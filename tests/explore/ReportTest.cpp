@@ -110,17 +110,19 @@ struct Case {
 //
 // Crowded Holdings (tests/explore/fixtures/crowded.qdv): direct MA weights
 // .7 and .3, CP weights .5 and .5 from the judgement 1, every rating over 5.
-// Alpha (5, 2 | 4, 2): MA .7 + .3 x .4 = .82, CP .5 x .8 + .5 x .4 = .6;
-// Relative share t gives CP .4 + .4 t, 0.5 at t = .25: 0.25 down, before
-// Market growth's 0.53; it keeps top right where Market growth w >= 1/6
-// and Relative share v >= .25, 5/6 x 3/4 = 62.5%. Energy (1, 4 | 2, 2): MA
-// .14 + .24 = .38, CP .4; Market growth t gives .8 - .6 t, 0.5 at t = .5:
-// 0.20 down (Market size's 0.20 up ties and goes to the first); it stays
-// bottom left where w > .5: 50%. Digital (4, 1 | 2, 5): MA .56 + .06 =
-// .62, CP .2 + .5 = .7; Market growth gives .2 + .6 t, 0.5 at t = .5: 0.20
-// down; w >= .5 and v <= 5/6: 41.7%. The units rated alike on every
-// criterion of a group keep their scores at any weight. Energy and Digital
-// tie at 0.20 of the same criterion: the first unit is named.
+// A unit changes halves where its score would show as 0.49 or 0.50, that is
+// at 0.495. Alpha (5, 2 | 4, 2): MA .7 + .3 x .4 = .82, CP .5 x .8 + .5 x
+// .4 = .6; Relative share t gives CP .4 + .4 t, below .495 at t = .2375:
+// 0.2625 down, shown 0.26, before Market growth's 0.54; it keeps top right
+// where Market growth w >= .095 / .6 and Relative share v >= .2375, 84.2% x
+// 76.25% = 64.2%. Energy (1, 4 | 2, 2): MA .14 + .24 = .38, CP .4; Market
+// growth t gives .8 - .6 t, .495 at t = .5083: 0.1917 down, shown 0.19
+// (Market size's 0.19 up ties and goes to the first); it stays bottom left
+// where w > .5083: 49.2%. Digital (4, 1 | 2, 5): MA .56 + .06 = .62, CP .2
+// + .5 = .7; Market growth gives .2 + .6 t, below .495 at t = .4917: 0.2083
+// down, shown 0.21; w >= .4917 and v <= .505 / .6: 42.8%. The units rated
+// alike on every criterion of a group keep their scores at any weight.
+// Energy's 0.19 is the smallest move of all.
 std::vector<Case> cases() {
     const QString topRight = QStringLiteral("top right");
     const QString grow = QStringLiteral("Invest to grow");
@@ -147,15 +149,16 @@ std::vector<Case> cases() {
            topRight, grow, none, 100},
           {"Versicherungsdienstleistungsgesellschaft", "30.00", "0.20", "0.20", "bottom left",
            "Divest or reposition", none, 100},
-          {"Alpha", "60.00", "0.82", "0.60", topRight, grow, "0.25 (Relative share down)", 62.5},
+          {"Alpha", "60.00", "0.82", "0.60", topRight, grow, "0.26 (Relative share down)",
+           100 * (1 - .095 / .6) * (1 - .095 / .4)},
           {"Beta, Gamma & Delta", "45.00", "0.40", "1.00", "bottom right", "Hold and harvest", none,
            100},
           {"Energy", "80.00", "0.38", "0.40", "bottom left", "Divest or reposition",
-           "0.20 (Market growth down)", 50},
+           "0.19 (Market growth down)", 100 * (1 - .305 / .6)},
           {"Logistics Hub East", "25.00", "0.60", "0.60", topRight, grow, none, 100},
-          {"Digital", "70.00", "0.62", "0.70", topRight, grow, "0.20 (Market growth down)",
-           100 * 0.5 * 5 / 6}},
-         QStringLiteral("Most critical: Market growth (Energy leaves bottom left at 0.20 down)"),
+          {"Digital", "70.00", "0.62", "0.70", topRight, grow, "0.21 (Market growth down)",
+           100 * (1 - .295 / .6) * (.505 / .6)}},
+         QStringLiteral("Most critical: Market growth (Energy leaves bottom left at 0.19 down)"),
          QStringLiteral("Direct weights"),
          {{"Market growth", "0.70"}, {"Market size", "0.30"}},
          pairwise0,
@@ -261,7 +264,8 @@ TEST(Report, ThePdfIsA4TextWithEveryFigureAndPageNumbers) {
         for (const UnitRow& u : c.units)
             for (const QString& cell :
                  {u.label, u.importance, u.ma, u.cp, u.quadrant, u.strategy, u.move})
-                EXPECT_TRUE(flat.contains(withoutBlanks(cell))) << cell.toStdString();
+                EXPECT_TRUE(flat.contains(withoutBlanks(cell)) || test::holdsCell(text, cell))
+                    << cell.toStdString();
         for (const std::vector<QStringList>* group : {&c.maWeights, &c.cpWeights})
             for (const QStringList& w : *group)
                 EXPECT_TRUE(flat.contains(withoutBlanks(w.join(QString()))))

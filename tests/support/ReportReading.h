@@ -46,6 +46,32 @@ inline QString withoutBlanks(QString text) {
     return text;
 }
 
+// Whether the words of `cell` stand in `text` in their order, each within a
+// few words of the one before: a table cell that wraps over lines comes out
+// of a PDF with the lines of the cells beside it between its own.
+inline bool holdsCell(const QString& text, const QString& cell, int within = 6) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    const QStringList wanted = cell.split(blanks, Qt::SkipEmptyParts);
+    if (wanted.isEmpty())
+        return true;
+    for (qsizetype start = 0; start < words.size(); ++start) {
+        if (words[start] != wanted[0])
+            continue;
+        qsizetype at = start;
+        qsizetype next = 1;
+        for (qsizetype i = at + 1; next < wanted.size() && i < words.size() && i - at <= within;
+             ++i)
+            if (words[i] == wanted[next]) {
+                at = i;
+                ++next;
+            }
+        if (next == wanted.size())
+            return true;
+    }
+    return false;
+}
+
 // Every page as a grey picture at `dpi`.
 inline std::vector<QImage> pdfPages(const QString& path, int dpi) {
     QTemporaryDir dir;
