@@ -120,13 +120,17 @@ PlacesKey placesKey(const Bubble& a, const Bubble& b) {
 } // namespace
 
 void ComparisonChart::setStyle(const QColor& background, const QColor& text, const QFont& font) {
+    // Read once: a flag read in every pass across calls that take a scene by
+    // reference leads g++ 12 at -O3 to split the loop and warn of a write
+    // past the scenes (-Wstringop-overflow).
+    const bool first = !m_styled;
     for (PlotScene& chart : m_scenes) {
         chart.setBackground(background);
         chart.setTextColour(text);
-        if (!m_styled)
+        if (first)
             addChartAxisLabels(chart, font);
     }
-    if (!m_styled) {
+    if (first) {
         m_font = font;
         m_styled = true;
     }
