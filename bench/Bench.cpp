@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -28,6 +30,11 @@ std::vector<Entry>& cases() {
     return all;
 }
 
+std::map<QString, std::function<double(const QStringList&)>>& aparts() {
+    static std::map<QString, std::function<double(const QStringList&)>> all;
+    return all;
+}
+
 void print(const QString& line) {
     std::fputs(line.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
@@ -42,6 +49,23 @@ QString number(double v) {
 
 Registration::Registration(const char* name, Case run, bool onRequest) {
     cases().push_back({QString::fromUtf8(name), std::move(run), onRequest});
+}
+
+Apart::Apart(const char* name, std::function<double(const QStringList& args)> measure) {
+    aparts()[QString::fromUtf8(name)] = std::move(measure);
+}
+
+double measureApart(const QString& name, const QStringList& args) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--apart"), name} + args);
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double figure = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? figure : -1;
 }
 
 void Context::grade(bool met) {
@@ -185,9 +209,17 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QTemporaryDir> screens = offscreenScreens();
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.value(0) == QLatin1String("--apart")) {
+        const auto apart = bench::aparts().find(args.value(1));
+        if (apart == bench::aparts().end())
+            return 2;
+        bench::print(QString::number(apart->second(args.mid(2)), 'g', 17));
+        return 0;
+    }
     bool smoke = false;
     QString filter;
-    for (const QString& arg : QApplication::arguments().mid(1)) {
+    for (const QString& arg : args) {
         if (arg == QLatin1String("--smoke")) {
             smoke = true;
         } else if (arg == QLatin1String("--list")) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +35,9 @@
 //   favours neither; a bench::Step prepares each timed call untimed.
 // - QUADRIVEL_BENCH_ON_REQUEST(name): a case too slow for every run (a
 //   scale case), run only when a filter on the command line names it.
+// - bench::Apart and bench::measureApart(): a figure taken in a process of
+//   its own (`quadrivel_bench --apart NAME ARG...` prints it), for what the
+//   process's own history would spoil, such as its resident size.
 //
 // On Qt's offscreen platform (the default here) the harness gives the
 // application two screens side by side, of pixel ratio 1 and 2, so that a
@@ -88,6 +92,15 @@ struct Registration {
     // An on-request case runs only when a filter names it.
     Registration(const char* name, Case run, bool onRequest = false);
 };
+
+// A figure that needs a fresh process: `measure` gets the arguments given
+// to measureApart and returns the figure.
+struct Apart {
+    Apart(const char* name, std::function<double(const QStringList& args)> measure);
+};
+// Runs `name` in a new process of this program with `args`; the figure, or
+// a negative number where the process failed.
+double measureApart(const QString& name, const QStringList& args);
 
 // Median wall time of `runs` calls, in nanoseconds.
 double medianNs(int runs, const std::function<void()>& fn);

@@ -381,12 +381,10 @@ VectorFigures vectorFigures(Plotted& many, int runs, const QTemporaryDir& dir) {
 }
 
 // Heap per overlay while `overlays` are plotted, and what a clear keeps of
-// it, in bytes; and the growth of the process's resident size per overlay,
-// what a system monitor shows.
+// it, in bytes.
 struct MemoryFigures {
     double perOverlay = 0;
     double keptAfterClear = 0;
-    double residentPerOverlay = 0;
 };
 
 // The process's resident size in bytes (/proc/self/statm).
@@ -398,6 +396,12 @@ double residentBytes() {
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+void plotAll(Plotted& plotted, int overlays) {
+    for (int k = 0; k < overlays; ++k)
+        plotted.plotOnce(k);
+    QCoreApplication::processEvents();
+}
+
 MemoryFigures memory(int overlays, int labelLength) {
     Plotted plotted(2, labelLength);
     // A clear, and the events a plot posts to the window handled, as the
@@ -407,27 +411,29 @@ MemoryFigures memory(int overlays, int labelLength) {
         plotted.surface().image();
         QCoreApplication::processEvents();
     };
-    auto plotAll = [&] {
-        for (int k = 0; k < overlays; ++k)
-            plotted.plotOnce(k);
-        QCoreApplication::processEvents();
-    };
-    // One round first, so that what the toolkit makes once is made. The
-    // resident size is taken over that round, as a system monitor shows a
-    // morning of plots: after the round the pages stay resident, and a
-    // second round reuses them.
-    const double residentBefore = residentBytes();
-    plotAll();
-    const double residentAfter = residentBytes();
+    // One round first, so that what the toolkit makes once is made.
+    plotAll(plotted, overlays);
     restart();
     const long long before = bench::heapInUse();
-    plotAll();
+    plotAll(plotted, overlays);
     const long long after = bench::heapInUse();
     restart();
     const long long cleared = bench::heapInUse();
-    return {double(after - before) / overlays, double(cleared - before),
-            (residentAfter - residentBefore) / overlays};
+    return {double(after - before) / overlays, double(cleared - before)};
 }
+
+// The growth of the resident size per overlay over a fresh process's first
+// round of plots, what a system monitor shows of a morning of plots: a
+// process of its own, since pages once touched stay resident and a later
+// round reuses them. Arguments: the overlays, the labels' length.
+const bench::Apart residentPerOverlay("resident per overlay", [](const QStringList& args) {
+    AnswerYes answers;
+    const int overlays = std::max(1, args.value(0).toInt());
+    Plotted plotted(2, args.value(1).toInt());
+    const double before = residentBytes();
+    plotAll(plotted, overlays);
+    return (residentBytes() - before) / overlays;
+});
 
 double svgBytesPerItem(int overlays, int labelLength, const QTemporaryDir& dir) {
     Plotted plotted(overlays, labelLength);
@@ -508,10 +514,12 @@ QUADRIVEL_BENCH("plot: memory per overlay and SVG bytes per item, short and 32-c
                   heap.perOverlay, 1024, QStringLiteral("bytes"));
         ctx.value(QStringLiteral("heap kept after a clear, %1").arg(labelName(length)),
                   heap.keptAfterClear, 1024, QStringLiteral("bytes"));
-        ctx.value(QStringLiteral("resident size per overlay of 10 SBUs, the process's first "
-                                 "round, %1")
+        ctx.value(QStringLiteral("resident size per overlay of 10 SBUs, a fresh process's "
+                                 "first round, %1")
                       .arg(labelName(length)),
-                  heap.residentPerOverlay, 1024, QStringLiteral("bytes"));
+                  bench::measureApart(QStringLiteral("resident per overlay"),
+                                      {QString::number(overlays), QString::number(length)}),
+                  1024, QStringLiteral("bytes"));
         ctx.value(
             QStringLiteral("SVG bytes per circle, point, line or text, %1").arg(labelName(length)),
             svgBytesPerItem(overlays, length, dir), 100, QStringLiteral("bytes"));

@@ -24,10 +24,30 @@ namespace {
 // it in the run ended (a polyline's segment, which keeps no position of its
 // own), and a text of Latin-1 characters, kept one byte each; any other text
 // keeps its UTF-16 units at an even offset. Labels are mostly Latin-1, so a
-// long one costs half of what UTF-16 would.
+// long one costs half of what UTF-16 would. A text drawn before in the
+// drawing (an overlay of the same SBUs) is kept once: Repeat marks one that
+// holds only where the first is, its run and the offset of its length.
 constexpr std::uint8_t KindMask = 0x07;
+constexpr std::uint8_t Repeat = 0x20;
 constexpr std::uint8_t Variant = 0x40;
 constexpr std::uint8_t SamePlace = 0x80;
+
+std::size_t readCount(const std::vector<std::byte>& data, std::size_t& at) {
+    std::size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = std::to_integer<std::uint8_t>(data[at++]);
+        n |= std::size_t(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return n;
+    }
+}
+
+void putCount(std::vector<std::byte>& data, std::size_t n) {
+    do {
+        data.push_back(std::byte(std::uint8_t((n & 0x7F) | (n > 0x7F ? 0x80 : 0))));
+        n >>= 7;
+    } while (n);
+}
 
 struct Item {
     PlotOp::Kind kind = PlotOp::Kind::Line;
@@ -54,9 +74,10 @@ struct Item {
     }
 };
 
-class RunReader {
+// Reads one run; `runs` are the drawing's runs, where a repeated text is.
+template <class Runs> class RunReader {
 public:
-    explicit RunReader(const std::vector<std::byte>& data) : m_data(data) {}
+    RunReader(const std::vector<std::byte>& data, const Runs& runs) : m_data(data), m_runs(runs) {}
 
     bool next(Item& item) {
         if (m_at >= m_data.size())
@@ -86,32 +107,37 @@ public:
             break;
         case PlotOp::Kind::Point:
             break;
-        case PlotOp::Kind::Text: {
-            std::size_t length = 0;
-            for (int shift = 0;; shift += 7) {
-                const auto byte = std::to_integer<std::uint8_t>(m_data[m_at++]);
-                length |= std::size_t(byte & 0x7F) << shift;
-                if (!(byte & 0x80))
-                    break;
-            }
-            item.length = qsizetype(length);
-            if (variant) {
-                item.text = nullptr;
-                item.latin1 = reinterpret_cast<const char*>(m_data.data() + m_at);
-                m_at += length;
+        case PlotOp::Kind::Text:
+            if (head & Repeat) {
+                const std::size_t run = readCount(m_data, m_at);
+                std::size_t at = readCount(m_data, m_at);
+                readText(m_runs[run].data, at, variant, item);
             } else {
-                m_at += m_at % 2;
-                item.latin1 = nullptr;
-                item.text = reinterpret_cast<const QChar*>(m_data.data() + m_at);
-                m_at += length * sizeof(QChar);
+                readText(m_data, m_at, variant, item);
             }
             break;
-        }
         }
         return true;
     }
 
 private:
+    // The text whose length starts at `at` in `data`; `at` goes past it.
+    static void readText(const std::vector<std::byte>& data, std::size_t& at, bool latin1,
+                         Item& item) {
+        const std::size_t length = readCount(data, at);
+        item.length = qsizetype(length);
+        if (latin1) {
+            item.text = nullptr;
+            item.latin1 = reinterpret_cast<const char*>(data.data() + at);
+            at += length;
+        } else {
+            at += at % 2;
+            item.latin1 = nullptr;
+            item.text = reinterpret_cast<const QChar*>(data.data() + at);
+            at += length * sizeof(QChar);
+        }
+    }
+
     double number() {
         double v = 0;
         std::memcpy(&v, m_data.data() + m_at, sizeof v);
@@ -120,6 +146,7 @@ private:
     }
 
     const std::vector<std::byte>& m_data;
+    const Runs& m_runs;
     std::size_t m_at = 0;
     double m_x = 0;
     double m_y = 0;
@@ -198,10 +225,11 @@ PlotDrawing::Run& PlotDrawing::runFor(bool usesFont) {
     return run;
 }
 
-void PlotDrawing::put(Run& run, PlotOp::Kind kind, double x, double y, bool variant) {
+void PlotDrawing::put(Run& run, PlotOp::Kind kind, double x, double y, bool variant,
+                      std::uint8_t flags) {
     const bool same = !run.data.empty() && x == m_lastX && y == m_lastY;
     const auto head =
-        std::uint8_t(std::uint8_t(kind) | (same ? SamePlace : 0) | (variant ? Variant : 0));
+        std::uint8_t(std::uint8_t(kind) | (same ? SamePlace : 0) | (variant ? Variant : 0) | flags);
     run.data.push_back(std::byte(head));
     if (!same) {
         putDouble(run, x);
@@ -266,12 +294,20 @@ void PlotDrawing::text(double x, double y, const QString& text) {
     Run& run = runFor(true);
     const bool latin1 =
         std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    // The same text kept before, found by its hash and checked letter by
+    // letter: only where it is goes in.
+    const std::size_t hash = qHash(text);
+    KeptText& kept = m_keptTexts[hash % m_keptTexts.size()];
+    if (kept.length == text.size() && kept.hash == hash && kept.latin1 == latin1 &&
+        keptTextIs(kept, text)) {
+        put(run, PlotOp::Kind::Text, x, y, latin1, Repeat);
+        putCount(run.data, kept.run);
+        putCount(run.data, kept.offset);
+        return;
+    }
     put(run, PlotOp::Kind::Text, x, y, latin1);
-    auto length = std::size_t(text.size());
-    do {
-        run.data.push_back(std::byte(std::uint8_t((length & 0x7F) | (length > 0x7F ? 0x80 : 0))));
-        length >>= 7;
-    } while (length);
+    kept = {hash, text.size(), std::uint32_t(m_runs.size() - 1), run.data.size(), latin1};
+    putCount(run.data, std::size_t(text.size()));
     if (latin1) {
         const std::size_t at = run.data.size();
         run.data.resize(at + std::size_t(text.size()));
@@ -282,6 +318,22 @@ void PlotDrawing::text(double x, double y, const QString& text) {
     if (run.data.size() % 2)
         run.data.push_back(std::byte(0));
     append(run.data, text.constData(), std::size_t(text.size()) * sizeof(QChar));
+}
+
+bool PlotDrawing::keptTextIs(const KeptText& kept, const QString& text) const {
+    std::size_t at = kept.offset;
+    const std::vector<std::byte>& data = m_runs[kept.run].data;
+    if (readCount(data, at) != std::size_t(text.size()))
+        return false;
+    if (kept.latin1) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (std::to_integer<char16_t>(data[at + std::size_t(i)]) != text[i].unicode())
+                return false;
+        return true;
+    }
+    at += at % 2;
+    return std::memcmp(data.data() + at, text.constData(),
+                       std::size_t(text.size()) * sizeof(QChar)) == 0;
 }
 
 void PlotDrawing::cross(double w, double h) {
@@ -326,6 +378,7 @@ void PlotDrawing::add(const PlotOp& op) {
 void PlotDrawing::clear() {
     std::vector<Run>().swap(m_runs);
     std::vector<QFont>().swap(m_fonts);
+    m_keptTexts = {};
     m_fontIndex = NoFont;
     m_hasCross = false;
     m_lastCrossRun = 0;
@@ -356,7 +409,7 @@ std::vector<PlotOp> PlotDrawing::ops() const {
             op.y2 = m_crossH / 2;
             ops.push_back(op);
         }
-        RunReader reader(run.data);
+        RunReader reader(run.data, m_runs);
         Item item;
         while (reader.next(item)) {
             PlotOp op;
@@ -450,7 +503,7 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
 
     QPainterPath points;
     QString text;
-    RunReader reader(run.data);
+    RunReader reader(run.data, m_runs);
     Item item;
     bool filling = false; // discs are drawn by the brush alone
     while (reader.next(item)) {

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -129,15 +130,28 @@ private:
     Run& newRun();
     Run& runFor(bool usesFont);
     std::uint32_t currentFont();
-    void put(Run& run, PlotOp::Kind kind, double x, double y, bool variant = false);
+    void put(Run& run, PlotOp::Kind kind, double x, double y, bool variant = false,
+             std::uint8_t flags = 0);
     static void putDouble(Run& run, double v);
     void paintRuns(QPainter& painter, const Position* since) const;
     void paintCross(QPainter& painter) const;
     void paintRun(QPainter& painter, const Run& run, std::size_t from, bool raster,
                   std::vector<double>& ascents) const;
 
+    // A text kept in full in the drawing, where a text of the same hash
+    // finds it (one per slot, the latest).
+    struct KeptText {
+        std::size_t hash = 0;
+        qsizetype length = -1;
+        std::uint32_t run = 0;
+        std::size_t offset = 0; // of its length in the run
+        bool latin1 = false;
+    };
+    bool keptTextIs(const KeptText& kept, const QString& text) const;
+
     std::vector<Run> m_runs;
     std::vector<QFont> m_fonts;
+    std::array<KeptText, 64> m_keptTexts{};
     QRgb m_colour;
     QFont m_font;
     std::uint32_t m_fontIndex = NoFont; // m_font in m_fonts, once looked up

@@ -188,8 +188,15 @@ TEST(PlotDrawing, AnOverlayCostsLittleAndAClearGivesItBack) {
     EXPECT_TRUE(d.ops().empty());
 }
 
+// Ten labels of `length` characters, `letter` but for a number that makes
+// each of overlay `k` its own.
+QString ownLabel(int k, int i, int length, QChar letter) {
+    const QString number = QString::number(k * 10 + i);
+    return number + QString(length - number.size(), letter);
+}
+
 TEST(PlotDrawing, ALabelCostsOneByteACharacterWhereLatin1HoldsIt) {
-    // Bytes of 200 overlays of ten labels of `length` times `letter`.
+    // Bytes of 200 overlays of ten labels of `length` characters.
     const auto bytes = [](int length, QChar letter) {
         PlotDrawing d;
         d.setFont(plotFont());
@@ -198,7 +205,7 @@ TEST(PlotDrawing, ALabelCostsOneByteACharacterWhereLatin1HoldsIt) {
             for (int i = 0; i < 10; ++i) {
                 d.circle(600 + 830.0 * i, 6000 - 560.0 * i, 200 + 70.0 * i);
                 d.point(600 + 830.0 * i, 6000 - 560.0 * i);
-                d.text(600 + 830.0 * i, 6000 - 560.0 * i, QString(length, letter));
+                d.text(600 + 830.0 * i, 6000 - 560.0 * i, ownLabel(k, i, length, letter));
             }
         }
         return double(d.memoryUsed()) / 200;
@@ -218,6 +225,51 @@ TEST(PlotDrawing, ALabelCostsOneByteACharacterWhereLatin1HoldsIt) {
     }
     // A long real SBU name still keeps an overlay within a kilobyte.
     EXPECT_LE(bytes(32, QLatin1Char('a')), 1024.0);
+}
+
+// Overlays of the same SBUs draw the same labels again: each is kept once,
+// and every overlay still reads and paints its own.
+TEST(PlotDrawing, ALabelDrawnAgainIsKeptOnceAndReadBackWhole) {
+    const QString names[] = {QStringLiteral("Industrial Robotics Division"),
+                             QString(30, QChar(0x141)), QStringLiteral("North")};
+    const auto draw = [&](PlotDrawing& d, int overlays, bool same) {
+        d.setFont(plotFont());
+        for (int k = 0; k < overlays; ++k) {
+            d.setColour(paletteColour(1 + k % 14));
+            for (int i = 0; i < 3; ++i) {
+                d.circle(1000 + 2000.0 * i, 3000, 300);
+                d.text(1000 + 2000.0 * i, 3000 + k,
+                       same ? names[i] : names[i] + QString::number(k));
+            }
+        }
+    };
+    PlotDrawing again;
+    draw(again, 100, true);
+    PlotDrawing own;
+    draw(own, 100, false);
+    // Each of the 99 later overlays keeps a reference of a few bytes instead
+    // of the 28 + 60 + 5 bytes of its three names.
+    EXPECT_LT(double(again.memoryUsed()), double(own.memoryUsed()) - 99 * 70);
+
+    const std::vector<PlotOp> ops = again.ops();
+    int texts = 0;
+    for (const PlotOp& op : ops) {
+        if (op.kind != PlotOp::Kind::Text)
+            continue;
+        EXPECT_EQ(op.text, names[texts % 3]) << texts;
+        EXPECT_EQ(op.y1, 3000 + texts / 3) << texts;
+        ++texts;
+    }
+    EXPECT_EQ(texts, 300);
+
+    // A text of the same hash slot but other letters is kept whole.
+    PlotDrawing mixed;
+    mixed.setFont(plotFont());
+    for (int k = 0; k < 200; ++k)
+        mixed.text(0, k, QString::number(k % 70));
+    int k = 0;
+    for (const PlotOp& op : mixed.ops())
+        EXPECT_EQ(op.text, QString::number(k++ % 70));
 }
 
 TEST(PlotDrawing, KeepsTheCrossOnceAndCountsWhereItWasDrawn) {
