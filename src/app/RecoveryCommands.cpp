@@ -71,13 +71,15 @@ void RecoveryCommands::tellNotKept(const QString& reason) {
 
 bool RecoveryCommands::offerStaleCopies() {
     std::vector<recovery::StaleCopy> copies = recovery::staleCopies(m_copy.folder());
-    std::vector<recovery::StaleCopy> whole;
-    for (recovery::StaleCopy& copy : copies) {
+    std::vector<recovery::StaleCopy*> damaged;
+    for (recovery::StaleCopy& copy : copies)
         if (copy.damaged())
-            warnDamaged(copy, copy.reason());
-        else
+            damaged.push_back(&copy);
+    warnDamaged(damaged);
+    std::vector<recovery::StaleCopy> whole;
+    for (recovery::StaleCopy& copy : copies)
+        if (!copy.damaged())
             whole.push_back(std::move(copy));
-    }
     if (whole.empty())
         return false;
     if (whole.size() == 1) {
@@ -127,18 +129,44 @@ bool RecoveryCommands::restore(recovery::StaleCopy& copy) {
     return true;
 }
 
-void RecoveryCommands::warnDamaged(recovery::StaleCopy& copy, const QString& reason) {
-    const QString& crlf = m_window.portfolio().CrLf;
+namespace {
+
+// Where a damaged copy is, why it cannot be restored and where it is kept;
+// the copy is moved aside.
+QString damagedLines(recovery::StaleCopy& copy, const QString& reason, const QString& crlf) {
     const QString path = copy.path();
     const QString kept = copy.moveAside();
+    return shown(path) + crlf + reason + crlf + crlf +
+           (kept.isEmpty() ? QStringLiteral("It could not be moved aside and is left where it is.")
+                           : QStringLiteral("It is kept as:") + crlf + shown(kept));
+}
+
+} // namespace
+
+void RecoveryCommands::warnDamaged(recovery::StaleCopy& copy, const QString& reason) {
+    const QString& crlf = m_window.portfolio().CrLf;
+    const QString lines = damagedLines(copy, reason, crlf);
     ui::beep();
     ui::messageBox(QStringLiteral("A recovery copy of an unsaved analysis is damaged and "
                                   "cannot be restored:") +
-                       crlf + shown(path) + crlf + reason + crlf + crlf +
-                       (kept.isEmpty() ? QStringLiteral("It could not be moved aside and is left "
-                                                        "where it is.")
-                                       : QStringLiteral("It is kept as:") + crlf + shown(kept)),
+                       crlf + lines,
                    ui::Exclamation, Title);
+}
+
+void RecoveryCommands::warnDamaged(const std::vector<recovery::StaleCopy*>& copies) {
+    if (copies.size() == 1)
+        warnDamaged(*copies.front(), copies.front()->reason());
+    if (copies.size() <= 1)
+        return;
+    // One box however many there are: the user reads them once, then works.
+    const QString& crlf = m_window.portfolio().CrLf;
+    QString text = format(double(copies.size()), QStringLiteral("0")) +
+                   QStringLiteral(" recovery copies of unsaved analyses are damaged and cannot "
+                                  "be restored:");
+    for (recovery::StaleCopy* copy : copies)
+        text += crlf + crlf + damagedLines(*copy, copy->reason(), crlf);
+    ui::beep();
+    ui::messageBox(text, ui::Exclamation, Title);
 }
 
 void RecoveryCommands::keepRestoredOver(const QString& file) {

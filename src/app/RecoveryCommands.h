@@ -59,6 +59,8 @@ public:
 private:
     void recordMayHaveChanged();
     bool restore(recovery::StaleCopy& copy);
+    // One warning for all the damaged copies, each moved aside.
+    void warnDamaged(const std::vector<recovery::StaleCopy*>& copies);
     void warnDamaged(recovery::StaleCopy& copy, const QString& reason);
     // Once in the program's run: no copy can be kept, and why.
     void tellNotKept(const QString& reason);

@@ -330,34 +330,36 @@ TEST(RecoveryAtStart, DamagedCopiesAreMovedAsideWithAWarningAndNeverOffered) {
 
     test::ScriptedDialogs dialogs;
     dialogs.answerMessage(ui::Answer::Ok);
-    dialogs.answerMessage(ui::Answer::Ok);
     dialogs.answerMessage(ui::Answer::No);
     Portfolio portfolio;
     QDV window(portfolio);
     ASSERT_TRUE(test::startProgram(window));
 
-    // The damaged ones, dated by their files, come before the 2024 copy.
-    ASSERT_EQ(dialogs.messages().size(), 3) << prompts(dialogs).join(u'|').toStdString();
-    QStringList warned;
-    for (int k = 0; k < 2; ++k) {
-        const test::ShownMessage& m = dialogs.messages()[k];
-        EXPECT_EQ(m.style, 48);
-        EXPECT_EQ(m.title, Title);
-        for (const auto& d : damaged) {
-            const QString path = QDir::toNativeSeparators(state.filePath(QLatin1String(d.name)));
-            if (!m.prompt.contains(path + QStringLiteral("\r\n")))
-                continue;
-            warned << QLatin1String(d.name);
-            EXPECT_TRUE(m.prompt.contains(QLatin1String(d.reason))) << m.prompt.toStdString();
-            EXPECT_TRUE(m.prompt.endsWith(QStringLiteral("It is kept as:\r\n") + path +
-                                          QStringLiteral(".damaged")))
-                << m.prompt.toStdString();
-        }
+    // One warning names both damaged copies, before the question of the
+    // 2024 copy: however many are damaged, the user reads them once.
+    ASSERT_EQ(dialogs.messages().size(), 2) << prompts(dialogs).join(u'|').toStdString();
+    const test::ShownMessage& m = dialogs.messages()[0];
+    EXPECT_EQ(m.style, 48);
+    EXPECT_EQ(m.title, Title);
+    EXPECT_TRUE(m.prompt.startsWith(QStringLiteral(
+        "2 recovery copies of unsaved analyses are damaged and cannot be restored:")))
+        << m.prompt.toStdString();
+    for (const auto& d : damaged) {
+        const QString path = QDir::toNativeSeparators(state.filePath(QLatin1String(d.name)));
+        // Its place, its reason and where it is kept, in that order.
+        const qsizetype at =
+            m.prompt.indexOf(QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n"));
+        ASSERT_GE(at, 0) << d.name << ": " << m.prompt.toStdString();
+        const qsizetype reason = m.prompt.indexOf(QLatin1String(d.reason), at);
+        EXPECT_GT(reason, at) << m.prompt.toStdString();
+        EXPECT_GT(m.prompt.indexOf(QStringLiteral("It is kept as:\r\n") + path +
+                                       QStringLiteral(".damaged"),
+                                   reason),
+                  reason)
+            << m.prompt.toStdString();
     }
-    warned.sort();
-    EXPECT_EQ(warned, (QStringList{"garbage.recovery", "truncated.recovery"}));
-    EXPECT_EQ(dialogs.beeps(), 2);
-    EXPECT_EQ(dialogs.messages()[2].prompt, question("Example Ltd", 2, at(9, 30)));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_EQ(dialogs.messages()[1].prompt, question("Example Ltd", 2, at(9, 30)));
     EXPECT_EQ(portfolio, startRecord());
     for (const auto& d : damaged) {
         EXPECT_FALSE(QFileInfo::exists(state.filePath(QLatin1String(d.name))));
