@@ -106,6 +106,15 @@ std::optional<QLineF> leaderTo(const QRectF& box, const QPointF& centre, double 
     return QLineF(centre + away * (radius / distance), near);
 }
 
+// From a point to the nearest point of a line's segment.
+double distanceToSegment(const QPointF& p, const QLineF& line) {
+    const QPointF d = line.p2() - line.p1();
+    const double squared = d.x() * d.x() + d.y() * d.y();
+    const double t =
+        squared > 0 ? std::clamp(QPointF::dotProduct(p - line.p1(), d) / squared, 0.0, 1.0) : 0.0;
+    return length(line.p1() + d * t - p);
+}
+
 // Where the line runs inside the box, as parts of its length from its
 // start (Liang and Barsky's clipping); empty where it does not.
 std::optional<std::pair<double, double>> runInside(const QLineF& line, const QRectF& box) {
@@ -161,21 +170,26 @@ QRectF inside(QRectF box, const QRectF& room) {
 }
 
 // What a place costs. Labels and kept boxes under it (which must stay
-// free) count before centre points and other units' bubbles; then how far
-// from the bubble's side of the cross it stands, how many labels its leader
-// line runs through and leader lines run through it, how many leader lines
-// its own crosses, and the order of preference of the places. A free place
+// free) count before centre points and other units' bubbles, and a place
+// across a line of the cross without a leader to tie it to its bubble
+// counts as badly; then how far from the bubble's side of the cross it
+// stands, how many other units' bubbles its leader runs through (through
+// the centre point of one it counts as covering it: a reader would take the
+// line for one from that unit), how many labels its leader line runs through
+// and leader lines run through it, how many leader lines its own crosses,
+// and the order of preference of the places. A free place
 // covers nothing, so it is better than any place that covers something,
 // however far it is.
 struct Cost {
     double covered = 0; // area of labels and kept boxes under it
     double penalty = 0; // centre points (1000 each), other units' bubbles
     int rank = 0;       // 0 on the bubble's side of the cross
+    int bubbles = 0;    // other units' bubbles its leader runs through
     int through = 0;    // labels its leader runs through, leaders through it
     int crossings = 0;  // other leader lines its leader crosses
     double order = 0;   // nearer places and earlier directions first
     bool free() const { return covered == 0 && penalty == 0; }
-    bool perfect() const { return free() && through == 0 && crossings == 0; }
+    bool perfect() const { return free() && bubbles == 0 && through == 0 && crossings == 0; }
     bool operator<(const Cost& o) const {
         if (covered != o.covered)
             return covered < o.covered;
@@ -183,6 +197,8 @@ struct Cost {
             return penalty < o.penalty;
         if (rank != o.rank)
             return rank < o.rank;
+        if (bubbles != o.bubbles)
+            return bubbles < o.bubbles;
         if (through != o.through)
             return through < o.through;
         if (crossings != o.crossings)
@@ -395,6 +411,26 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
         bool leaderThrough = false;
         const std::optional<QLineF> leader = leaderFor(box, own, &leaderThrough);
         cost.through += leaderThrough;
+        // A label in a margin across a line of the cross stands by its
+        // bubble only through its leader: it must have one.
+        if (!beside && rank != 0 && !leader)
+            cost.penalty += 15;
+        // A leader through another unit's bubble reads as that unit's.
+        if (leader && !(best < cost)) {
+            discs.query(QRectF(leader->p1(), leader->p2()).normalized(), [&](int j) {
+                const std::size_t k = std::size_t(j);
+                if (!otherUnit(k))
+                    return true;
+                // Through a bubble it may pass; through its centre point it
+                // reads as a line from that unit.
+                const double off = distanceToSegment(bubbles[k].centre, *leader);
+                if (off < clearance)
+                    cost.penalty += 12;
+                else if (off < radii[k])
+                    ++cost.bubbles;
+                return cost.bubbles < 3 && !(best < cost);
+            });
+        }
         if (leader && !(best < cost)) {
             leaders.query(QRectF(leader->p1(), leader->p2()).normalized(), [&](int j) {
                 cost.crossings += linesCross(*leader, leaderLines[std::size_t(j)]);
@@ -442,7 +478,7 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
                 distanceToDisc(before, b.centre, r) <= gap + (NearRings - 1) * height + 1e-9;
             if ((beside && near) || marginOf(before)) {
                 const Cost cost = costOf(before, i, beside, 0, 0, best);
-                if (cost.free() && cost.through == 0) {
+                if (cost.free() && cost.bubbles == 0 && cost.through == 0) {
                     best = cost;
                     chosen = before;
                     inMargin = !beside;
@@ -466,7 +502,7 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
                         0, ring * 3 + double(k) * 0.01);
                 }
             }
-            done = done || (best.free() && best.through == 0);
+            done = done || (best.free() && best.bubbles == 0 && best.through == 0);
         }
         if (!done && nearOnly)
             return false;

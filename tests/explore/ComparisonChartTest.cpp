@@ -229,13 +229,27 @@ TEST(ComparisonChart, EachLabelByItsOwnBubbleOnItsSideOfTheCross) {
             EXPECT_EQ(box.right() < cross.x(), u.cp < .5);
             EXPECT_EQ(box.bottom() < cross.y(), u.ma > .5);
             EXPECT_EQ(box.top() > cross.y(), u.ma < .5);
-            // Touching or over its own bubble, or a line from its outline to it.
+            // Touching or over its own bubble, or a line from its outline to
+            // it (broken where it runs under another label: a part from the
+            // outline and a part to the box, on one line from the centre).
             if (distance(box, at, r) > 3 * 15) {
+                const auto onRay = [&](const QPointF& from, const QPointF& p) {
+                    const QPointF d = from - at;
+                    const QPointF e = p - at;
+                    return std::fabs(d.x() * e.y() - d.y() * e.x()) < QLineF(at, p).length() &&
+                           QPointF::dotProduct(d, e) > 0;
+                };
                 bool tied = false;
-                for (const PlotOp& op : ops)
-                    tied = tied || (op.kind == PlotOp::Kind::Line &&
-                                    std::fabs(QLineF(at, QPointF(op.x1, op.y1)).length() - r) < 1 &&
-                                    distance(box, QPointF(op.x2, op.y2), 0) < 1);
+                for (const PlotOp& start : ops) {
+                    if (start.kind != PlotOp::Kind::Line ||
+                        std::fabs(QLineF(at, QPointF(start.x1, start.y1)).length() - r) >= 1)
+                        continue;
+                    for (const PlotOp& end : ops)
+                        tied =
+                            tied || (end.kind == PlotOp::Kind::Line &&
+                                     distance(box, QPointF(end.x2, end.y2), 0) < 1 &&
+                                     onRay(QPointF(start.x1, start.y1), QPointF(end.x2, end.y2)));
+                }
                 EXPECT_TRUE(tied);
             }
             for (const auto& other : units) {

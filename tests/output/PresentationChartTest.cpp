@@ -288,6 +288,58 @@ TEST(PresentationChart, EachNameOnceByItsOwnBubbleOnItsSideOfTheCross) {
     EXPECT_TRUE(shown[2].endsWith(QStringLiteral(" (hm_target)")));
 }
 
+// Names too long for their half of the chart, and a small unit boxed in by
+// its neighbours (the analysis of tests/explore/fixtures/crowded.qdv, its
+// importance over the largest, 100): a label that cannot stand on its
+// bubble's side of the cross is tied to it by a leader line, and no leader
+// runs through another unit's centre point, where it would read as a line
+// from that unit.
+TEST(PresentationChart, ALabelAwayFromItsSideIsTiedAndNoLeaderRunsFromAnotherUnit) {
+    const struct {
+        const char* name;
+        double cp, ma, importance;
+    } units[] = {
+        {"Nordic Retail Banking and Wealth Management Services", 1, 1, 1},
+        {"Versicherungsdienstleistungsgesellschaft", .2, .2, .3},
+        {"Alpha", .6, .82, .6},
+        {"Beta, Gamma & Delta", 1, .4, .45},
+        {"Energy", .4, .38, .8},
+        {"Logistics Hub East", .6, .6, .25},
+        {"Digital", .7, .62, .7},
+    };
+    ChartOverlay overlay{QStringLiteral("Crowded Holdings International"), paletteColour(0), {}};
+    for (const auto& u : units)
+        overlay.sbus.push_back({QLatin1String(u.name), u.cp, u.ma, u.importance});
+    const Presentation chart = presentationChart(overlay.company, {overlay});
+    const QPointF cross = chart.plotArea.center();
+    const std::vector<LabelledBubble>& bubbles = chart.bubbles.at(0);
+    const std::vector<PlacedLabel>& labels = chart.labels.at(0);
+    ASSERT_EQ(labels.size(), std::size(units));
+    for (std::size_t i = 0; i < std::size(units); ++i) {
+        SCOPED_TRACE(units[i].name);
+        const QRectF& box = labels[i].rect;
+        const bool right = units[i].cp >= .5;
+        const bool upper = units[i].ma >= .5;
+        const bool onItsSide = (right ? box.left() > cross.x() : box.right() < cross.x()) &&
+                               (upper ? box.bottom() < cross.y() : box.top() > cross.y());
+        EXPECT_TRUE(onItsSide || labels[i].leader);
+        if (!labels[i].leader)
+            continue;
+        for (std::size_t j = 0; j < bubbles.size(); ++j) {
+            if (j == i)
+                continue;
+            // The nearest point of the leader to the other centre point.
+            const QLineF& l = *labels[i].leader;
+            const QPointF d = l.p2() - l.p1();
+            const double t = std::clamp(QPointF::dotProduct(bubbles[j].centre - l.p1(), d) /
+                                            QPointF::dotProduct(d, d),
+                                        0.0, 1.0);
+            EXPECT_GT(QLineF(l.p1() + d * t, bubbles[j].centre).length(), 4)
+                << "from " << units[j].name;
+        }
+    }
+}
+
 TEST(PresentationChart, TitleAxesTicksCrossAndLegend) {
     std::vector<ChartOverlay> overlays = cornersAndMiddle(2);
     overlays[1].company = QStringLiteral("Nordwind 2027");
