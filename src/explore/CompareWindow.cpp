@@ -11,9 +11,11 @@
 #include "ui/DisplayText.h"
 #include "ui/OpenFilesDialog.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -22,46 +24,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace qdv {
 
 namespace {
 
-// Design, in twips: the chart with its legend at the top left, the list of
-// analyses, its buttons and the modes to its right, the tables across the
-// window under both, the buttons below.
-constexpr int Margin = 120;
-constexpr int ChartLeft = Margin;
-constexpr int ChartTop = Margin;
-constexpr int ChartW = int(Comparison::SceneWidth);
-constexpr int ChartH = int(Comparison::SceneHeight);
-constexpr int SideLeft = ChartLeft + ChartW + 180;
-constexpr int SideWidth = 4200;
-constexpr int Width = SideLeft + SideWidth + Margin;
-constexpr int HeadingHeight = 300;
-constexpr int ListTop = ChartTop + HeadingHeight;
-constexpr int ListHeight = 3000;
-constexpr int ButtonHeight = 375;
-constexpr int Gap = 90;
-constexpr int ButtonsTop = ListTop + ListHeight + Gap;
-constexpr int ModesTop = ButtonsTop + 2 * (ButtonHeight + Gap) + 60;
-constexpr int OptionHeight = 300;
-constexpr int NoteTop = ModesTop + 2 * OptionHeight + 60;
-constexpr int NoteHeight = ChartTop + ChartH - NoteTop;
-constexpr int TablesTop = ChartTop + ChartH + 120;
-constexpr int TablesHeight = 2700;
-constexpr int TablesWidth = Width - 2 * Margin;
-constexpr int GroupTableWidth = 8700;
-constexpr int WeightsLeft = Margin + GroupTableWidth + 120;
-constexpr int WeightsWidth = TablesWidth - GroupTableWidth - 120;
-constexpr int BottomTop = TablesTop + TablesHeight + Gap;
-constexpr int Height = BottomTop + ButtonHeight + Margin;
-
-// What a table cell shows: a text cut to a size a cell can lay out, on one
-// line; the copied table keeps it whole.
+// What a table cell shows: a text on one line; the copied table keeps it
+// whole.
 QString shownCell(const QString& text) {
     QString shown = ui::forDisplay(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -77,96 +54,153 @@ QIcon swatch(const QColor& colour, const QColor& outline) {
     return QIcon(pixmap);
 }
 
-QTableWidget* tableView(QWidget* parent, const QString& name, const QString& accessible) {
-    auto* view = new QTableWidget(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessible);
-    view->horizontalHeader()->setAccessibleName(accessible + QStringLiteral(": columns"));
-    view->verticalHeader()->hide();
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setWordWrap(false);
-    view->setTextElideMode(Qt::ElideMiddle);
-    // Tab leaves the table; the arrows move within it.
-    view->setTabKeyNavigation(false);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    return view;
-}
-
-// Puts `table` into `view`, touching only the cells that changed, so that a
-// change of one analysis costs no more than its cells. Every column is sized
-// to its contents, the first to at most `firstWidth` pixels; the first then
-// takes whatever room is left.
-void fillTable(QTableWidget* view, const TextTable& table, int firstWidth) {
-    const int columns = int(table.headings.size());
-    bool shape = false;
-    if (view->columnCount() != columns) {
-        view->setColumnCount(columns);
-        shape = true;
-    }
-    for (int c = 0; c < columns; ++c) {
-        QTableWidgetItem* heading = view->horizontalHeaderItem(c);
-        if (!heading) {
-            heading = new QTableWidgetItem;
-            view->setHorizontalHeaderItem(c, heading);
-        }
-        const QString text = shownCell(table.headings[c]);
-        if (heading->text() != text) {
-            heading->setText(text);
-            shape = true;
-        }
-    }
-    if (view->rowCount() != table.rows.size()) {
-        view->setRowCount(int(table.rows.size()));
-        shape = true;
-    }
-    for (int r = 0; r < table.rows.size(); ++r) {
-        const QStringList& cells = table.rows[r];
-        for (int c = 0; c < columns; ++c) {
-            const QString text = c < cells.size() ? shownCell(cells[c]) : QString();
-            QTableWidgetItem* item = view->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem(text);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                if (c > 0)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                view->setItem(r, c, item);
-                shape = true;
-            } else if (item->text() != text) {
-                item->setText(text);
-                shape = true;
-            }
-        }
-    }
-    if (!shape)
-        return;
-    QHeaderView* header = view->horizontalHeader();
-    header->setStretchLastSection(false);
-    int used = 0;
-    for (int c = 1; c < columns; ++c) {
-        view->resizeColumnToContents(c);
-        used += view->columnWidth(c);
-    }
-    if (columns > 0) {
-        view->resizeColumnToContents(0);
-        const int room = view->viewport()->width() - used;
-        view->setColumnWidth(0, std::max(std::min(view->columnWidth(0), firstWidth), room));
-    }
+// The hint beside a mode's option, in the window's font a little smaller.
+QLabel* hint(QWidget* parent, const char* name, const char* text) {
+    QLabel* label = ui::label(parent, QLatin1String(name), QLatin1String(text));
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
 }
 
 } // namespace
 
+// A table of the window: its cells are touched only where they changed, so
+// that a change of one analysis costs no more than its cells. Every column
+// is as wide as its heading and its cells, the first (the SBUs, the
+// planners) at most two thirds of the room, and the first takes whatever
+// room is left; a user may widen any column, and a cell cut all the same
+// holds its whole text in its tip.
+class CompareWindow::Table : public QTableWidget {
+public:
+    Table(QWidget* parent, const QString& name, const QString& accessible) : QTableWidget(parent) {
+        setObjectName(name);
+        setAccessibleName(accessible);
+        horizontalHeader()->setAccessibleName(accessible + QStringLiteral(": columns"));
+        verticalHeader()->hide();
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setWordWrap(false);
+        setTextElideMode(Qt::ElideRight);
+        // Tab leaves the table; the arrows move within it.
+        setTabKeyNavigation(false);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setStretchLastSection(false);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        setMinimumHeight(horizontalHeader()->sizeHint().height() +
+                         2 * (fontMetrics().height() + 6));
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { tipCutCells(); });
+    }
+
+    void fill(const TextTable& table) {
+        const int columns = int(table.headings.size());
+        bool shape = false;
+        if (columnCount() != columns) {
+            setColumnCount(columns);
+            shape = true;
+        }
+        for (int c = 0; c < columns; ++c) {
+            QTableWidgetItem* heading = horizontalHeaderItem(c);
+            if (!heading) {
+                heading = new QTableWidgetItem;
+                setHorizontalHeaderItem(c, heading);
+            }
+            const QString text = shownCell(table.headings[c]);
+            if (heading->text() != text) {
+                heading->setText(text);
+                shape = true;
+            }
+        }
+        if (rowCount() != table.rows.size()) {
+            setRowCount(int(table.rows.size()));
+            shape = true;
+        }
+        for (int r = 0; r < table.rows.size(); ++r) {
+            const QStringList& cells = table.rows[r];
+            for (int c = 0; c < columns; ++c) {
+                const QString text = c < cells.size() ? shownCell(cells[c]) : QString();
+                QTableWidgetItem* cell = item(r, c);
+                if (!cell) {
+                    cell = new QTableWidgetItem(text);
+                    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                    if (c > 0 && alignsRight(c))
+                        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    setItem(r, c, cell);
+                    shape = true;
+                } else if (cell->text() != text) {
+                    cell->setText(text);
+                    shape = true;
+                }
+            }
+        }
+        if (!shape)
+            return;
+        m_widths.assign(std::size_t(columns), 0);
+        for (int c = 0; c < columns; ++c)
+            m_widths[std::size_t(c)] =
+                std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        fitColumns();
+    }
+
+    // Columns of words, not of numbers, stand left.
+    void setLeftColumns(std::vector<int> columns) { m_left = std::move(columns); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableWidget::resizeEvent(event);
+        fitColumns();
+    }
+
+private:
+    bool alignsRight(int column) const {
+        return std::find(m_left.begin(), m_left.end(), column) == m_left.end();
+    }
+
+    void fitColumns() {
+        if (m_widths.empty())
+            return;
+        const int room = viewport()->width();
+        int others = 0;
+        for (std::size_t c = 1; c < m_widths.size(); ++c) {
+            horizontalHeader()->resizeSection(int(c), m_widths[c]);
+            others += m_widths[c];
+        }
+        const int first = std::min(m_widths[0], std::max(room * 2 / 3, 1));
+        horizontalHeader()->resizeSection(0, std::max(first, room - others));
+        tipCutCells();
+    }
+
+    void tipCutCells() {
+        for (int r = 0; r < rowCount(); ++r) {
+            for (int c = 0; c < columnCount(); ++c) {
+                QTableWidgetItem* cell = item(r, c);
+                if (!cell)
+                    continue;
+                const QString tip =
+                    ui::cellIsCut(this, indexFromItem(cell)) ? cell->text() : QString();
+                if (cell->toolTip() != tip)
+                    cell->setToolTip(tip);
+            }
+        }
+    }
+
+    std::vector<int> m_widths; // each column's heading and cells, pixels
+    std::vector<int> m_left;
+};
+
 CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QWidget* parent)
-    : ui::FixedDialog(parent, Width, Height, QStringLiteral("Compare analyses")), m_record(record),
+    : ui::ResizableDialog(parent, QStringLiteral("Compare analyses")), m_record(record),
       m_output(output), m_tableCommands(this) {
     setObjectName(QStringLiteral("Compare"));
-    setModal(false);
     setFilesChooser({});
 
     // A chart of each mode, each keeping its picture, so that a switch of the
     // mode only shows the other.
+    m_chartStack = new QStackedWidget(this);
+    m_chartStack->setObjectName(QStringLiteral("Charts"));
     const struct {
         Comparison::Mode mode;
         const char* name;
@@ -175,21 +209,47 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
         {Comparison::Mode::Movement, "MovementChart", "Movement chart"},
         {Comparison::Mode::Group, "GroupChart", "Group chart"},
     };
+    const QSize design(int(std::lround(Comparison::SceneWidth / TwipsPerPixel)),
+                       int(std::lround(Comparison::SceneHeight / TwipsPerPixel)));
     for (std::size_t m = 0; m < 2; ++m) {
-        auto* view = new ChartWidget(m_comparison.chart(charts[m].mode),
-                                     QSize(ui::twips(ChartW), ui::twips(ChartH)), this);
+        auto* view = new ChartWidget(m_comparison.chart(charts[m].mode), design, m_chartStack);
         view->setObjectName(QLatin1String(charts[m].name));
         view->setAccessibleName(QLatin1String(charts[m].accessible));
         view->setAccessibleDescription(
             QStringLiteral("The analyses side by side; the table below gives the numbers."));
-        place(view, ChartLeft, ChartTop, ChartW, ChartH);
+        connect(view, &ChartWidget::scaleChanged, this, [this, view] { chartScaled(view); });
+        m_chartStack->addWidget(view);
         m_charts[m] = view;
     }
     takePalette();
 
-    createSide();
-    createTables();
-    createButtons();
+    auto* top = new QSplitter(Qt::Horizontal, this);
+    top->setObjectName(QStringLiteral("ChartAndList"));
+    top->setChildrenCollapsible(false);
+    top->addWidget(m_chartStack);
+    top->addWidget(createSide());
+    top->setStretchFactor(0, 1);
+    top->setStretchFactor(1, 0);
+
+    auto* whole = new QSplitter(Qt::Vertical, this);
+    whole->setObjectName(QStringLiteral("ChartAndTables"));
+    whole->setChildrenCollapsible(false);
+    whole->addWidget(top);
+    whole->addWidget(createTables());
+    whole->setStretchFactor(0, 1);
+    whole->setStretchFactor(1, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(whole, 1);
+    createButtons(layout);
+
+    // Tab goes through the side, then the tables, then the buttons.
+    QWidget* order[] = {m_list,    m_add,      m_addCurrent, m_remove,        m_up,
+                        m_down,    m_movement, m_group,      m_movementTable, m_groupTable,
+                        m_weights, m_copy,     m_csv,        m_export,        m_close};
+    for (std::size_t k = 1; k < std::size(order); ++k)
+        setTabOrder(order[k - 1], order[k]);
+
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &CompareWindow::copy);
     refresh();
@@ -197,66 +257,64 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
 
 CompareWindow::~CompareWindow() = default;
 
-void CompareWindow::createSide() {
+QWidget* CompareWindow::createSide() {
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("Side"));
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+
     QLabel* heading =
-        ui::label(this, QStringLiteral("AnalysesHeading"), QStringLiteral("Analyses compared:"));
-    place(heading, SideLeft, ChartTop, SideWidth, HeadingHeight);
-    m_list = new QListWidget(this);
+        ui::label(side, QStringLiteral("AnalysesHeading"), QStringLiteral("Analyses compared:"));
+    layout->addWidget(heading);
+    m_list = new QListWidget(side);
     m_list->setObjectName(QStringLiteral("Analyses"));
     m_list->setAccessibleName(QStringLiteral("Analyses compared"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
-    m_list->setTextElideMode(Qt::ElideMiddle);
-    place(m_list, SideLeft, ListTop, SideWidth, ListHeight);
+    m_list->setTextElideMode(Qt::ElideRight);
+    layout->addWidget(m_list, 1);
 
     const struct {
         const char* name;
         const char* caption;
         QPushButton** button;
-        int left, top, width;
+        int row, column, span;
     } buttons[] = {
-        {"Add", "&Add...", &m_add, 0, 0, 1320},
-        {"AddCurrent", "Add Curre&nt", &m_addCurrent, 1410, 0, 1500},
-        {"Remove", "&Remove", &m_remove, 3000, 0, 1200},
-        {"MoveUp", "Move &Up", &m_up, 0, 1, 2055},
-        {"MoveDown", "Move &Down", &m_down, 2145, 1, 2055},
+        {"Add", "&Add...", &m_add, 0, 0, 2},
+        {"AddCurrent", "Add Curre&nt", &m_addCurrent, 0, 2, 2},
+        {"Remove", "&Remove", &m_remove, 0, 4, 2},
+        {"MoveUp", "Move &Up", &m_up, 1, 0, 3},
+        {"MoveDown", "Move &Down", &m_down, 1, 3, 3},
     };
+    auto* grid = new QGridLayout;
     for (const auto& b : buttons) {
-        *b.button = ui::button(this, QLatin1String(b.name), QLatin1String(b.caption));
+        *b.button = ui::button(side, QLatin1String(b.name), QLatin1String(b.caption));
         (*b.button)->setAutoDefault(false);
-        place(*b.button, SideLeft + b.left, ButtonsTop + b.top * (ButtonHeight + Gap), b.width,
-              ButtonHeight);
+        grid->addWidget(*b.button, b.row, b.column, 1, b.span);
     }
+    layout->addLayout(grid);
     connect(m_add, &QPushButton::clicked, this, &CompareWindow::chooseFiles);
     connect(m_addCurrent, &QPushButton::clicked, this, &CompareWindow::addCurrent);
     connect(m_remove, &QPushButton::clicked, this, &CompareWindow::removeSelected);
     connect(m_up, &QPushButton::clicked, this, [this] { moveSelected(-1); });
     connect(m_down, &QPushButton::clicked, this, [this] { moveSelected(+1); });
 
-    m_movement = new QRadioButton(QStringLiteral("&Movement"), this);
+    m_movement = new QRadioButton(QStringLiteral("&Movement"), side);
     m_movement->setObjectName(QStringLiteral("Movement"));
     m_movement->setAccessibleDescription(
         QStringLiteral("The analyses as points in time, in list order"));
     m_movement->setChecked(true);
-    m_group = new QRadioButton(QStringLiteral("&Group"), this);
+    m_group = new QRadioButton(QStringLiteral("&Group"), side);
     m_group->setObjectName(QStringLiteral("Group"));
     m_group->setAccessibleDescription(
         QStringLiteral("The analyses as the views of several planners"));
-    place(m_movement, SideLeft, ModesTop, 1500, OptionHeight);
-    place(m_group, SideLeft, ModesTop + OptionHeight, 1500, OptionHeight);
-    const struct {
-        const char* name;
-        const char* text;
-        int top;
-    } hints[] = {
-        {"MovementHint", "points in time, in list order", ModesTop},
-        {"GroupHint", "several planners' views", ModesTop + OptionHeight},
-    };
-    for (const auto& h : hints) {
-        QLabel* hint = ui::label(this, QLatin1String(h.name), QLatin1String(h.text));
-        hint->setFont(ui::sansFont(8.25, false));
-        place(hint, SideLeft + 1500, h.top, SideWidth - 1500, OptionHeight);
-    }
+    auto* modes = new QGridLayout;
+    modes->addWidget(m_movement, 0, 0);
+    modes->addWidget(hint(side, "MovementHint", "points in time, in list order"), 0, 1);
+    modes->addWidget(m_group, 1, 0);
+    modes->addWidget(hint(side, "GroupHint", "several planners' views"), 1, 1);
+    modes->setColumnStretch(1, 1);
+    layout->addLayout(modes);
     connect(m_movement, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             setMode(Comparison::Mode::Movement);
@@ -266,56 +324,68 @@ void CompareWindow::createSide() {
             setMode(Comparison::Mode::Group);
     });
 
-    m_note = ui::label(this, QStringLiteral("Note"), QString());
+    m_note = ui::label(side, QStringLiteral("Note"), QString());
     m_note->setWordWrap(true);
     m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_note->setFont(ui::sansFont(8.25, false));
-    place(m_note, SideLeft, NoteTop, SideWidth, NoteHeight);
+    layout->addWidget(m_note);
+    return side;
 }
 
-void CompareWindow::createTables() {
+QWidget* CompareWindow::createTables() {
+    auto* tables = new QSplitter(Qt::Horizontal, this);
+    tables->setObjectName(QStringLiteral("Tables"));
+    tables->setChildrenCollapsible(false);
     m_movementTable =
-        tableView(this, QStringLiteral("MovementTable"), QStringLiteral("Movement of the SBUs"));
-    place(m_movementTable, Margin, TablesTop, TablesWidth, TablesHeight);
-    m_groupTable = tableView(this, QStringLiteral("GroupTable"),
+        new Table(tables, QStringLiteral("MovementTable"), QStringLiteral("Movement of the SBUs"));
+    m_movementTable->setLeftColumns({0, 5});
+    m_groupTable = new Table(tables, QStringLiteral("GroupTable"),
                              QStringLiteral("Group positions of the SBUs"));
-    place(m_groupTable, Margin, TablesTop, GroupTableWidth, TablesHeight);
-    m_weights =
-        tableView(this, QStringLiteral("Weights"), QStringLiteral("Criteria weights per planner"));
-    place(m_weights, WeightsLeft, TablesTop, WeightsWidth, TablesHeight);
-    m_criteriaNote = ui::label(this, QStringLiteral("CriteriaNote"), QString());
+    m_groupTable->setLeftColumns({0});
+    auto* weights = new QWidget(tables);
+    weights->setObjectName(QStringLiteral("WeightsPane"));
+    auto* layout = new QVBoxLayout(weights);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_weights = new Table(weights, QStringLiteral("Weights"),
+                          QStringLiteral("Criteria weights per planner"));
+    m_weights->setLeftColumns({0});
+    layout->addWidget(m_weights);
+    m_criteriaNote = ui::label(weights, QStringLiteral("CriteriaNote"), QString());
     m_criteriaNote->setWordWrap(true);
     m_criteriaNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(m_criteriaNote, WeightsLeft, TablesTop, WeightsWidth, TablesHeight);
+    layout->addWidget(m_criteriaNote, 1);
+    tables->addWidget(m_movementTable);
+    tables->addWidget(m_groupTable);
+    tables->addWidget(weights);
+    tables->setStretchFactor(0, 1);
+    tables->setStretchFactor(1, 3);
+    tables->setStretchFactor(2, 2);
+    return tables;
 }
 
-void CompareWindow::createButtons() {
+void CompareWindow::createButtons(QLayout* layout) {
     const struct {
         const char* name;
         const char* caption;
         QPushButton** button;
-        int width;
         void (CompareWindow::*slot)();
     } buttons[] = {
-        {"Copy", "&Copy", &m_copy, 1080, &CompareWindow::copy},
-        {"SaveCsv", "&Save as CSV...", &m_csv, 1500, &CompareWindow::saveCsv},
-        {"Export", "&Export...", &m_export, 1080, &CompareWindow::exportChart},
-        {"Close", "C&lose", &m_close, 1080, nullptr},
+        {"Copy", "&Copy", &m_copy, &CompareWindow::copy},
+        {"SaveCsv", "&Save as CSV...", &m_csv, &CompareWindow::saveCsv},
+        {"Export", "&Export...", &m_export, &CompareWindow::exportChart},
+        {"Close", "C&lose", &m_close, nullptr},
     };
-    int width = 0;
-    for (const auto& b : buttons)
-        width += b.width + Gap;
-    int left = Width - Margin - (width - Gap);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
     for (const auto& b : buttons) {
         *b.button = ui::button(this, QLatin1String(b.name), QLatin1String(b.caption));
         (*b.button)->setAutoDefault(false);
-        place(*b.button, left, BottomTop, b.width, ButtonHeight);
-        left += b.width + Gap;
+        row->addWidget(*b.button);
         if (b.slot)
             connect(*b.button, &QPushButton::clicked, this, b.slot);
     }
+    static_cast<QBoxLayout*>(layout)->addLayout(row);
     // Esc and a close request press Close; the comparison goes with the window.
-    setCancelButton(m_close);
+    setCloseButton(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] {
         hide();
         deleteLater();
@@ -333,12 +403,18 @@ void CompareWindow::setFilesChooser(FilesChooser chooser) {
     m_chooseFiles = std::move(chooser);
 }
 
-QWidget* CompareWindow::chart() const {
+ChartWidget* CompareWindow::chart() const {
     return m_charts[m_comparison.mode() == Comparison::Mode::Movement ? 0 : 1];
 }
 
 QTableWidget* CompareWindow::table() const {
-    return m_comparison.mode() == Comparison::Mode::Movement ? m_movementTable : m_groupTable;
+    if (m_comparison.mode() == Comparison::Mode::Movement)
+        return m_movementTable;
+    return m_groupTable;
+}
+
+QTableWidget* CompareWindow::weightsTable() const {
+    return m_weights;
 }
 
 int CompareWindow::selected() const {
@@ -504,12 +580,11 @@ void CompareWindow::refresh() {
 
 void CompareWindow::showMode() {
     const bool group = m_comparison.mode() == Comparison::Mode::Group;
+    m_chartStack->setCurrentWidget(chart());
     // Hidden first, so that the two are never shown at once.
-    for (QWidget* hidden : {static_cast<QWidget*>(group ? m_charts[0] : m_charts[1]),
-                            static_cast<QWidget*>(group ? m_movementTable : m_groupTable)})
-        hidden->setVisible(false);
-    chart()->setVisible(true);
+    (group ? static_cast<QWidget*>(m_movementTable) : m_groupTable)->setVisible(false);
     table()->setVisible(true);
+    m_weights->parentWidget()->setVisible(group);
 }
 
 void CompareWindow::fillList() {
@@ -550,13 +625,13 @@ void CompareWindow::fillList() {
 void CompareWindow::fillTables() {
     // Only the tables shown are filled; the other is filled when it is shown.
     const bool group = m_comparison.mode() == Comparison::Mode::Group;
-    fillTable(table(), group ? m_comparison.groupTable() : m_comparison.movementTable(),
-              ui::twips(2400));
+    static_cast<Table*>(table())->fill(group ? m_comparison.groupTable()
+                                             : m_comparison.movementTable());
     const bool weights = group && m_comparison.sameCriteria();
     m_weights->setVisible(weights);
     m_criteriaNote->setVisible(group && !weights);
     if (weights)
-        fillTable(m_weights, m_comparison.weightsTable(), ui::twips(2100));
+        m_weights->fill(m_comparison.weightsTable());
     const QString differ = group && m_comparison.count() > 0 && !weights
                                ? Comparison::criteriaDifferText()
                                : QString();
@@ -600,8 +675,8 @@ void CompareWindow::saveCsv() {
 }
 
 PlotPicture CompareWindow::picture() const {
-    const auto* view = static_cast<const ChartWidget*>(chart());
-    return PlotPicture{&m_comparison.chart(), view->size(), view->image(), windowTitle()};
+    const ChartWidget* view = chart();
+    return PlotPicture{&m_comparison.chart(), view->designSize(), view->image(), windowTitle()};
 }
 
 void CompareWindow::exportChart() {
@@ -621,24 +696,36 @@ void CompareWindow::exportChart() {
 
 void CompareWindow::takePalette() {
     // The analyses' colours are the plot's: on a dark desktop the chart
-    // keeps a light background of its own (chartColours). The axis texts
-    // keep the font they were first given.
+    // keeps a light background of its own (chartColours). Its texts are as
+    // large as the window's at the scale the chart is shown.
     const ChartColours colours =
         chartColours(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
-    m_comparison.setChartStyle(colours.background, colours.text, PlotDrawing::pixelFont(font()));
+    m_comparison.setChartStyle(colours.background, colours.text,
+                               chart()->sceneFont(PlotDrawing::pixelFont(font())));
     for (ChartWidget* view : m_charts) {
         view->backgroundChanged();
         view->update();
     }
 }
 
+void CompareWindow::chartScaled(ChartWidget* view) {
+    // The chart shown sets the size of the texts; the other follows when
+    // it is shown.
+    if (view != chart())
+        return;
+    m_comparison.setChartStyle(m_comparison.chart().background(), m_comparison.chart().textColour(),
+                               view->sceneFont(PlotDrawing::pixelFont(font())));
+    view->update();
+}
+
 void CompareWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange && m_charts[1]) {
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) &&
+        m_charts[1]) {
         takePalette();
         if (m_list)
             fillList();
     }
-    ui::FixedDialog::changeEvent(event);
+    ui::ResizableDialog::changeEvent(event);
 }
 
 } // namespace qdv

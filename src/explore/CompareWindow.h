@@ -5,7 +5,7 @@
 #include "explore/Comparison.h"
 #include "output/PlotExport.h"
 #include "output/TableCommands.h"
-#include "ui/FixedDialog.h"
+#include "ui/ResizableDialog.h"
 
 #include <QColor>
 #include <QIcon>
@@ -21,17 +21,20 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QTableWidget;
 
 // "Compare analyses": a modeless window beside the main window that sets
-// several analyses side by side (Comparison). On the left the chart with
-// its legend, on the right the list of the analyses in the order the
-// planner gives them ("&Add...", "Add Curre&nt", "&Remove", "Move &Up",
-// "Move &Down") and the choice of "&Movement" or "&Group"; under both the
-// table of the mode, in "Group" with the criteria weights per planner
-// beside it. "&Copy" (and Ctrl+C) and "&Save as CSV..." take the tables,
-// "&Export..." writes the chart as "&Export Plot..." writes the plot, or the
-// report of what the window shows (comparisonReport) as PDF or ODT.
+// several analyses side by side (Comparison). Laid out to be resized and
+// maximised: at the top the chart with its legend, growing with the window,
+// and beside it the list of the analyses in the order the planner gives
+// them ("&Add...", "Add Curre&nt", "&Remove", "Move &Up", "Move &Down")
+// with the choice of "&Movement" or "&Group"; under both the table of the
+// mode, in "Group" with the criteria weights per planner beside it;
+// splitters between chart, list and tables. "&Copy" (and Ctrl+C) and
+// "&Save as CSV..." take the tables, "&Export..." writes the chart as
+// "&Export Plot..." writes the plot, or the report of what the window shows
+// (comparisonReport) as PDF or ODT.
 //
 // Files are read by Load Data's reader, each all or nothing, into records
 // of the window's own; a file that cannot be read is refused with Load
@@ -45,7 +48,7 @@ namespace qdv {
 class ChartWidget;
 class OutputCommands;
 
-class CompareWindow : public ui::FixedDialog {
+class CompareWindow : public ui::ResizableDialog {
     Q_OBJECT
 public:
     CompareWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
@@ -85,10 +88,10 @@ public:
     QListWidget* list() const { return m_list; }
     // The table and the chart of the mode shown.
     QTableWidget* table() const;
-    QTableWidget* weightsTable() const { return m_weights; }
+    QTableWidget* weightsTable() const;
     QLabel* criteriaNote() const { return m_criteriaNote; }
     QLabel* note() const { return m_note; }
-    QWidget* chart() const;
+    ChartWidget* chart() const;
     QRadioButton* movementOption() const { return m_movement; }
     QRadioButton* groupOption() const { return m_group; }
     TableCommands& tableCommands() { return m_tableCommands; }
@@ -102,9 +105,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void createSide();
-    void createTables();
-    void createButtons();
+    class Table;
+    QWidget* createSide();
+    QWidget* createTables();
+    void createButtons(QLayout* layout);
+    void chartScaled(ChartWidget* view);
     // Everything shown, after any change.
     void refresh();
     void fillList();
@@ -126,6 +131,7 @@ private:
     std::map<std::pair<QRgb, QRgb>, QIcon> m_swatches;
 
     std::array<ChartWidget*, 2> m_charts{}; // Movement, Group
+    QStackedWidget* m_chartStack = nullptr;
     QListWidget* m_list = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_addCurrent = nullptr;
@@ -135,9 +141,9 @@ private:
     QRadioButton* m_movement = nullptr;
     QRadioButton* m_group = nullptr;
     QLabel* m_note = nullptr;
-    QTableWidget* m_movementTable = nullptr;
-    QTableWidget* m_groupTable = nullptr;
-    QTableWidget* m_weights = nullptr;
+    Table* m_movementTable = nullptr;
+    Table* m_groupTable = nullptr;
+    Table* m_weights = nullptr;
     QLabel* m_criteriaNote = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_csv = nullptr;

@@ -170,7 +170,8 @@ public:
         return mode == Mode::Movement ? m_chart.movement() : m_chart.group();
     }
     // The charts' colours and the font of their texts
-    // (PlotDrawing::pixelFont). Nothing is drawn before the first call.
+    // (PlotDrawing::pixelFont); a new font places the texts afresh. Nothing
+    // is drawn before the first call.
     void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
     // Whether the bubbles of the mode have a size: some importance value
     // (in "Group" some mean) is above 0; without, the places are drawn as

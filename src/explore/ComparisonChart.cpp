@@ -123,16 +123,19 @@ void ComparisonChart::setStyle(const QColor& background, const QColor& text, con
     // Read once: a flag read in every pass across calls that take a scene by
     // reference leads g++ 12 at -O3 to split the loop and warn of a write
     // past the scenes (-Wstringop-overflow).
-    const bool first = !m_styled;
+    const bool placeCaptions = !m_styled || font != m_font;
     for (PlotScene& chart : m_scenes) {
         chart.setBackground(background);
         chart.setTextColour(text);
-        if (first)
+        if (placeCaptions) {
+            chart.clearLabels();
             addChartAxisLabels(chart, font);
+        }
     }
-    if (first) {
+    if (placeCaptions) {
         m_font = font;
         m_styled = true;
+        m_shownNames.clear();
     }
 }
 

@@ -34,8 +34,9 @@ class ComparisonChart {
 public:
     const PlotScene& movement() const { return m_scenes[0]; }
     const PlotScene& group() const { return m_scenes[1]; }
-    // The colours and the font of the texts (PlotDrawing::pixelFont), which
-    // the first call sets for good. Nothing is drawn before it.
+    // The colours and the font of the texts (PlotDrawing::pixelFont); a new
+    // font places the axis texts afresh. Nothing is drawn before the first
+    // call.
     void setStyle(const QColor& background, const QColor& text, const QFont& font);
     bool styled() const { return m_styled; }
     void draw(const Comparison& comparison);

@@ -55,6 +55,8 @@ public:
 
     // A label at its design place; its text now is its design text.
     void addLabel(PlotLabel label);
+    // Every label goes, for a chart that sets its texts afresh in another font.
+    void clearLabels() { m_labels.clear(); }
     // False when there is no label of that name.
     bool setLabelText(const QString& name, const QString& text);
     const PlotLabel* label(const QString& name) const;

@@ -7,6 +7,7 @@
 // overlay count that it never touches.
 
 #include "explore/CompareWindow.h"
+#include "ChartScale.h"
 #include "SameDrawing.h"
 #include "app/QDV.h"
 #include "files/DataFile.h"
@@ -141,6 +142,9 @@ protected:
         EXPECT_TRUE(c);
         if (c) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
+            // The charts at their design scale, where the checks of their
+            // pixels are worked out.
+            EXPECT_TRUE(test::showAtDesignScale(*c, *c->chart()));
             c->setFilesChooser([this](const QString& folder) {
                 askedIn << folder;
                 return chosen;

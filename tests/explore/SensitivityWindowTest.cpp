@@ -6,6 +6,7 @@
 // surface and overlay count that it never touches.
 
 #include "explore/SensitivityWindow.h"
+#include "ChartScale.h"
 #include "SameDrawing.h"
 #include "app/QDV.h"
 #include "files/DataFile.h"
@@ -158,6 +159,9 @@ protected:
         EXPECT_TRUE(s);
         if (s) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+            // The chart at its design scale, where the checks of its pixels
+            // are worked out.
+            EXPECT_TRUE(test::showAtDesignScale(*s, *s->chart()));
         }
         return s;
     }
