@@ -3,11 +3,23 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <QSplitter>
 
 #include <algorithm>
 #include <cmath>
 
 namespace qdv {
+
+void shareChartRoom(QSplitter* beside, QSplitter* above, const QSize& size) {
+    const QWidget* side = beside->widget(1);
+    const int width = std::clamp(side->sizeHint().width(), side->minimumSizeHint().width(),
+                                 std::max(side->minimumSizeHint().width(), size.width() / 2));
+    beside->setSizes({std::max(1, size.width() - width), width});
+    const QWidget* under = above->widget(1);
+    const int height = std::clamp(under->sizeHint().height(), under->minimumSizeHint().height(),
+                                  std::max(under->minimumSizeHint().height(), size.height() / 3));
+    above->setSizes({std::max(1, size.height() - height), height});
+}
 
 ChartWidget::ChartWidget(const PlotScene& scene, QSize designSize, QWidget* parent)
     : QWidget(parent), m_scene(scene), m_design(designSize), m_shown(QPoint(0, 0), designSize),

@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QWidget>
 
+class QSplitter;
+
 // An explore window's chart on the screen: the retained image of its
 // scene's drawing, with the scene's labels painted over it, as large as the
 // widget's room allows at the scene's own aspect ratio, centred in it. A
@@ -19,6 +21,13 @@
 // window's own at any scale (sceneFont).
 
 namespace qdv {
+
+// The room of a chart window of `size` shared as the chart windows share
+// it: the part beside the chart (the second of `beside`) as wide as it
+// asks, up to half the width, the part under both (the second of `above`)
+// as high as it asks, up to a third of the height; the chart takes the
+// rest, and whatever the window gains or loses later.
+void shareChartRoom(QSplitter* beside, QSplitter* above, const QSize& size);
 
 class ChartWidget : public QWidget {
     Q_OBJECT

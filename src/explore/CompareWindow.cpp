@@ -223,7 +223,7 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
     }
     takePalette();
 
-    auto* top = new QSplitter(Qt::Horizontal, this);
+    auto* top = m_top = new QSplitter(Qt::Horizontal, this);
     top->setObjectName(QStringLiteral("ChartAndList"));
     top->setChildrenCollapsible(false);
     top->addWidget(m_chartStack);
@@ -231,7 +231,7 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 0);
 
-    auto* whole = new QSplitter(Qt::Vertical, this);
+    auto* whole = m_whole = new QSplitter(Qt::Vertical, this);
     whole->setObjectName(QStringLiteral("ChartAndTables"));
     whole->setChildrenCollapsible(false);
     whole->addWidget(top);
@@ -706,6 +706,10 @@ void CompareWindow::takePalette() {
         view->backgroundChanged();
         view->update();
     }
+}
+
+void CompareWindow::shareRoom(const QSize& size) {
+    shareChartRoom(m_top, m_whole, size);
 }
 
 void CompareWindow::chartScaled(ChartWidget* view) {

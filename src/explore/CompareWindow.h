@@ -21,6 +21,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QStackedWidget;
 class QTableWidget;
 
@@ -103,6 +104,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void shareRoom(const QSize& size) override;
 
 private:
     class Table;
@@ -132,6 +134,8 @@ private:
 
     std::array<ChartWidget*, 2> m_charts{}; // Movement, Group
     QStackedWidget* m_chartStack = nullptr;
+    QSplitter* m_top = nullptr;   // chart | list
+    QSplitter* m_whole = nullptr; // chart and list | tables
     QListWidget* m_list = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_addCurrent = nullptr;

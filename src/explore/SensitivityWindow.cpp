@@ -145,14 +145,14 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     m_critical->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     listLayout->addWidget(m_critical);
 
-    auto* top = new QSplitter(Qt::Horizontal, this);
+    auto* top = m_top = new QSplitter(Qt::Horizontal, this);
     top->setObjectName(QStringLiteral("ChartAndSliders"));
     top->setChildrenCollapsible(false);
     top->addWidget(m_chartView);
     top->addWidget(side);
     top->setStretchFactor(0, 1);
     top->setStretchFactor(1, 0);
-    auto* whole = new QSplitter(Qt::Vertical, this);
+    auto* whole = m_whole = new QSplitter(Qt::Vertical, this);
     whole->setObjectName(QStringLiteral("ChartAndList"));
     whole->setChildrenCollapsible(false);
     whole->addWidget(top);
@@ -512,6 +512,10 @@ void SensitivityWindow::takePalette() {
     m_changedColour = readableOn(paletteColour(12), palette().color(QPalette::Base));
     if (m_list)
         fillList();
+}
+
+void SensitivityWindow::shareRoom(const QSize& size) {
+    shareChartRoom(m_top, m_whole, size);
 }
 
 void SensitivityWindow::chartScaled() {

@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -73,6 +74,7 @@ public:
     PlotPicture picture() const;
 
 protected:
+    void shareRoom(const QSize& size) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -101,6 +103,8 @@ private:
     WeightSensitivity m_whatIf;
     OutputCommands& m_output;
     ChartWidget* m_chartView = nullptr;
+    QSplitter* m_top = nullptr;   // chart | sliders
+    QSplitter* m_whole = nullptr; // chart and sliders | list
     std::array<std::array<Row, MaxCriteria>, 2> m_rows{};
     std::array<QLabel*, 2> m_headings{};
     QRadioButton* m_noSweep = nullptr;

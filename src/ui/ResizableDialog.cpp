@@ -36,7 +36,9 @@ void ResizableDialog::setVisible(bool visible) {
     if (visible && !isVisible()) {
         if (!m_sized) {
             m_sized = true;
-            resize(openingSize(this));
+            const QSize size = openingSize(this);
+            resize(size);
+            shareRoom(size);
         }
         // Placed before it is shown, so that the window manager puts the
         // frame where it belongs.

@@ -42,6 +42,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Called once, when the window has its opening size: a window shares
+    // that room among its parts (its splitters) here.
+    virtual void shareRoom(const QSize& size) { Q_UNUSED(size); }
 
 private:
     QPointer<QAbstractButton> m_close;

@@ -20,6 +20,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -438,6 +439,52 @@ TEST_F(CompareWindowTest, AddCurrentTakesACopyOfTheRecordAsItStands) {
               (QStringList{"North", "1.00", "0.75", "1.00", "0.75", "none"}));
     EXPECT_EQ(shown(c->table()).at(3),
               (QStringList{"Changed", "0.10", "0.75", "0.10", "0.75", "none"}));
+}
+
+// A name is never cut where its column can be widened: each column is as
+// wide as its heading and its longest cell. Where a name is cut all the
+// same (one wider than two thirds of the table), its cell holds it whole in
+// its tip and a screen reader reads it whole; widened by the user, the
+// column shows it and the tip goes.
+TEST_F(CompareWindowTest, NamesAreWholeWhereTheColumnCanBeWidenedAndInTheTipWhereCut) {
+    loadExample();
+    const QString injection = QStringLiteral("Injection Moulding Machines");
+    const QString spare = QStringLiteral("Spare Parts, Field Service, Retrofits and Training "
+                                         "for Injection Moulding Machines and Industrial Robots "
+                                         "in Central and Eastern Europe");
+    portfolio.SbuLabels(1) = injection;
+    portfolio.SbuLabels(2) = spare;
+    window.show();
+    CompareWindow* c = open();
+    ASSERT_TRUE(c);
+    test::click(*c, "AddCurrent");
+    for (Comparison::Mode mode : {Comparison::Mode::Movement, Comparison::Mode::Group}) {
+        SCOPED_TRACE(mode == Comparison::Mode::Group ? "group" : "movement");
+        c->setMode(mode);
+        // The table of the mode is laid out as it is shown.
+        QCoreApplication::processEvents();
+        QTableWidget* t = c->table();
+        ASSERT_EQ(t->item(0, 0)->text(), injection);
+        ASSERT_EQ(t->item(1, 0)->text(), spare);
+        const QFontMetrics metrics(t->font());
+        EXPECT_GT(t->columnWidth(0), metrics.horizontalAdvance(injection));
+        EXPECT_TRUE(t->item(0, 0)->toolTip().isEmpty());
+        EXPECT_LT(t->columnWidth(0), metrics.horizontalAdvance(spare));
+        EXPECT_EQ(t->item(1, 0)->toolTip(), spare);
+        // Every other column whole: its heading and its cells.
+        for (int col = 1; col < t->columnCount(); ++col) {
+            EXPECT_GE(t->columnWidth(col), t->horizontalHeader()->sectionSizeHint(col)) << col;
+            for (int row = 0; row < t->rowCount(); ++row)
+                EXPECT_TRUE(t->item(row, col)->toolTip().isEmpty()) << row << ", " << col;
+        }
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(t);
+        ASSERT_TRUE(table && table->tableInterface());
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(QAccessible::Name), spare);
+        t->horizontalHeader()->resizeSection(0, metrics.horizontalAdvance(spare) + 20);
+        EXPECT_TRUE(t->item(1, 0)->toolTip().isEmpty());
+    }
 }
 
 TEST_F(CompareWindowTest, TheOrderIsThePlannersByKeyboard) {

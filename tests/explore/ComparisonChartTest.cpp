@@ -253,5 +253,69 @@ TEST(ComparisonChart, EachLabelByItsOwnBubbleOnItsSideOfTheCross) {
     }
 }
 
+// Every bubble whole inside the chart and no label on an axis text, in both
+// modes, at the size of the texts of a window shown at its design scale (11
+// pixels) and of one shown at 0.45 (24 pixels in the chart, shown at 11).
+// North stands at the top (CP .75, MA 1) with the largest importance:
+// radius sqrt(1 / 3.1416) x 4980 / 4 = 702 twips, within the margin of
+// 720 above the W x H. South stands at the right end of the cross (1, .625),
+// beside "1.00" and "CP"; four more SBUs stand in the corners.
+TEST(ComparisonChart, EveryBubbleIsWholeAndNoLabelStandsOnAnAxisText) {
+    const struct {
+        const char* name;
+        double ma, cp, importance;
+    } units[] = {
+        {"North", 1, .75, 100},   {"South", .625, 1, 50},     {"Top left", 1, 0, 100},
+        {"Top right", 1, 1, 100}, {"Bottom left", 0, 0, 100}, {"Bottom right", 0, 1, 100},
+    };
+    Comparison c;
+    for (const char* file : {"last_year.qdv", "this_year.qdv"}) {
+        ComparedAnalysis a;
+        a.company = QStringLiteral("Example Ltd");
+        a.source = QLatin1String(file);
+        // Last year a little lower and to the left, within the W x H.
+        const double d = a.source.startsWith(QLatin1String("last")) ? .05 : 0;
+        for (const auto& u : units)
+            a.units.push_back({QLatin1String(u.name), std::max(0.0, u.ma - d),
+                               std::max(0.0, u.cp - d), u.importance});
+        a.groups[0].labels = {QStringLiteral("Growth")};
+        a.groups[0].weights = {1.0};
+        a.groups[1].labels = {QStringLiteral("Share")};
+        a.groups[1].weights = {1.0};
+        ASSERT_TRUE(c.add(a));
+    }
+    const QRectF chart(0, 0, ExploreChart::ChartWidth, ExploreChart::ChartHeight);
+    for (int pixels : {11, 24}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        c.setChartStyle(Qt::white, Qt::black, font);
+        const QFontMetricsF metrics(font);
+        for (Comparison::Mode mode : BothModes) {
+            SCOPED_TRACE(testing::Message()
+                         << pixels << " pixels, "
+                         << (mode == Comparison::Mode::Group ? "group" : "movement"));
+            const PlotScene& scene = c.chart(mode);
+            ASSERT_EQ(scene.labels().size(), 6u);
+            for (const PlotOp& op : scene.drawing().ops()) {
+                if (op.x1 >= chart.right())
+                    continue; // the legend beside the plot
+                if (op.kind == PlotOp::Kind::Circle) {
+                    const QRectF bubble(op.x1 - op.x2, op.y1 - op.x2, 2 * op.x2, 2 * op.x2);
+                    EXPECT_TRUE(chart.contains(bubble)) << op.x1 << ", " << op.y1 << " r " << op.x2;
+                }
+                if (op.kind != PlotOp::Kind::Text)
+                    continue;
+                const QRectF label(QPointF(op.x1, op.y1) / TwipsPerPixel,
+                                   QSizeF(metrics.horizontalAdvance(op.text), metrics.height()));
+                for (const PlotLabel& caption : scene.labels()) {
+                    const QRectF both = label.intersected(PlotScene::labelRect(caption));
+                    EXPECT_FALSE(both.width() > 0.5 && both.height() > 0.5)
+                        << op.text.toStdString() << " on " << caption.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace qdv

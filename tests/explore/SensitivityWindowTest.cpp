@@ -651,6 +651,18 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
     EXPECT_EQ(item->toolTip(5), QStringLiteral("0.08 (Growth of the market over the next five "
                                                "years down)"));
     EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), s->list()->viewport()->width());
+    // So is a unit's name too long for the room the other columns leave;
+    // a short one needs no tip.
+    const QString longName = QStringLiteral("Spare Parts, Field Service, Retrofits and Training "
+                                            "in Central and Eastern Europe");
+    portfolio.SbuLabels(2) = longName;
+    s->followRecord();
+    item = s->list()->topLevelItem(1);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->text(0), longName);
+    EXPECT_LT(header->sectionSize(0), s->list()->fontMetrics().horizontalAdvance(longName));
+    EXPECT_EQ(item->toolTip(0), longName);
+    EXPECT_TRUE(s->list()->topLevelItem(0)->toolTip(0).isEmpty());
 }
 
 } // namespace
