@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
@@ -26,6 +27,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -53,6 +55,32 @@ QIcon swatch(const QColor& colour, const QColor& outline) {
     painter.drawRect(0, 0, 11, 11);
     return QIcon(pixmap);
 }
+
+// The name of an analysis in its list item, which F2 or a double click edits.
+constexpr int NameRole = Qt::UserRole + 2;
+
+// Edits an analysis's name in place: the editor starts from the name alone,
+// and what is typed goes to the window, which names the analysis or says
+// why not.
+class NameEditing : public QStyledItemDelegate {
+public:
+    using Rename = std::function<void(int row, const QString& name)>;
+    NameEditing(Rename rename, QObject* parent)
+        : QStyledItemDelegate(parent), m_rename(std::move(rename)) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(index.data(NameRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            m_rename(index.row(), line->text());
+    }
+
+private:
+    Rename m_rename;
+};
 
 // The hint beside a mode's option, in the window's font a little smaller.
 QLabel* hint(QWidget* parent, const char* name, const char* text) {
@@ -269,9 +297,14 @@ QWidget* CompareWindow::createSide() {
     m_list = new QListWidget(side);
     m_list->setObjectName(QStringLiteral("Analyses"));
     m_list->setAccessibleName(QStringLiteral("Analyses compared"));
+    m_list->setAccessibleDescription(
+        QStringLiteral("Each analysis by its name and company; F2 or a double click renames it"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
     m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    m_list->setItemDelegate(
+        new NameEditing([this](int row, const QString& name) { rename(row, name); }, m_list));
     layout->addWidget(m_list, 1);
 
     const struct {
@@ -441,6 +474,7 @@ void CompareWindow::chooseFiles() {
 }
 
 void CompareWindow::addFiles(const QStringList& paths) {
+    m_said.clear();
     // Each file chosen is added or named with the reason it is not.
     const QString& crlf = m_record.CrLf;
     const auto sameFile = [](const QString& a, const QString& b) {
@@ -503,6 +537,7 @@ void CompareWindow::addFiles(const QStringList& paths) {
 }
 
 void CompareWindow::addCurrent() {
+    m_said.clear();
     if (m_record.SbuCount == 0) {
         ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
                        QStringLiteral("Error"));
@@ -522,7 +557,7 @@ void CompareWindow::recordRevised(const Portfolio& before) {
     const ComparedAnalysis was = comparedAnalysis(before, source);
     bool revised = false;
     for (int i = 0; i < m_comparison.count(); ++i) {
-        if (m_comparison.analysis(i) == was) {
+        if (sameFigures(m_comparison.analysis(i), was)) {
             m_comparison.replace(i, comparedAnalysis(m_record, source));
             revised = true;
         }
@@ -531,7 +566,29 @@ void CompareWindow::recordRevised(const Portfolio& before) {
         refresh();
 }
 
+void CompareWindow::rename(int i, const QString& name) {
+    const QString was =
+        i >= 0 && i < m_comparison.count() ? m_comparison.analysis(i).name : QString();
+    switch (m_comparison.rename(i, name)) {
+    case Comparison::Renamed::Yes:
+        m_said.clear();
+        refresh();
+        break;
+    case Comparison::Renamed::Unchanged:
+        break;
+    case Comparison::Renamed::Taken:
+        // Two analyses of one name could not be told apart in the legend
+        // and the tables.
+        ui::beep();
+        m_said = QStringLiteral("\"%1\" already names another analysis; this one stays \"%2\".")
+                     .arg(ui::forDisplay(name.trimmed()), ui::forDisplay(was));
+        showNote();
+        break;
+    }
+}
+
 void CompareWindow::removeSelected() {
+    m_said.clear();
     const int i = selected();
     if (i < 0) {
         ui::beep();
@@ -543,6 +600,7 @@ void CompareWindow::removeSelected() {
 }
 
 void CompareWindow::moveSelected(int by) {
+    m_said.clear();
     const int i = selected();
     const int to = i + by;
     if (i < 0 || to < 0 || to >= m_comparison.count()) {
@@ -597,12 +655,17 @@ void CompareWindow::fillList() {
     for (int i = 0; i < m_comparison.count(); ++i) {
         const ComparedAnalysis& a = m_comparison.analysis(i);
         QListWidgetItem* item = m_list->item(i);
-        const QString text = shownCell(a.name());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        const QString text = shownCell(a.listText());
         if (item->text() != text)
             item->setText(text);
-        const QString tip = a.path.isEmpty()
-                                ? QStringLiteral("The analysis in the program when it was added")
-                                : QDir::toNativeSeparators(a.path);
+        if (item->data(NameRole).toString() != a.name)
+            item->setData(NameRole, a.name);
+        // The whole of it where the list cuts it, and where it comes from.
+        const QString tip =
+            text + QLatin1Char('\n') +
+            (a.path.isEmpty() ? QStringLiteral("The analysis in the program when it was added")
+                              : QDir::toNativeSeparators(a.path));
         if (item->toolTip() != tip)
             item->setToolTip(tip);
         // An icon is made only where the colour changed: the list keeps its
@@ -641,6 +704,8 @@ void CompareWindow::fillTables() {
 
 void CompareWindow::showNote() {
     QStringList lines;
+    if (!m_said.isEmpty())
+        lines << m_said;
     if (m_comparison.count() == 0) {
         lines << QStringLiteral("Add analyses to compare: Add... reads data files, Add Current "
                                 "takes the analysis in the program.");

@@ -69,6 +69,9 @@ public:
     // OK): the copies added of it as it was, `before`, show it as it is now.
     // Copies of earlier states stay as they were taken.
     void recordRevised(const Portfolio& before);
+    // Names analysis i so, as F2 or a double click in the list does; a name
+    // another analysis has is refused with a beep, and the note says so.
+    void rename(int i, const QString& name);
     void removeSelected();
     // -1 up, +1 down.
     void moveSelected(int by);
@@ -129,6 +132,7 @@ private:
     TableCommands m_tableCommands;
     FilesChooser m_chooseFiles;
     QString m_folder; // where the last file added lies
+    QString m_said;   // the note's first line, until the planner moves on
     // The list's swatches by colour and outline, made once each.
     std::map<std::pair<QRgb, QRgb>, QIcon> m_swatches;
 

@@ -6,6 +6,7 @@
 #include "weighting/Consistency.h"
 #include "weighting/PowerIteration.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -59,9 +60,20 @@ double spread(const std::vector<double>& v, double mean) {
 
 } // namespace
 
-QString ComparedAnalysis::name() const {
+QString ComparedAnalysis::listText() const {
     const QString who = company.trimmed().isEmpty() ? QStringLiteral("(no name)") : company;
-    return who + QStringLiteral(" (") + source + QLatin1Char(')');
+    return name + QStringLiteral(" \u2013 ") + who;
+}
+
+QString ComparedAnalysis::defaultName(const QString& source) {
+    const QString base = QFileInfo(source).completeBaseName();
+    return base.trimmed().isEmpty() ? source : base;
+}
+
+bool sameFigures(const ComparedAnalysis& a, const ComparedAnalysis& b) {
+    ComparedAnalysis named = b;
+    named.name = a.name;
+    return a == named;
 }
 
 std::optional<double> pairwiseConsistencyRatio(const Portfolio& p, Group g) {
@@ -97,6 +109,7 @@ std::optional<double> pairwiseConsistencyRatio(const Portfolio& p, Group g) {
 
 ComparedAnalysis comparedAnalysis(const Portfolio& p, const QString& source, const QString& path) {
     ComparedAnalysis a;
+    a.name = ComparedAnalysis::defaultName(source);
     a.company = p.CompanyDest;
     a.source = source;
     a.path = path;
@@ -123,6 +136,14 @@ Comparison::Comparison() {
 bool Comparison::add(ComparedAnalysis analysis) {
     if (count() >= MaxAnalyses)
         return false;
+    QString name = analysis.name.trimmed();
+    if (name.isEmpty())
+        name = ComparedAnalysis::defaultName(analysis.source).trimmed();
+    if (name.isEmpty())
+        name = analysis.company.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("analysis");
+    analysis.name = freeName(name, -1);
     m_analyses.push_back(std::move(analysis));
     recompute();
     return true;
@@ -131,8 +152,40 @@ bool Comparison::add(ComparedAnalysis analysis) {
 void Comparison::replace(int i, ComparedAnalysis analysis) {
     if (i < 0 || i >= count())
         return;
+    analysis.name = m_analyses[std::size_t(i)].name;
     m_analyses[std::size_t(i)] = std::move(analysis);
     recompute();
+}
+
+QString Comparison::freeName(const QString& name, int except) const {
+    const auto taken = [&](const QString& candidate) {
+        const QString key = matchKey(candidate);
+        for (int a = 0; a < count(); ++a)
+            if (a != except && matchKey(m_analyses[std::size_t(a)].name) == key)
+                return true;
+        return false;
+    };
+    QString candidate = name;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = name + QStringLiteral(" (%1)").arg(n);
+    return candidate;
+}
+
+Comparison::Renamed Comparison::rename(int i, const QString& name) {
+    if (i < 0 || i >= count())
+        return Renamed::Unchanged;
+    ComparedAnalysis& a = m_analyses[std::size_t(i)];
+    QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        wanted = freeName(ComparedAnalysis::defaultName(a.source), i);
+    else if (freeName(wanted, i) != wanted)
+        return Renamed::Taken;
+    if (wanted == a.name)
+        return Renamed::Unchanged;
+    a.name = wanted;
+    // Only the legend and the weights table name the analyses.
+    drawChart();
+    return Renamed::Yes;
 }
 
 void Comparison::remove(int i) {
@@ -363,7 +416,7 @@ TextTable Comparison::weightsTable() const {
     }
     for (int a = 0; a < count(); ++a) {
         const ComparedAnalysis& analysis = m_analyses[std::size_t(a)];
-        QStringList row{analysis.name()};
+        QStringList row{analysis.name};
         for (Group g : {Group::MA, Group::CP}) {
             const ComparedAnalysis::Criteria& c = analysis.groups[at(g)];
             for (const std::vector<int>& in : m_criterionIn[at(g)])

@@ -53,6 +53,10 @@ struct ComparedAnalysis {
         friend bool operator==(const Criteria&, const Criteria&) = default;
     };
 
+    // The name the window gives it, by default its file's base name
+    // ("planner_a") or "current analysis": the legend, the tables and the
+    // report name it so. It is the window's own, never written to a file.
+    QString name;
     QString company;
     QString source;        // the file's name, or "current analysis"
     QString path;          // the file read; empty for the record
@@ -60,11 +64,18 @@ struct ComparedAnalysis {
     std::vector<Unit> units;
     std::array<Criteria, 2> groups; // MA, CP
 
-    // What the list and the legend call it: "Example Ltd (example.qdv)".
-    QString name() const;
+    // What the list shows and the report lists: the name, then the
+    // company, "planner_a – Alpine Foods".
+    QString listText() const;
+    // The name a source gives by default: a file's name without its
+    // extension ("planner_a.qdv" gives "planner_a"), else the source itself.
+    static QString defaultName(const QString& source);
 
     friend bool operator==(const ComparedAnalysis&, const ComparedAnalysis&) = default;
 };
+
+// Whether two analyses hold the same figures, whatever their names.
+bool sameFigures(const ComparedAnalysis& a, const ComparedAnalysis& b);
 
 // The analysis a record holds: its SBUs 1..SbuCount with their stored scores
 // and importance values, and its criteria with their weights.
@@ -116,9 +127,16 @@ public:
     // Analysis i (0-based) in list order.
     const ComparedAnalysis& analysis(int i) const { return m_analyses.at(std::size_t(i)); }
     // Adds at the end; false, and nothing added, when MaxAnalyses are there.
+    // An analysis without a name gets its default name (defaultName, else
+    // its company); a name that another analysis has (as SBUs are matched:
+    // blanks and case aside) is told apart by a number, "planner_a (2)".
     bool add(ComparedAnalysis analysis);
-    // Analysis i in place of the one there.
+    // Analysis i's figures in place of those there; its name stays.
     void replace(int i, ComparedAnalysis analysis);
+    enum class Renamed { Yes, Unchanged, Taken };
+    // Names analysis i so: Taken, and the name unchanged, where another
+    // analysis has that name already; a blank name gives back its default.
+    Renamed rename(int i, const QString& name);
     void remove(int i);
     // Analysis `from` goes to place `to`; the others keep their order.
     void move(int from, int to);
@@ -142,7 +160,7 @@ public:
     // Every planner has the same criteria in each group (matched as SBUs
     // are, in any order), so that their weights can be set side by side.
     bool sameCriteria() const { return m_sameCriteria; }
-    // Per planner the weights, in the first analysis's order of criteria,
+    // Per planner, by name, the weights, in the first analysis's order of criteria,
     // and the consistency ratio of each group where it has one; the last row
     // the group weight. Only headings when the criteria differ.
     TextTable weightsTable() const;
@@ -182,6 +200,9 @@ public:
     double largestMeanImportance() const { return m_largestMeanImportance; }
 
 private:
+    // `name`, or the first of "name (2)", "name (3)", ... that no analysis
+    // other than `except` has.
+    QString freeName(const QString& name, int except) const;
     void recompute();
     void match();
     void computeGroup();

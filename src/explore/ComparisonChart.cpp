@@ -3,7 +3,6 @@
 
 #include "explore/Chart.h"
 #include "explore/Comparison.h"
-#include "output/ChartNames.h"
 #include "output/PlotPalette.h"
 #include "ui/DisplayText.h"
 
@@ -330,9 +329,8 @@ void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QCol
     if (c.count() == 0)
         return;
     // One column, or as many as the lines need, each entry a swatch and the
-    // analysis's name with its file; where that is too long the company is
-    // cut in the middle, and where even the file's name alone is too long,
-    // that is cut in the middle.
+    // analysis's name, which tells it apart from the others; a name too long
+    // for its room is cut in the middle, so that both its ends stay.
     constexpr double Margin = 120;
     constexpr double Swatch = 60;
     const QFontMetricsF metrics(m_font);
@@ -341,11 +339,6 @@ void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QCol
     const int columns = (c.count() + rows - 1) / rows;
     const double left = G::ChartWidth;
     const double columnWidth = (Comparison::LegendWidth - Margin) / columns;
-    std::vector<std::pair<QString, QString>> entries;
-    for (int a = 0; a < c.count(); ++a)
-        entries.emplace_back(ui::forDisplay(c.analysis(a).company).simplified(),
-                             ui::forDisplay(c.analysis(a).source).simplified());
-    const std::vector<LegendName> names = legendNames(entries, true);
     d.setFont(m_font);
     for (int a = 0; a < c.count(); ++a) {
         const double x = left + (a / rows) * columnWidth;
@@ -358,14 +351,13 @@ void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QCol
         d.setColour(text);
         // Measuring a text costs more than drawing it: each name as shown is
         // kept for the next drawing.
-        const LegendName& name = names[std::size_t(a)];
-        const QString key =
-            name.text() + QLatin1Char('\n') + name.file + QLatin1Char('\n') + QString::number(room);
+        const QString name = ui::forDisplay(c.analysis(a).name).simplified();
+        const QString key = name + QLatin1Char('\n') + QString::number(room);
         if (m_shownNames.size() > 4 * Comparison::MaxAnalyses)
             m_shownNames.clear();
         auto shown = m_shownNames.constFind(key);
         if (shown == m_shownNames.constEnd())
-            shown = m_shownNames.insert(key, elidedLegendName(name, metrics, room));
+            shown = m_shownNames.insert(key, metrics.elidedText(name, Qt::ElideMiddle, room));
         d.text(x + 3 * Swatch, y, shown.value());
     }
 }

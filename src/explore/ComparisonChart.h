@@ -23,8 +23,8 @@
 // bubble with its label and a cross of one standard deviation either way in
 // MA and CP. Both: the frame, the cross, the axis texts, each label beside
 // its bubble on its side of the cross (or in the margin with a leader
-// line), and the legend of the analyses beside the plot, each named with
-// its file. It only draws; the comparison computes.
+// line), and the legend of the analyses beside the plot, each by its name.
+// It only draws; the comparison computes.
 
 namespace qdv {
 
@@ -51,8 +51,7 @@ private:
     std::array<PlotScene, 2> m_scenes; // Movement, Group
     QFont m_font;
     bool m_styled = false;
-    // The legend's names as shown, by name, file and room; the font is set
-    // once.
+    // The legend's names as shown, by name and room, for the font set.
     QHash<QString, QString> m_shownNames;
 };
 

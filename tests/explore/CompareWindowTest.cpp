@@ -17,6 +17,7 @@
 #include "output/PlotPalette.h"
 #include "output/PlotSurfaceWidget.h"
 #include "support/ModalDriver.h"
+#include "support/ReportReading.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Windows.h"
 
@@ -29,6 +30,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPointer>
@@ -105,9 +107,9 @@ const QList<QStringList> GroupShown = {
 };
 const QList<QStringList> WeightsShown = {
     {"Planner", "MA Growth", "MA Size", "MA Margin", "MA CR", "CP Share", "CP Quality", "CP CR"},
-    {"Alpine Foods (planner_a.qdv)", "0.64", "0.26", "0.10", "0.03", "0.50", "0.50", "0.00"},
-    {"Alpine Foods (planner_b.qdv)", "0.50", "0.30", "0.20", "", "0.80", "0.20", ""},
-    {"Alpine Foods (planner_c.qdv)", "0.57", "0.29", "0.14", "0.00", "0.50", "0.50", ""},
+    {"planner_a", "0.64", "0.26", "0.10", "0.03", "0.50", "0.50", "0.00"},
+    {"planner_b", "0.50", "0.30", "0.20", "", "0.80", "0.20", ""},
+    {"planner_c", "0.57", "0.29", "0.14", "0.00", "0.50", "0.50", ""},
     {"Group weight", "0.57", "0.28", "0.15", "", "0.61", "0.39", ""},
 };
 
@@ -207,9 +209,11 @@ TEST_F(CompareWindowTest, ThreePlannersAsMovementAndAsAGroup) {
     add(*c, {planner('a'), planner('b'), planner('c')});
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(listTexts(c->list()),
-              (QStringList{"Alpine Foods (planner_a.qdv)", "Alpine Foods (planner_b.qdv)",
-                           "Alpine Foods (planner_c.qdv)"}));
-    EXPECT_EQ(c->list()->item(1)->toolTip(), QDir::toNativeSeparators(planner('b')));
+              (QStringList{"planner_a \u2013 Alpine Foods", "planner_b \u2013 Alpine Foods",
+                           "planner_c \u2013 Alpine Foods"}));
+    // Its tip holds the whole line and where it comes from.
+    EXPECT_EQ(c->list()->item(1)->toolTip(), QStringLiteral("planner_b \u2013 Alpine Foods\n") +
+                                                 QDir::toNativeSeparators(planner('b')));
     EXPECT_EQ(c->selected(), 2);
     // The next Add starts where these lie.
     add(*c, {});
@@ -285,7 +289,7 @@ TEST_F(CompareWindowTest, ADamagedFileIsRefusedWithLoadDatasErrorAndTheOthersSta
     ASSERT_TRUE(c);
     add(*c, {planner('a'), cutOff, planner('b'), missing});
     EXPECT_EQ(listTexts(c->list()),
-              (QStringList{"Alpine Foods (planner_a.qdv)", "Alpine Foods (planner_b.qdv)"}));
+              (QStringList{"planner_a \u2013 Alpine Foods", "planner_b \u2013 Alpine Foods"}));
     ASSERT_EQ(dialogs.messages().size(), 1);
     const test::ShownMessage& m = dialogs.messages()[0];
     EXPECT_EQ(m.style, 16);
@@ -318,7 +322,7 @@ TEST_F(CompareWindowTest, EveryFileChosenIsAddedOrNamedWithWhyNot) {
     ASSERT_TRUE(c);
     add(*c, {planner('a'), pipe, planner('b'), loop, planner('a'), linked});
     EXPECT_EQ(listTexts(c->list()),
-              (QStringList{"Alpine Foods (planner_a.qdv)", "Alpine Foods (planner_b.qdv)"}));
+              (QStringList{"planner_a \u2013 Alpine Foods", "planner_b \u2013 Alpine Foods"}));
     ASSERT_EQ(dialogs.messages().size(), 2);
     const test::ShownMessage& unread = dialogs.messages()[0];
     EXPECT_EQ(unread.prompt, QStringLiteral("Error reading data!\r\n") +
@@ -344,7 +348,7 @@ TEST_F(CompareWindowTest, EveryFileChosenIsAddedOrNamedWithWhyNot) {
     test::click(*c, "Remove");
     add(*c, {planner('a')});
     EXPECT_EQ(listTexts(c->list()),
-              (QStringList{"Alpine Foods (planner_b.qdv)", "Alpine Foods (planner_a.qdv)"}));
+              (QStringList{"planner_b \u2013 Alpine Foods", "planner_a \u2013 Alpine Foods"}));
     EXPECT_EQ(dialogs.messages().size(), 2);
 }
 
@@ -356,7 +360,7 @@ TEST_F(CompareWindowTest, AFileWithoutTheMarkIsReadAsLoadDataReadsItWithoutABox)
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.beeps(), 0);
     ASSERT_EQ(c->list()->count(), 2);
-    EXPECT_EQ(c->list()->item(0)->text(), QStringLiteral("Example Ltd (unmarked.qdv)"));
+    EXPECT_EQ(c->list()->item(0)->text(), QStringLiteral("unmarked \u2013 Example Ltd"));
     EXPECT_TRUE(c->comparison().analysis(0).unmarked);
     EXPECT_TRUE(c->note()->text().contains(
         QStringLiteral("1 file without the file mark, read as Load Data reads such a file.")));
@@ -376,7 +380,7 @@ TEST_F(CompareWindowTest, FiftyFilesAndTheFiftyFirstIsLeftOut) {
     ASSERT_TRUE(c);
     add(*c, files);
     EXPECT_EQ(c->list()->count(), 50);
-    EXPECT_EQ(c->list()->item(49)->text(), QStringLiteral("Alpine Foods (year50.qdv)"));
+    EXPECT_EQ(c->list()->item(49)->text(), QStringLiteral("year50 \u2013 Alpine Foods"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt,
               QStringLiteral("Up to 50 analyses can be compared.\r\n1 file was not added:\r\n") +
@@ -384,8 +388,7 @@ TEST_F(CompareWindowTest, FiftyFilesAndTheFiftyFirstIsLeftOut) {
     EXPECT_EQ(dialogs.messages()[0].style, 48);
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Compare analyses"));
     EXPECT_EQ(dialogs.beeps(), 1);
-    // The legend names all fifty, in two columns, by their files' names
-    // where the whole name is too long.
+    // The legend names all fifty by their names, in two columns.
     QStringList named;
     QList<double> columns;
     for (const PlotOp& op : c->comparison().chart().drawing().ops()) {
@@ -396,7 +399,7 @@ TEST_F(CompareWindowTest, FiftyFilesAndTheFiftyFirstIsLeftOut) {
         }
     }
     ASSERT_EQ(named.size(), 50);
-    EXPECT_EQ(named.constLast(), QStringLiteral("year50.qdv"));
+    EXPECT_EQ(named.constLast(), QStringLiteral("year50"));
     EXPECT_EQ(columns.size(), 2);
 
     // The current analysis finds no room either; removing one makes room.
@@ -409,8 +412,8 @@ TEST_F(CompareWindowTest, FiftyFilesAndTheFiftyFirstIsLeftOut) {
     test::click(*c, "Remove");
     test::click(*c, "AddCurrent");
     EXPECT_EQ(c->list()->count(), 50);
-    EXPECT_EQ(c->list()->item(49)->text(), QStringLiteral("Example Ltd (current analysis)"));
-    EXPECT_EQ(c->list()->item(0)->text(), QStringLiteral("Alpine Foods (year02.qdv)"));
+    EXPECT_EQ(c->list()->item(49)->text(), QStringLiteral("current analysis \u2013 Example Ltd"));
+    EXPECT_EQ(c->list()->item(0)->text(), QStringLiteral("year02 \u2013 Alpine Foods"));
 }
 
 TEST_F(CompareWindowTest, AddCurrentTakesACopyOfTheRecordAsItStands) {
@@ -427,7 +430,7 @@ TEST_F(CompareWindowTest, AddCurrentTakesACopyOfTheRecordAsItStands) {
     loadExample();
     test::click(*c, "AddCurrent");
     ASSERT_EQ(c->list()->count(), 1);
-    EXPECT_EQ(c->list()->item(0)->text(), QStringLiteral("Example Ltd (current analysis)"));
+    EXPECT_EQ(c->list()->item(0)->text(), QStringLiteral("current analysis \u2013 Example Ltd"));
     // North at (CP .75, MA 1), South at (1, .625), as the example holds them.
     EXPECT_EQ(shown(c->table()).at(1),
               (QStringList{"North", "1.00", "0.75", "1.00", "0.75", "none"}));
@@ -487,6 +490,116 @@ TEST_F(CompareWindowTest, NamesAreWholeWhereTheColumnCanBeWidenedAndInTheTipWher
     }
 }
 
+// Each analysis is named, by default after its file ("planner_b") or as
+// "current analysis", and renamed in place: F2 or a double click, typed,
+// Enter. A name another analysis has is refused, as a second file of the
+// same name or a second copy of the current analysis is told apart by a
+// number. The legend, the weights, Copy, the CSV file, the exported chart
+// and the report all name the analyses so; a blank name gives back the
+// file's.
+TEST_F(CompareWindowTest, AnalysesAreNamedByTheirFilesAndRenamedInPlaceForEveryOutput) {
+    loadExample();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString otherA = dir.filePath(QStringLiteral("planner_a.qdv"));
+    ASSERT_TRUE(QFile::copy(planner('a'), otherA));
+    window.show();
+    CompareWindow* c = open();
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(test::showActive(*c));
+    add(*c, {planner('a'), planner('b'), planner('c'), otherA});
+    test::click(*c, "AddCurrent");
+    test::click(*c, "AddCurrent");
+    const QString dash = QStringLiteral(" \u2013 ");
+    EXPECT_EQ(
+        listTexts(c->list()),
+        (QStringList{"planner_a" + dash + "Alpine Foods", "planner_b" + dash + "Alpine Foods",
+                     "planner_c" + dash + "Alpine Foods", "planner_a (2)" + dash + "Alpine Foods",
+                     "current analysis" + dash + "Example Ltd",
+                     "current analysis (2)" + dash + "Example Ltd"}));
+    c->select(5);
+    test::click(*c, "Remove");
+    c->select(4);
+    test::click(*c, "Remove");
+    c->select(3);
+    test::click(*c, "Remove");
+
+    // F2 on B: the editor starts from the name alone.
+    c->list()->setFocus();
+    c->select(1);
+    QTest::keyClick(c->list(), Qt::Key_F2);
+    auto* editor = c->list()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("planner_b"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Bernd"));
+    // Enter hands the name over once the editor has taken the key.
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->comparison().analysis(1).name != "planner_b"; }));
+    EXPECT_EQ(c->comparison().analysis(1).name, QStringLiteral("Bernd"));
+    EXPECT_EQ(c->list()->item(1)->text(), "Bernd" + dash + "Alpine Foods");
+    EXPECT_EQ(dialogs.beeps(), 0);
+
+    // A double click on A, and B's new name in another case: refused.
+    const QRect a = c->list()->visualItemRect(c->list()->item(0));
+    QTest::mouseClick(c->list()->viewport(), Qt::LeftButton, {}, a.center());
+    QTest::mouseDClick(c->list()->viewport(), Qt::LeftButton, {}, a.center());
+    editor = c->list()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor && editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("planner_a"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("bernd "));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.beeps() > 0; }));
+    EXPECT_EQ(c->comparison().analysis(0).name, QStringLiteral("planner_a"));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_TRUE(c->note()->text().startsWith(
+        QStringLiteral("\"bernd\" already names another analysis; this one stays "
+                       "\"planner_a\".")))
+        << c->note()->text().toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "no box in the middle of a meeting";
+
+    // Every output names B "Bernd".
+    c->groupOption()->click();
+    EXPECT_EQ(shown(c->weightsTable()).at(2).at(0), QStringLiteral("Bernd"));
+    QGuiApplication::clipboard()->clear();
+    test::click(*c, "Copy");
+    EXPECT_TRUE(QString::fromUtf8(clipboardText())
+                    .contains(QStringLiteral("\nBernd\t0.50\t0.30\t0.20\t\t0.80\t0.20\t\n")));
+    c->tableCommands().setSaveFileChooser([&](const QString&, const QString&, const QString&) {
+        return dir.filePath(QStringLiteral("team.csv"));
+    });
+    test::click(*c, "SaveCsv");
+    QFile csv(dir.filePath(QStringLiteral("team.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains("\r\nBernd,0.50,0.30,0.20,,0.80,0.20,\r\n"));
+    for (Comparison::Mode mode : {Comparison::Mode::Movement, Comparison::Mode::Group}) {
+        QStringList legend;
+        for (const PlotOp& op : c->comparison().chart(mode).drawing().ops())
+            if (op.kind == PlotOp::Kind::Text && op.x1 >= ExploreChart::ChartWidth)
+                legend << op.text;
+        EXPECT_EQ(legend, (QStringList{"planner_a", "Bernd", "planner_c"}));
+    }
+    QString chosen = dir.filePath(QStringLiteral("team.svg"));
+    window.outputCommands()->setSaveFileChooser(
+        [&](const QString&, const QString&, const QString&) { return chosen; });
+    test::click(*c, "Export");
+    QFile svg(chosen);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains(">Bernd<"));
+    chosen = dir.filePath(QStringLiteral("team.odt"));
+    test::click(*c, "Export");
+    const QString report = test::odtText(test::odtContent(chosen));
+    EXPECT_TRUE(report.contains("2. Bernd" + dash + "Alpine Foods")) << report.toStdString();
+    EXPECT_EQ(test::odtTables(test::odtContent(chosen)).back().at(2).at(0),
+              QStringLiteral("Bernd"));
+
+    // A blank name gives back the file's.
+    c->rename(1, QStringLiteral("  "));
+    EXPECT_EQ(c->comparison().analysis(1).name, QStringLiteral("planner_b"));
+    EXPECT_EQ(shown(c->weightsTable()).at(2).at(0), QStringLiteral("planner_b"));
+}
+
 TEST_F(CompareWindowTest, TheOrderIsThePlannersByKeyboard) {
     window.show();
     CompareWindow* c = open();
@@ -503,8 +616,8 @@ TEST_F(CompareWindowTest, TheOrderIsThePlannersByKeyboard) {
     alt(*c, Qt::Key_D, "MoveDown");
     EXPECT_EQ(c->selected(), 2);
     EXPECT_EQ(listTexts(c->list()),
-              (QStringList{"Alpine Foods (planner_b.qdv)", "Alpine Foods (planner_c.qdv)",
-                           "Alpine Foods (planner_a.qdv)"}));
+              (QStringList{"planner_b \u2013 Alpine Foods", "planner_c \u2013 Alpine Foods",
+                           "planner_a \u2013 Alpine Foods"}));
     // The movement now runs B, C, A: Frozen from B to A, Dairy from B's
     // "dairy " to A.
     EXPECT_EQ(shown(c->table()).at(1),
@@ -515,7 +628,7 @@ TEST_F(CompareWindowTest, TheOrderIsThePlannersByKeyboard) {
     c->list()->setCurrentRow(1);
     alt(*c, Qt::Key_R, "Remove");
     EXPECT_EQ(listTexts(c->list()),
-              (QStringList{"Alpine Foods (planner_b.qdv)", "Alpine Foods (planner_a.qdv)"}));
+              (QStringList{"planner_b \u2013 Alpine Foods", "planner_a \u2013 Alpine Foods"}));
     EXPECT_EQ(c->selected(), 1);
     EXPECT_EQ(shown(c->table()).size(), 5);
 }

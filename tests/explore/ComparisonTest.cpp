@@ -253,9 +253,9 @@ TEST(Group, WeightsPerPlannerWithConsistencyRatiosAndTheGroupWeights) {
     //   CP Share (.5 x .8 x .5)^(1/3) = .5848, Quality (.5 x .2 x .5)^(1/3)
     //   = .3684; sum .9532: .6135, .3865.
     const QList<QStringList> expected = {
-        {"Alpine Foods (planner_a.qdv)", "0.64", "0.26", "0.10", "0.03", "0.50", "0.50", "0.00"},
-        {"Alpine Foods (planner_b.qdv)", "0.50", "0.30", "0.20", "", "0.80", "0.20", ""},
-        {"Alpine Foods (planner_c.qdv)", "0.57", "0.29", "0.14", "0.00", "0.50", "0.50", ""},
+        {"planner_a", "0.64", "0.26", "0.10", "0.03", "0.50", "0.50", "0.00"},
+        {"planner_b", "0.50", "0.30", "0.20", "", "0.80", "0.20", ""},
+        {"planner_c", "0.57", "0.29", "0.14", "0.00", "0.50", "0.50", ""},
         {"Group weight", "0.57", "0.28", "0.15", "", "0.61", "0.39", ""},
     };
     EXPECT_EQ(table.rows, expected);
@@ -361,7 +361,8 @@ TEST(Group, TheConsistencyRatioOnlyWhereTheWeightsCameFromPairwiseComparison) {
     EXPECT_EQ(format(*cr, QStringLiteral("0.00")), QStringLiteral("0.14"));
     EXPECT_FALSE(pairwiseConsistencyRatio(p, Group::MA)) << "weighted directly";
     const ComparedAnalysis current = comparedAnalysis(p, QStringLiteral("current analysis"));
-    EXPECT_EQ(current.name(), QStringLiteral("Acme (current analysis)"));
+    EXPECT_EQ(current.name, QStringLiteral("current analysis"));
+    EXPECT_EQ(current.listText(), QStringLiteral("current analysis \u2013 Acme"));
     EXPECT_TRUE(current.groups[1].consistencyRatio);
     EXPECT_EQ(current.units.size(), 2u);
 
@@ -402,6 +403,67 @@ TEST(List, FiftyAnalysesAndNoMore) {
                                                          "bottom right \u2192 top right"}));
     c.remove(49);
     EXPECT_TRUE(c.add(analysis(QStringLiteral("51"), {{"North", .9, .9, 10}})));
+}
+
+// Names are the window's own: by default a file's name without its
+// extension, a second of one name told apart by a number; a rename takes a
+// name no other analysis has (blanks and case aside), a blank one gives the
+// default back; a new reading of the same analysis keeps its name.
+TEST(List, NamesByDefaultTheirFilesAndRenamedOnlyToNamesOfTheirOwn) {
+    Comparison named;
+    for (const char* source : {"planner_a.qdv", "planner_b.qdv", "planner_a.qdv",
+                               "archive.2024.qdv", "current analysis", "current analysis"}) {
+        ComparedAnalysis a = analysis(QStringLiteral("Alpine Foods"), {{"North", .5, .5, 10}});
+        a.source = QLatin1String(source);
+        ASSERT_TRUE(named.add(a));
+    }
+    const auto names = [&named] {
+        QStringList all;
+        for (int i = 0; i < named.count(); ++i)
+            all << named.analysis(i).name;
+        return all;
+    };
+    EXPECT_EQ(names(), (QStringList{"planner_a", "planner_b", "planner_a (2)", "archive.2024",
+                                    "current analysis", "current analysis (2)"}));
+
+    using R = Comparison::Renamed;
+    const struct {
+        int analysis;
+        const char* typed;
+        R result;
+        const char* name; // the analysis's name after it
+    } renames[] = {
+        {0, "Anna", R::Yes, "Anna"},
+        {1, "anna", R::Taken, "planner_b"},           // another's, in another case
+        {1, " ANNA  ", R::Taken, "planner_b"},        // and with blanks
+        {1, "  Bernd Weiss ", R::Yes, "Bernd Weiss"}, // kept without its blanks
+        {1, "Bernd Weiss", R::Unchanged, "Bernd Weiss"},
+        {2, "planner_a", R::Yes, "planner_a"}, // free since A is Anna
+        {0, "", R::Yes, "planner_a (2)"},      // its default, told apart
+        {5, "  ", R::Unchanged, "current analysis (2)"},
+        {9, "Nobody", R::Unchanged, nullptr},
+    };
+    for (const auto& r : renames) {
+        SCOPED_TRACE(r.typed);
+        EXPECT_EQ(named.rename(r.analysis, QString::fromUtf8(r.typed)), r.result);
+        if (r.name) {
+            EXPECT_EQ(named.analysis(r.analysis).name, QString::fromUtf8(r.name));
+        }
+    }
+    EXPECT_EQ(names(), (QStringList{"planner_a (2)", "Bernd Weiss", "planner_a", "archive.2024",
+                                    "current analysis", "current analysis (2)"}));
+
+    // The figures read again keep the name; the weights name the planners
+    // and the list line names the company after it.
+    ComparedAnalysis again = named.analysis(1);
+    again.name = QStringLiteral("whatever the reading says");
+    again.units[0].ma = .7;
+    named.replace(1, again);
+    EXPECT_EQ(named.analysis(1).name, QStringLiteral("Bernd Weiss"));
+    EXPECT_EQ(named.analysis(1).units[0].ma, .7);
+    EXPECT_TRUE(sameFigures(named.analysis(1), again));
+    EXPECT_EQ(named.weightsTable().rows.at(1).at(0), QStringLiteral("Bernd Weiss"));
+    EXPECT_EQ(named.analysis(1).listText(), QStringLiteral("Bernd Weiss \u2013 Alpine Foods"));
 }
 
 TEST(List, TheColoursGoInThePlotsOrderWithoutLightGreyOrWhite) {
