@@ -2,6 +2,7 @@
 #include "explore/CompareWindow.h"
 
 #include "explore/ChartWidget.h"
+#include "explore/ComparisonChart.h"
 #include "explore/ReportCommands.h"
 #include "files/DataFileReading.h"
 #include "output/OutputCommands.h"
@@ -47,14 +48,41 @@ QString shownCell(const QString& text) {
     return shown;
 }
 
-QIcon swatch(const QColor& colour, const QColor& outline) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(colour);
+// An analysis's mark as the chart draws it (drawMark), on the chart's own
+// background in a frame of the window's text colour, so that it reads on a
+// dark list as on a light one.
+QIcon swatch(const QColor& colour, MarkShape shape, const QColor& background,
+             const QColor& outline) {
+    constexpr int Side = 14;
+    QPixmap pixmap(Side, Side);
+    pixmap.fill(background);
     QPainter painter(&pixmap);
     painter.setPen(outline);
-    painter.drawRect(0, 0, 11, 11);
+    painter.drawRect(0, 0, Side - 1, Side - 1);
+    PlotDrawing mark;
+    mark.setColour(colour);
+    drawMark(mark, shape, Side * TwipsPerPixel / 2, Side * TwipsPerPixel / 2, 4.5 * TwipsPerPixel);
+    mark.paint(painter);
     return QIcon(pixmap);
 }
+
+// A dashed ring, the chart's outline of an SBU on which the planners do not
+// all agree, for its row in the table.
+QIcon disputedIcon(const QColor& colour) {
+    constexpr int Side = 14;
+    QPixmap pixmap(Side, Side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    PlotDrawing ring;
+    ring.setColour(colour);
+    drawDashedCircle(ring, Side * TwipsPerPixel / 2, Side * TwipsPerPixel / 2, 5.5 * TwipsPerPixel,
+                     3 * TwipsPerPixel);
+    ring.paint(painter);
+    return QIcon(pixmap);
+}
+
+// A note of a table cell beside its text, for its tip.
+constexpr int NoteRole = Qt::UserRole + 3;
 
 // The name of an analysis in its list item, which F2 or a double click edits.
 constexpr int NameRole = Qt::UserRole + 2;
@@ -201,20 +229,27 @@ private:
         tipCutCells();
     }
 
+public:
+    // The whole text of each cut cell in its tip, and a cell's note.
     void tipCutCells() {
         for (int r = 0; r < rowCount(); ++r) {
             for (int c = 0; c < columnCount(); ++c) {
                 QTableWidgetItem* cell = item(r, c);
                 if (!cell)
                     continue;
-                const QString tip =
-                    ui::cellIsCut(this, indexFromItem(cell)) ? cell->text() : QString();
+                QStringList lines;
+                if (ui::cellIsCut(this, indexFromItem(cell)))
+                    lines << cell->text();
+                if (const QString note = cell->data(NoteRole).toString(); !note.isEmpty())
+                    lines << note;
+                const QString tip = lines.join(QLatin1Char('\n'));
                 if (cell->toolTip() != tip)
                     cell->setToolTip(tip);
             }
         }
     }
 
+private:
     std::vector<int> m_widths; // each column's heading and cells, pixels
     std::vector<int> m_left;
 };
@@ -373,7 +408,7 @@ QWidget* CompareWindow::createTables() {
     m_movementTable->setLeftColumns({0, 5});
     m_groupTable = new Table(tables, QStringLiteral("GroupTable"),
                              QStringLiteral("Group positions of the SBUs"));
-    m_groupTable->setLeftColumns({0});
+    m_groupTable->setLeftColumns({0, 5});
     auto* weights = new QWidget(tables);
     weights->setObjectName(QStringLiteral("WeightsPane"));
     auto* layout = new QVBoxLayout(weights);
@@ -622,8 +657,9 @@ void CompareWindow::setMode(Comparison::Mode mode) {
     if (mode == m_comparison.mode())
         return;
     m_comparison.setMode(mode);
-    // The list stays as it is, and the chart of the mode is drawn already.
+    // The chart of the mode is drawn already; the list takes its marks.
     showMode();
+    fillList();
     fillTables();
     showNote();
 }
@@ -648,6 +684,8 @@ void CompareWindow::showMode() {
 void CompareWindow::fillList() {
     const int current = m_list->currentRow();
     const QColor outline = palette().color(QPalette::WindowText);
+    const QColor background = m_comparison.chart().background();
+    const bool group = m_comparison.mode() == Comparison::Mode::Group;
     while (m_list->count() > m_comparison.count())
         delete m_list->takeItem(m_list->count() - 1);
     while (m_list->count() < m_comparison.count())
@@ -668,16 +706,22 @@ void CompareWindow::fillList() {
                               : QDir::toNativeSeparators(a.path));
         if (item->toolTip() != tip)
             item->setToolTip(tip);
-        // An icon is made only where the colour changed: the list keeps its
-        // place in the palette's order, not its analyses.
+        // The analysis's colour, and in "Group" its mark, as the legend
+        // shows them. An icon is made only where it changed: the list keeps
+        // its place in the palette's order, not its analyses.
         const QColor colour = paletteColour(Comparison::colourIndex(i));
-        if (item->data(Qt::UserRole).value<QColor>() != colour ||
-            item->data(Qt::UserRole + 1).value<QColor>() != outline) {
-            item->setData(Qt::UserRole, colour);
-            item->setData(Qt::UserRole + 1, outline);
-            QIcon& icon = m_swatches[{colour.rgba(), outline.rgba()}];
+        const MarkShape shape = group ? markShape(i) : MarkShape::Disc;
+        const Swatch key{colour.rgba(), int(shape), background.rgba(), outline.rgba()};
+        const QString keyText = QStringLiteral("%1 %2 %3 %4")
+                                    .arg(colour.rgba())
+                                    .arg(int(shape))
+                                    .arg(background.rgba())
+                                    .arg(outline.rgba());
+        if (item->data(Qt::UserRole).toString() != keyText) {
+            item->setData(Qt::UserRole, keyText);
+            QIcon& icon = m_swatches[key];
             if (icon.isNull())
-                icon = swatch(colour, outline);
+                icon = swatch(colour, shape, background, outline);
             item->setIcon(icon);
         }
     }
@@ -690,6 +734,8 @@ void CompareWindow::fillTables() {
     const bool group = m_comparison.mode() == Comparison::Mode::Group;
     static_cast<Table*>(table())->fill(group ? m_comparison.groupTable()
                                              : m_comparison.movementTable());
+    if (group)
+        markDisputes();
     const bool weights = group && m_comparison.sameCriteria();
     m_weights->setVisible(weights);
     m_criteriaNote->setVisible(group && !weights);
@@ -700,6 +746,32 @@ void CompareWindow::fillTables() {
                                : QString();
     if (m_criteriaNote->text() != differ)
         m_criteriaNote->setText(differ);
+}
+
+void CompareWindow::markDisputes() {
+    // Where not all the planners place an SBU in its quadrant, its
+    // agreement stands in bold beside the chart's dashed ring, and a screen
+    // reader and the tip say so.
+    constexpr int Agreement = 4;
+    const std::vector<Comparison::GroupPosition>& positions = m_comparison.groupPositions();
+    const QString note = QStringLiteral("Not all the planners place it in this quadrant");
+    if (m_disputedIcon.isNull())
+        m_disputedIcon = disputedIcon(palette().color(QPalette::Text));
+    for (int r = 0; r < m_groupTable->rowCount() && r < int(positions.size()); ++r) {
+        QTableWidgetItem* cell = m_groupTable->item(r, Agreement);
+        if (!cell)
+            continue;
+        const bool disputed = !positions[std::size_t(r)].agreed();
+        QFont font = m_groupTable->font();
+        font.setBold(disputed);
+        cell->setData(Qt::FontRole, disputed ? QVariant(font) : QVariant());
+        cell->setData(Qt::DecorationRole, disputed ? QVariant(m_disputedIcon) : QVariant());
+        cell->setData(NoteRole, disputed ? QVariant(note) : QVariant());
+        cell->setData(Qt::AccessibleTextRole,
+                      disputed ? QVariant(cell->text() + QStringLiteral(", not all agree"))
+                               : QVariant());
+    }
+    m_groupTable->tipCutCells();
 }
 
 void CompareWindow::showNote() {
@@ -713,9 +785,10 @@ void CompareWindow::showNote() {
         lines << QStringLiteral("Each SBU from its first analysis to its last: thin circles where "
                                 "it was, arrows on its way, a full bubble where it ended.");
     } else {
-        lines << QStringLiteral("Each planner's place as a dot in the planner's colour; the "
-                                "group position as a bubble with a cross of one standard "
-                                "deviation either way.");
+        lines << QStringLiteral("Each planner's place by the planner's mark; the group position "
+                                "as a bubble with a cross of one standard deviation either way, "
+                                "its outline dashed where not all planners place it in its "
+                                "quadrant.");
     }
     int unmarked = 0;
     for (int i = 0; i < m_comparison.count(); ++i)
@@ -791,8 +864,11 @@ void CompareWindow::changeEvent(QEvent* event) {
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) &&
         m_charts[1]) {
         takePalette();
-        if (m_list)
+        m_disputedIcon = QIcon();
+        if (m_list && m_weights) {
             fillList();
+            fillTables();
+        }
     }
     ui::ResizableDialog::changeEvent(event);
 }

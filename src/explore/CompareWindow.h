@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 
 class QLabel;
@@ -119,6 +120,7 @@ private:
     void refresh();
     void fillList();
     void fillTables();
+    void markDisputes();
     void showNote();
     // The chart and the table of the mode shown, the others hidden.
     void showMode();
@@ -133,8 +135,11 @@ private:
     FilesChooser m_chooseFiles;
     QString m_folder; // where the last file added lies
     QString m_said;   // the note's first line, until the planner moves on
-    // The list's swatches by colour and outline, made once each.
-    std::map<std::pair<QRgb, QRgb>, QIcon> m_swatches;
+    // The list's swatches by colour, mark, background and outline, made once
+    // each.
+    using Swatch = std::tuple<QRgb, int, QRgb, QRgb>;
+    std::map<Swatch, QIcon> m_swatches;
+    QIcon m_disputedIcon; // the mark of an SBU the planners do not agree on
 
     std::array<ChartWidget*, 2> m_charts{}; // Movement, Group
     QStackedWidget* m_chartStack = nullptr;

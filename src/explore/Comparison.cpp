@@ -120,9 +120,17 @@ ComparedAnalysis comparedAnalysis(const Portfolio& p, const QString& source, con
     for (Group g : {Group::MA, Group::CP}) {
         const ReadGroup f = readGroup(p, g);
         ComparedAnalysis::Criteria& c = a.groups[at(g)];
+        const Ratings& ratings = g == Group::MA ? p.MAValues : p.CPValues;
         for (int k = 1; k <= rowsWithin(f.count, MaxCriteria); ++k) {
             c.labels << f.labels(k);
             c.weights.push_back(f.weights(k).toDouble());
+            std::vector<std::optional<double>>& column = c.ratings.emplace_back();
+            for (int i = 1; i <= units; ++i) {
+                const Value& v = ratings(i, k);
+                column.push_back(v.isNumber() && std::isfinite(v.toDouble())
+                                     ? std::optional<double>(v.toDouble())
+                                     : std::nullopt);
+            }
         }
         c.consistencyRatio = pairwiseConsistencyRatio(p, g);
     }
@@ -212,6 +220,7 @@ void Comparison::recompute() {
     match();
     computeGroup();
     computeWeights();
+    computeDisputes();
     drawChart();
 }
 
@@ -349,6 +358,56 @@ void Comparison::computeWeights() {
     }
 }
 
+void Comparison::computeDisputes() {
+    for (GroupPosition& g : m_group)
+        g.disputed.reset();
+    if (!m_sameCriteria)
+        return;
+    for (std::size_t t = 0; t < m_tracks.size(); ++t) {
+        const Track& track = m_tracks[t];
+        GroupPosition& position = m_group[t];
+        double widest = 0;
+        for (Group g : {Group::MA, Group::CP}) {
+            const std::vector<std::vector<int>>& in = m_criterionIn[at(g)];
+            for (std::size_t c = 0; c < in.size(); ++c) {
+                std::optional<double> lowest;
+                std::optional<double> highest;
+                for (int a = 0; a < count(); ++a) {
+                    const int u = track.unit[std::size_t(a)];
+                    const int k = in[c][std::size_t(a)];
+                    const std::vector<std::vector<std::optional<double>>>& ratings =
+                        m_analyses[std::size_t(a)].groups[at(g)].ratings;
+                    if (u < 0 || k < 0 || std::size_t(k) >= ratings.size() ||
+                        std::size_t(u) >= ratings[std::size_t(k)].size())
+                        continue;
+                    const std::optional<double>& r = ratings[std::size_t(k)][std::size_t(u)];
+                    if (!r)
+                        continue;
+                    lowest = lowest ? std::min(*lowest, *r) : *r;
+                    highest = highest ? std::max(*highest, *r) : *r;
+                }
+                // The first of equal ranges stays.
+                if (lowest && *highest - *lowest > widest) {
+                    widest = *highest - *lowest;
+                    position.disputed = GroupPosition::Disputed{g, int(c) + 1, *lowest, *highest};
+                }
+            }
+        }
+    }
+}
+
+QString Comparison::disputedText(const GroupPosition& g) const {
+    if (!m_sameCriteria)
+        return QString();
+    if (!g.disputed)
+        return QStringLiteral("none");
+    const GroupPosition::Disputed& d = *g.disputed;
+    const QString label =
+        m_analyses.front().groups[at(d.group)].labels.value(d.criterion - 1).trimmed();
+    return label + QStringLiteral(" (") + str(d.lowest).trimmed() + QStringLiteral("..") +
+           str(d.highest).trimmed() + QLatin1Char(')');
+}
+
 TextTable Comparison::movementTable() const {
     TextTable table;
     table.headings = {QStringLiteral("Brand/SBU/Market"),
@@ -386,20 +445,20 @@ TextTable Comparison::groupTable() const {
     TextTable table;
     table.headings = {QStringLiteral("Brand/SBU/Market"), QStringLiteral("Group MA"),
                       QStringLiteral("Group CP"),         QStringLiteral("Quadrant"),
-                      QStringLiteral("Agreement"),        QStringLiteral("Spread MA"),
-                      QStringLiteral("Spread CP")};
+                      QStringLiteral("Agreement"),        QStringLiteral("Most disputed"),
+                      QStringLiteral("Spread MA"),        QStringLiteral("Spread CP")};
     for (std::size_t t = 0; t < m_tracks.size(); ++t) {
         const GroupPosition& g = m_group[t];
         table.rows.append({m_tracks[t].label, cell(g.ma), cell(g.cp), quadrantName(g.quadrant),
                            QStringLiteral("%1 of %2").arg(g.agreeing).arg(g.raters),
-                           cell(g.spreadMA), cell(g.spreadCP)});
+                           disputedText(g), cell(g.spreadMA), cell(g.spreadCP)});
     }
     return table;
 }
 
 QString Comparison::criteriaDifferText() {
-    return QStringLiteral("The planners' criteria differ, so their weights are not set side by "
-                          "side.");
+    return QStringLiteral("The planners' criteria differ, so their weights and ratings are not "
+                          "set side by side.");
 }
 
 TextTable Comparison::weightsTable() const {

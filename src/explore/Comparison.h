@@ -47,6 +47,9 @@ struct ComparedAnalysis {
     struct Criteria {
         QStringList labels;
         std::vector<double> weights; // criterion k at [k - 1]
+        // The ratings, criterion k at [k - 1] and unit u (0-based) at [u];
+        // none where a rating is not a number.
+        std::vector<std::vector<std::optional<double>>> ratings;
         // Saaty's CR of the pairwise judgements, where the weights are those
         // the judgements give (pairwiseConsistencyRatio).
         std::optional<double> consistencyRatio;
@@ -119,6 +122,18 @@ public:
         int raters = 0;   // m
         int agreeing = 0; // k of them place it in the group position's quadrant
         Quadrant quadrant = Quadrant::TopRight;
+        bool agreed() const { return agreeing == raters; }
+        // The criterion whose ratings differ most among the planners who
+        // rated the SBU: the largest range, on a tie the first in the first
+        // analysis's order (MA, then CP); none where every criterion was
+        // rated alike, or where the planners' criteria differ.
+        struct Disputed {
+            Group group = Group::MA;
+            int criterion = 0; // 1-based, in the first analysis's order
+            double lowest = 0;
+            double highest = 0;
+        };
+        std::optional<Disputed> disputed;
     };
 
     Comparison();
@@ -154,7 +169,9 @@ public:
     // "top right → top left → top right", or "none".
     TextTable movementTable() const;
     // "Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement",
-    // "Spread MA", "Spread CP".
+    // "Most disputed", "Spread MA", "Spread CP". The most disputed is the
+    // criterion with the range of its ratings, "Technology leadership
+    // (2..5)", or "none"; empty where the criteria differ.
     TextTable groupTable() const;
 
     // Every planner has the same criteria in each group (matched as SBUs
@@ -170,6 +187,8 @@ public:
     const std::array<std::vector<double>, 2>& groupWeights() const { return m_groupWeights; }
     // The line shown instead of the weights when the criteria differ.
     static QString criteriaDifferText();
+    // What the table says of the criterion most disputed, "Growth (1..2)".
+    QString disputedText(const GroupPosition& g) const;
 
     // What Copy and CSV take: the mode's table; in "Group" an empty row, the
     // weights table's headings as a row and its rows, or the line that the
@@ -207,6 +226,7 @@ private:
     void match();
     void computeGroup();
     void computeWeights();
+    void computeDisputes();
     void drawChart() { m_chart.draw(*this); }
 
     std::vector<ComparedAnalysis> m_analyses;

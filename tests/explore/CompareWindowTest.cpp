@@ -99,11 +99,12 @@ const QList<QStringList> MovementShown = {
     {"Frozen", "0.30", "0.85", "0.60", "0.95", "bottom right \u2192 top right"},
 };
 const QList<QStringList> GroupShown = {
-    {"Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement", "Spread MA", "Spread CP"},
-    {"Dairy", "0.70", "0.52", "top right", "1 of 3", "0.08", "0.13"},
-    {"Snacks", "0.35", "0.63", "bottom right", "2 of 3", "0.11", "0.12"},
-    {"Drinks", "0.20", "0.20", "bottom left", "3 of 3", "0.08", "0.08"},
-    {"Frozen", "0.45", "0.90", "bottom right", "1 of 2", "0.15", "0.05"},
+    {"Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement", "Most disputed",
+     "Spread MA", "Spread CP"},
+    {"Dairy", "0.70", "0.52", "top right", "1 of 3", "Share (2..4)", "0.08", "0.13"},
+    {"Snacks", "0.35", "0.63", "bottom right", "2 of 3", "Share (3..5)", "0.11", "0.12"},
+    {"Drinks", "0.20", "0.20", "bottom left", "3 of 3", "Growth (1..2)", "0.08", "0.08"},
+    {"Frozen", "0.45", "0.90", "bottom right", "1 of 2", "Growth (2..4)", "0.15", "0.05"},
 };
 const QList<QStringList> WeightsShown = {
     {"Planner", "MA Growth", "MA Size", "MA Margin", "MA CR", "CP Share", "CP Quality", "CP CR"},
@@ -229,6 +230,21 @@ TEST_F(CompareWindowTest, ThreePlannersAsMovementAndAsAGroup) {
     ASSERT_TRUE(c->groupOption()->isChecked());
     EXPECT_EQ(c->comparison().mode(), Comparison::Mode::Group);
     EXPECT_EQ(shown(c->table()), GroupShown);
+    // Where not all agree (Dairy 1 of 3, Snacks 2 of 3, Frozen 1 of 2) the
+    // agreement stands in bold by the chart's dashed ring, and a screen
+    // reader and the tip say so; Drinks (3 of 3) is plain.
+    for (int row = 0; row < 4; ++row) {
+        const QTableWidgetItem* agreement = c->table()->item(row, 4);
+        const bool all = row == 2;
+        SCOPED_TRACE(agreement->text().toStdString());
+        EXPECT_EQ(agreement->font().bold(), !all);
+        EXPECT_EQ(agreement->icon().isNull(), all);
+        EXPECT_EQ(agreement->data(Qt::AccessibleTextRole).toString(),
+                  all ? QString() : agreement->text() + QStringLiteral(", not all agree"));
+        EXPECT_EQ(agreement->toolTip(),
+                  all ? QString()
+                      : QStringLiteral("Not all the planners place it in this quadrant"));
+    }
     EXPECT_TRUE(c->weightsTable()->isVisible());
     EXPECT_EQ(shown(c->weightsTable()), WeightsShown);
     EXPECT_FALSE(c->criteriaNote()->isVisible());
@@ -692,12 +708,26 @@ TEST_F(CompareWindowTest, TheChartShowsTheWaysAndTheGroupAndExportsAsShown) {
     EXPECT_EQ(chart.pixelColor(swatchX, int((120 + line / 2) / 15)), black);
     EXPECT_EQ(chart.pixelColor(swatchX, int((120 + line + line / 2) / 15)), blue);
 
-    // The group: each planner's dot in the planner's colour, the group
-    // position's centre in the chart's text colour.
+    // The group: each planner's place by the planner's mark in the
+    // planner's colour, the marks reaching 0.45 of a line of text from their
+    // centres: B's a square and C's a triangle, open in their middles, their
+    // strokes within that reach. The group position's centre in the chart's
+    // text colour.
     c->setMode(Comparison::Mode::Group);
     chart = c->chart()->grab().toImage();
-    EXPECT_EQ(chart.pixelColor(px(0.10), py(0.30)), blue);  // B's Drinks
-    EXPECT_EQ(chart.pixelColor(px(0.30), py(0.10)), green); // C's Drinks
+    const double mark = metrics.height() * 0.45;
+    const auto stroke = [&chart, mark](QPoint p, QPoint step, const QColor& colour) {
+        for (int k = 0; k <= mark + 1.5; ++k, p += step)
+            if (chart.pixelColor(p) == colour)
+                return k >= 2;
+        return false;
+    };
+    for (QPoint step : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+        EXPECT_TRUE(stroke(QPoint(px(0.10), py(0.30)), step, blue)); // B's Drinks
+        if (step.y() <= 0) {                                         // a triangle's point is up
+            EXPECT_TRUE(stroke(QPoint(px(0.30), py(0.10)), step, green)); // C's Drinks
+        }
+    }
     const QColor text = c->palette().color(QPalette::WindowText);
     EXPECT_EQ(chart.pixelColor(px(0.20), py(0.20)), text); // the group's Drinks
     // Drinks' cross: one standard deviation, .0816, either way, beyond its

@@ -3,11 +3,13 @@
 // by its own bubble, and the steps of a way told apart.
 
 #include "explore/Comparison.h"
+#include "files/DataFileReading.h"
 #include "output/PlotDrawing.h"
 #include "output/PlotPalette.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +253,96 @@ TEST(ComparisonChart, EachLabelByItsOwnBubbleOnItsSideOfTheCross) {
             boxes.push_back(box);
         }
     }
+}
+
+// In "Group" each planner's places have a shape of the planner's own as
+// well as a colour, so that black and dark blue are told apart without
+// colour; and the group position of an SBU that not all the planners place
+// in its quadrant has a dashed outline. Of the three planners of Alpine
+// Foods (worked in ComparisonTest.cpp) Dairy (1 of 3), Snacks (2 of 3) and
+// Frozen (1 of 2) are dashed, Drinks (3 of 3) is whole.
+TEST(ComparisonChart, PlannersHaveShapesOfTheirOwnAndDisagreementIsDashed) {
+    Comparison c;
+    for (const char* name : {"planner_a.qdv", "planner_b.qdv", "planner_c.qdv"}) {
+        Portfolio p;
+        ASSERT_TRUE(files::readDataFile(
+                        QStringLiteral(QUADRIVEL_COMPARE_FIXTURES "/") + QLatin1String(name), p)
+                        .ok);
+        ASSERT_TRUE(c.add(comparedAnalysis(p, QLatin1String(name))));
+    }
+    c.setChartStyle(Qt::white, Qt::black, chartFont());
+    const std::vector<PlotOp> ops = c.chart(Comparison::Mode::Group).drawing().ops();
+
+    // What is drawn in a colour within `reach` of a place: discs, outlines,
+    // lines.
+    struct Seen {
+        int discs = 0, circles = 0, lines = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto around = [&ops](const QPointF& at, const QColor& colour, double reach) {
+        Seen seen;
+        for (const PlotOp& op : ops) {
+            if (op.colour != colour || QLineF(at, QPointF(op.x1, op.y1)).length() > reach)
+                continue;
+            if (op.kind == PlotOp::Kind::Circle && op.x2 <= reach)
+                ++(op.filled ? seen.discs : seen.circles);
+            else if (op.kind == PlotOp::Kind::Line &&
+                     QLineF(at, QPointF(op.x2, op.y2)).length() <= reach)
+                ++seen.lines;
+        }
+        return seen;
+    };
+    // Each planner's Drinks, far from the others' (A .20 .20, B .30 .10, C
+    // .10 .30): A a disc, B a square, C a triangle, each drawn twice a
+    // pixel apart.
+    const struct {
+        double cp, ma;
+        Seen seen;
+    } drinks[] = {
+        {.20, .20, {1, 1, 0}},
+        {.10, .30, {0, 0, 8}},
+        {.30, .10, {0, 0, 6}},
+    };
+    for (int a = 0; a < 3; ++a) {
+        const QColor colour = paletteColour(Comparison::colourIndex(a));
+        const Seen seen =
+            around(ExploreChart::onChart(QPointF(drinks[a].cp, drinks[a].ma)), colour, 150);
+        EXPECT_EQ(seen, drinks[a].seen) << "planner " << a << ": " << seen.discs << " discs, "
+                                        << seen.circles << " circles, " << seen.lines << " lines";
+    }
+    for (int a = 0; a < 8; ++a)
+        for (int b = 0; b < a; ++b)
+            EXPECT_NE(markShape(a), markShape(b)) << a << " and " << b;
+    EXPECT_EQ(markShape(8), markShape(0));
+
+    // The group positions: a whole outline where all agree, else dashes on
+    // the outline's circle and no whole one.
+    const std::vector<Comparison::GroupPosition>& group = c.groupPositions();
+    ASSERT_EQ(group.size(), 4u);
+    for (std::size_t t = 0; t < group.size(); ++t) {
+        const Comparison::GroupPosition& g = group[t];
+        SCOPED_TRACE(c.tracks()[t].label.toStdString());
+        const QPointF at = ExploreChart::onChart(QPointF(g.cp, g.ma));
+        const double r = std::sqrt(g.importance / c.largestMeanImportance() / 3.1416) *
+                         ExploreChart::PlotHeight / 4;
+        int whole = 0;
+        int dashes = 0;
+        for (const PlotOp& op : ops) {
+            if (op.colour != QColor(Qt::black))
+                continue;
+            if (op.kind == PlotOp::Kind::Circle && !op.filled &&
+                QLineF(at, QPointF(op.x1, op.y1)).length() < 1 && std::fabs(op.x2 - r) < 1)
+                ++whole;
+            if (op.kind == PlotOp::Kind::Line &&
+                std::fabs(QLineF(at, QPointF(op.x1, op.y1)).length() - r) < 1 &&
+                std::fabs(QLineF(at, QPointF(op.x2, op.y2)).length() - r) < 1)
+                ++dashes;
+        }
+        EXPECT_EQ(whole, g.agreed() ? 1 : 0);
+        EXPECT_EQ(dashes > 0, !g.agreed());
+    }
+    EXPECT_FALSE(group[0].agreed());
+    EXPECT_TRUE(group[2].agreed());
 }
 
 // Every bubble whole inside the chart and no label on an axis text, in both

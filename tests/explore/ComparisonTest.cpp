@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <tuple>
 
 namespace qdv {
@@ -186,13 +187,14 @@ TEST(Group, MeansQuadrantsAgreementAndSpreadsOfThreePlanners) {
     Comparison c = of(planners());
     c.setMode(Comparison::Mode::Group);
     const TextTable table = c.groupTable();
-    EXPECT_EQ(table.headings, (QStringList{"Brand/SBU/Market", "Group MA", "Group CP", "Quadrant",
-                                           "Agreement", "Spread MA", "Spread CP"}));
+    EXPECT_EQ(table.headings,
+              (QStringList{"Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement",
+                           "Most disputed", "Spread MA", "Spread CP"}));
     const QList<QStringList> expected = {
-        {"Dairy", "0.70", "0.52", "top right", "1 of 3", "0.08", "0.13"},
-        {"Snacks", "0.35", "0.63", "bottom right", "2 of 3", "0.11", "0.12"},
-        {"Drinks", "0.20", "0.20", "bottom left", "3 of 3", "0.08", "0.08"},
-        {"Frozen", "0.45", "0.90", "bottom right", "1 of 2", "0.15", "0.05"},
+        {"Dairy", "0.70", "0.52", "top right", "1 of 3", "Share (2..4)", "0.08", "0.13"},
+        {"Snacks", "0.35", "0.63", "bottom right", "2 of 3", "Share (3..5)", "0.11", "0.12"},
+        {"Drinks", "0.20", "0.20", "bottom left", "3 of 3", "Growth (1..2)", "0.08", "0.08"},
+        {"Frozen", "0.45", "0.90", "bottom right", "1 of 2", "Growth (2..4)", "0.15", "0.05"},
     };
     EXPECT_EQ(table.rows, expected);
 
@@ -212,7 +214,79 @@ TEST(Group, MeansQuadrantsAgreementAndSpreadsOfThreePlanners) {
     c.remove(0);
     c.remove(0);
     EXPECT_EQ(c.groupTable().rows.at(0),
-              (QStringList{"DAIRY", "0.70", "0.45", "top left", "1 of 1", "0.00", "0.00"}));
+              (QStringList{"DAIRY", "0.70", "0.45", "top left", "1 of 1", "none", "0.00", "0.00"}));
+}
+
+// The criterion most disputed, worked by hand. Three planners rate four SBUs
+// on two MA and two CP criteria; the second lists its MA criteria the other
+// way round, one in another case and with a blank; "-" is a rating not set.
+//
+//                          Robots      Drives      Tools      Pumps
+//   Market growth          4 4 5 (1)   3 5 4 (2)   3 3 3      2 - 4 (2)
+//   Technology leadership  2 5 3 (3)   1 3 2 (2)   3 3 3      3 3 3
+//   Market share           3 3 3       2 4 3 (2)   3 3 3      1 2 1 (1)
+//   Service quality        4 3 4 (1)   5 5 5       3 - 3      4 4 4
+//
+// Robots: one largest range, leadership 2..5. Drives: three ranges of 2, the
+// first in the first planner's order wins, growth 3..5, before the CP
+// criterion and whatever the second planner's order. Tools: every
+// criterion rated alike, "none". Pumps: the rating not set is left out,
+// growth 2..4.
+TEST(Group, TheMostDisputedCriterionHasTheLargestRangeAndTiesGoToTheFirst) {
+    using Rating = std::optional<double>;
+    constexpr Rating No = std::nullopt;
+    // Per planner, per criterion in its own order, the SBUs' ratings.
+    const std::vector<std::vector<std::vector<Rating>>> ma = {
+        {{4, 3, 3, 2}, {2, 1, 3, 3}},
+        {{5, 3, 3, 3}, {4, 5, 3, No}}, // leadership first
+        {{5, 4, 3, 4}, {3, 2, 3, 3}},
+    };
+    const std::vector<std::vector<std::vector<Rating>>> cp = {
+        {{3, 2, 3, 1}, {4, 5, 3, 4}},
+        {{3, 4, 3, 2}, {3, 5, No, 4}},
+        {{3, 3, 3, 1}, {4, 5, 3, 4}},
+    };
+    const QStringList maLabels[] = {{"Market growth", "Technology leadership"},
+                                    {"technology leadership ", "Market growth"},
+                                    {"Market growth", "Technology leadership"}};
+    Comparison c;
+    for (std::size_t p = 0; p < 3; ++p) {
+        ComparedAnalysis a = analysis(QStringLiteral("Planner %1").arg(p + 1),
+                                      {{"Robots", .6, .6, 10},
+                                       {"Drives", .6, .6, 10},
+                                       {"Tools", .6, .6, 10},
+                                       {"Pumps", .6, .6, 10}},
+                                      maLabels[p], {.5, .5});
+        a.groups[0].ratings = ma[p];
+        a.groups[1].labels = {QStringLiteral("Market share"), QStringLiteral("Service quality")};
+        a.groups[1].weights = {.5, .5};
+        a.groups[1].ratings = cp[p];
+        ASSERT_TRUE(c.add(a));
+    }
+    ASSERT_TRUE(c.sameCriteria());
+    c.setMode(Comparison::Mode::Group);
+    const TextTable table = c.groupTable();
+    constexpr int Disputed = 5;
+    ASSERT_EQ(table.headings.at(Disputed), QStringLiteral("Most disputed"));
+    const char* expected[] = {"Technology leadership (2..5)", "Market growth (3..5)", "none",
+                              "Market growth (2..4)"};
+    ASSERT_EQ(table.rows.size(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(table.rows[r].at(Disputed), QLatin1String(expected[r])) << r;
+    const std::optional<Comparison::GroupPosition::Disputed>& robots =
+        c.groupPositions()[0].disputed;
+    ASSERT_TRUE(robots);
+    EXPECT_EQ(robots->group, Group::MA);
+    EXPECT_EQ(robots->criterion, 2);
+    EXPECT_FALSE(c.groupPositions()[2].disputed);
+
+    // With criteria that differ, no criterion is set against another.
+    ComparedAnalysis other = c.analysis(2);
+    other.groups[1].labels = {QStringLiteral("Market share"), QStringLiteral("Delivery")};
+    c.replace(2, other);
+    ASSERT_FALSE(c.sameCriteria());
+    for (const QStringList& row : c.groupTable().rows)
+        EXPECT_EQ(row.at(Disputed), QString()) << row.constFirst().toStdString();
 }
 
 TEST(Group, APositionShownAsFiftyLiesInTheRightHalf) {
@@ -227,8 +301,8 @@ TEST(Group, APositionShownAsFiftyLiesInTheRightHalf) {
     c.setMode(Comparison::Mode::Group);
     ASSERT_EQ(c.groupPositions().size(), 1u);
     EXPECT_EQ(c.groupPositions()[0].cp, 0.49999999999999994);
-    EXPECT_EQ(c.groupTable().rows.at(0),
-              (QStringList{"Press", "0.80", "0.50", "top right", "2 of 3", "0.00", "0.22"}));
+    EXPECT_EQ(c.groupTable().rows.at(0), (QStringList{"Press", "0.80", "0.50", "top right",
+                                                      "2 of 3", "none", "0.00", "0.22"}));
     EXPECT_EQ(c.groupPositions()[0].quadrant, Quadrant::TopRight);
     EXPECT_EQ(c.groupPositions()[0].agreeing, 2);
 }
