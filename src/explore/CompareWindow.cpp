@@ -2,6 +2,7 @@
 #include "explore/CompareWindow.h"
 
 #include "explore/ChartWidget.h"
+#include "explore/ComparedFiles.h"
 #include "explore/ComparisonChart.h"
 #include "explore/ReportCommands.h"
 #include "files/DataFileReading.h"
@@ -259,6 +260,8 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
       m_output(output), m_tableCommands(this) {
     setObjectName(QStringLiteral("Compare"));
     setFilesChooser({});
+    m_files = new ComparedFiles(m_comparison, this);
+    connect(m_files, &ComparedFiles::changed, this, &CompareWindow::filesChanged);
 
     // A chart of each mode, each keeping its picture, so that a switch of the
     // mode only shows the other.
@@ -540,7 +543,7 @@ void CompareWindow::addFiles(const QStringList& paths) {
         }
         const QFileInfo file(path);
         Portfolio read;
-        const files::DataFileRead result = files::readDataFile(path, read);
+        const files::DataFileRead result = m_files->read(path, read);
         if (!result.ok) {
             refused << QDir::toNativeSeparators(path) + crlf + result.reason;
             continue;
@@ -622,6 +625,39 @@ void CompareWindow::rename(int i, const QString& name) {
     }
 }
 
+void CompareWindow::filesChanged(const QStringList& reread, const QStringList& marked) {
+    // Said without a question: the planners see the new figures at once.
+    QStringList lines;
+    if (!reread.isEmpty())
+        lines << QStringLiteral("Read again after a save: %1.")
+                     .arg(reread.join(QStringLiteral(", ")));
+    QStringList missing;
+    QStringList unreadable;
+    QStringList back;
+    for (int i = 0; i < m_comparison.count(); ++i) {
+        const ComparedAnalysis& a = m_comparison.analysis(i);
+        if (!marked.contains(a.name))
+            continue;
+        if (a.file == ComparedAnalysis::File::Missing)
+            missing << a.name;
+        else if (a.file == ComparedAnalysis::File::Unreadable)
+            unreadable << a.name;
+        else if (!reread.contains(a.name))
+            back << a.name;
+    }
+    if (!missing.isEmpty())
+        lines << QStringLiteral("File missing, shown as read last: %1.")
+                     .arg(missing.join(QStringLiteral(", ")));
+    if (!unreadable.isEmpty())
+        lines << QStringLiteral("File cannot be read now, shown as read last: %1.")
+                     .arg(unreadable.join(QStringLiteral(", ")));
+    if (!back.isEmpty())
+        lines << QStringLiteral("File read again as it was: %1.")
+                     .arg(back.join(QStringLiteral(", ")));
+    m_said = ui::forDisplay(lines.join(QLatin1Char('\n')));
+    refresh();
+}
+
 void CompareWindow::removeSelected() {
     m_said.clear();
     const int i = selected();
@@ -665,6 +701,7 @@ void CompareWindow::setMode(Comparison::Mode mode) {
 }
 
 void CompareWindow::refresh() {
+    m_files->follow();
     showMode();
     fillList();
     fillTables();
@@ -699,13 +736,27 @@ void CompareWindow::fillList() {
             item->setText(text);
         if (item->data(NameRole).toString() != a.name)
             item->setData(NameRole, a.name);
-        // The whole of it where the list cuts it, and where it comes from.
-        const QString tip =
+        // The whole of it where the list cuts it, where it comes from, and
+        // why a file could not be read again.
+        QString tip =
             text + QLatin1Char('\n') +
             (a.path.isEmpty() ? QStringLiteral("The analysis in the program when it was added")
                               : QDir::toNativeSeparators(a.path));
+        const bool marked = a.file != ComparedAnalysis::File::Read;
+        const QString why =
+            marked ? shownCell(a.fileReason) + QStringLiteral(" Its figures are those read last.")
+                   : QString();
+        if (marked)
+            tip += QLatin1Char('\n') + why;
         if (item->toolTip() != tip)
             item->setToolTip(tip);
+        if (item->data(Qt::AccessibleDescriptionRole).toString() != why)
+            item->setData(Qt::AccessibleDescriptionRole, marked ? QVariant(why) : QVariant());
+        if (item->font().italic() != marked) {
+            QFont font = m_list->font();
+            font.setItalic(marked);
+            item->setFont(font);
+        }
         // The analysis's colour, and in "Group" its mark, as the legend
         // shows them. An icon is made only where it changed: the list keeps
         // its place in the palette's order, not its analyses.

@@ -42,12 +42,17 @@ class QTableWidget;
 // of the window's own; a file that cannot be read is refused with Load
 // Data's error and the others are added. A file without the file mark is
 // read as Load Data reads it, without its warning box: the note says so.
+// The window follows its files (ComparedFiles): a file saved again is read
+// again and shown at once, the note says which; one that cannot be read now
+// or is gone stays as read last, marked in the list with why in its tip.
+//
 // It never writes the record, the main window's surface or its overlay
 // count; "Add Curre&nt" takes a copy of the record as it stands.
 
 namespace qdv {
 
 class ChartWidget;
+class ComparedFiles;
 class OutputCommands;
 
 class CompareWindow : public ui::ResizableDialog {
@@ -100,6 +105,7 @@ public:
     QRadioButton* movementOption() const { return m_movement; }
     QRadioButton* groupOption() const { return m_group; }
     TableCommands& tableCommands() { return m_tableCommands; }
+    ComparedFiles& files() { return *m_files; }
 
     // Seam: what "&Add..." asks for, given the folder to start in; returns
     // the paths chosen, empty for Cancel.
@@ -116,6 +122,7 @@ private:
     QWidget* createTables();
     void createButtons(QLayout* layout);
     void chartScaled(ChartWidget* view);
+    void filesChanged(const QStringList& reread, const QStringList& marked);
     // Everything shown, after any change.
     void refresh();
     void fillList();
@@ -131,6 +138,7 @@ private:
     const Portfolio& m_record;
     OutputCommands& m_output;
     Comparison m_comparison;
+    ComparedFiles* m_files = nullptr;
     TableCommands m_tableCommands;
     FilesChooser m_chooseFiles;
     QString m_folder; // where the last file added lies

@@ -62,7 +62,12 @@ double spread(const std::vector<double>& v, double mean) {
 
 QString ComparedAnalysis::listText() const {
     const QString who = company.trimmed().isEmpty() ? QStringLiteral("(no name)") : company;
-    return name + QStringLiteral(" \u2013 ") + who;
+    QString state;
+    if (file == File::Missing)
+        state = QStringLiteral(" (file missing)");
+    else if (file == File::Unreadable)
+        state = QStringLiteral(" (file unreadable)");
+    return name + state + QStringLiteral(" \u2013 ") + who;
 }
 
 QString ComparedAnalysis::defaultName(const QString& source) {
@@ -73,6 +78,8 @@ QString ComparedAnalysis::defaultName(const QString& source) {
 bool sameFigures(const ComparedAnalysis& a, const ComparedAnalysis& b) {
     ComparedAnalysis named = b;
     named.name = a.name;
+    named.file = a.file;
+    named.fileReason = a.fileReason;
     return a == named;
 }
 
@@ -163,6 +170,14 @@ void Comparison::replace(int i, ComparedAnalysis analysis) {
     analysis.name = m_analyses[std::size_t(i)].name;
     m_analyses[std::size_t(i)] = std::move(analysis);
     recompute();
+}
+
+void Comparison::setFileState(int i, ComparedAnalysis::File file, const QString& reason) {
+    if (i < 0 || i >= count())
+        return;
+    ComparedAnalysis& a = m_analyses[std::size_t(i)];
+    a.file = file;
+    a.fileReason = file == ComparedAnalysis::File::Read ? QString() : reason;
 }
 
 QString Comparison::freeName(const QString& name, int except) const {

@@ -64,11 +64,17 @@ struct ComparedAnalysis {
     QString source;        // the file's name, or "current analysis"
     QString path;          // the file read; empty for the record
     bool unmarked = false; // a file without the file mark, read as Load Data reads it
+    // The file as last looked at: read, or kept as read last because it
+    // cannot be read now or is gone, with why.
+    enum class File { Read, Unreadable, Missing };
+    File file = File::Read;
+    QString fileReason;
     std::vector<Unit> units;
     std::array<Criteria, 2> groups; // MA, CP
 
     // What the list shows and the report lists: the name, then the
-    // company, "planner_a – Alpine Foods".
+    // company, "planner_a – Alpine Foods", with the state of a file that
+    // could not be read again, "planner_a (file missing) – Alpine Foods".
     QString listText() const;
     // The name a source gives by default: a file's name without its
     // extension ("planner_a.qdv" gives "planner_a"), else the source itself.
@@ -77,7 +83,8 @@ struct ComparedAnalysis {
     friend bool operator==(const ComparedAnalysis&, const ComparedAnalysis&) = default;
 };
 
-// Whether two analyses hold the same figures, whatever their names.
+// Whether two analyses hold the same figures, whatever their names and the
+// states of their files.
 bool sameFigures(const ComparedAnalysis& a, const ComparedAnalysis& b);
 
 // The analysis a record holds: its SBUs 1..SbuCount with their stored scores
@@ -148,6 +155,8 @@ public:
     bool add(ComparedAnalysis analysis);
     // Analysis i's figures in place of those there; its name stays.
     void replace(int i, ComparedAnalysis analysis);
+    // The state of analysis i's file; its figures stay as they are.
+    void setFileState(int i, ComparedAnalysis::File file, const QString& reason);
     enum class Renamed { Yes, Unchanged, Taken };
     // Names analysis i so: Taken, and the name unchanged, where another
     // analysis has that name already; a blank name gives back its default.

@@ -10,7 +10,9 @@
 #include "ChartScale.h"
 #include "SameDrawing.h"
 #include "app/QDV.h"
+#include "explore/ComparedFiles.h"
 #include "files/DataFile.h"
+#include "files/DataFileReading.h"
 #include "files/FileCommands.h"
 #include "files/FileFixtures.h"
 #include "output/OutputCommands.h"
@@ -46,6 +48,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 void PrintTo(const QString& s, std::ostream* os) {
@@ -614,6 +617,107 @@ TEST_F(CompareWindowTest, AnalysesAreNamedByTheirFilesAndRenamedInPlaceForEveryO
     c->rename(1, QStringLiteral("  "));
     EXPECT_EQ(c->comparison().analysis(1).name, QStringLiteral("planner_b"));
     EXPECT_EQ(shown(c->weightsTable()).at(2).at(0), QStringLiteral("planner_b"));
+}
+
+// A team's shared folder: planner A's file changes on disk while the window
+// shows it, step by step, and the window follows each step without a
+// question. Dairy's MA in A's file is .80; the saves below give .30 (its
+// movement from A, .30 MA .70 CP, bottom right, to B's .60 .40, top left).
+// The file saved in place after it was saved as an editor saves shows that
+// the file is watched again after its rename.
+TEST_F(CompareWindowTest, FilesSavedAgainAreReadAgainAndThoseUnreadableOrGoneAreMarked) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("planner_a.qdv"));
+    const QString b = dir.filePath(QStringLiteral("planner_b.qdv"));
+    ASSERT_TRUE(QFile::copy(planner('a'), a));
+    ASSERT_TRUE(QFile::copy(planner('b'), b));
+    QFile original(planner('a'));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray asRead = original.readAll();
+    QByteArray lowerDairy = asRead;
+    lowerDairy.replace("1,\"Dairy\",100,.7,.8", "1,\"Dairy\",100,.7,.3");
+    ASSERT_NE(lowerDairy, asRead);
+    const QByteArray cutOff = asRead.left(asRead.indexOf("#TRUE#"));
+    const auto saveAsAnEditor = [&](const QByteArray& bytes) {
+        QSaveFile file(a);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        ASSERT_TRUE(file.commit());
+    };
+    const auto writeInPlace = [&](const QByteArray& bytes) {
+        QFile file(a);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    enum class Shown { Read, Unreadable, Missing };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        Shown shown;
+        const char* dairyFromMA; // the movement table's first figure
+        bool readAgain;
+    } steps[] = {
+        {"saved as an editor saves", [&] { saveAsAnEditor(lowerDairy); }, Shown::Read, "0.30",
+         true},
+        {"saved in place", [&] { writeInPlace(asRead); }, Shown::Read, "0.80", true},
+        {"cut off in place", [&] { writeInPlace(cutOff); }, Shown::Unreadable, "0.80", false},
+        {"deleted", [&] { ASSERT_TRUE(QFile::remove(a)); }, Shown::Missing, "0.80", false},
+        {"saved again", [&] { saveAsAnEditor(lowerDairy); }, Shown::Read, "0.30", true},
+        {"replaced by a folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(a));
+             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("planner_a.qdv")));
+         },
+         Shown::Unreadable, "0.30", false},
+    };
+
+    window.show();
+    CompareWindow* c = open();
+    ASSERT_TRUE(c);
+    add(*c, {a, b});
+    ASSERT_EQ(c->list()->count(), 2);
+    ASSERT_EQ(shown(c->table()).at(1).at(1), QStringLiteral("0.80"));
+    const QString dash = QStringLiteral(" \u2013 ");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        QSignalSpy changed(&c->files(), &ComparedFiles::changed);
+        step.act();
+        ASSERT_TRUE(changed.wait()) << "the window saw no change";
+        ASSERT_EQ(c->comparison().count(), 2) << "never dropped";
+        const ComparedAnalysis& shownA = c->comparison().analysis(0);
+        EXPECT_EQ(shownA.name, QStringLiteral("planner_a"));
+        EXPECT_EQ(shown(c->table()).at(1).at(1), QLatin1String(step.dairyFromMA));
+        const QListWidgetItem* item = c->list()->item(0);
+        const char* marks[] = {"", " (file unreadable)", " (file missing)"};
+        EXPECT_EQ(item->text(),
+                  "planner_a" + QLatin1String(marks[int(step.shown)]) + dash + "Alpine Foods");
+        EXPECT_EQ(item->font().italic(), step.shown != Shown::Read);
+        EXPECT_EQ(changed.at(0).at(0).toStringList().contains("planner_a"), step.readAgain);
+        if (step.readAgain) {
+            EXPECT_TRUE(c->note()->text().startsWith(
+                QStringLiteral("Read again after a save: planner_a.")));
+        }
+        if (step.shown == Shown::Unreadable) {
+            // Load Data's reason, for what stands at the path now.
+            Portfolio p;
+            const files::DataFileRead now = files::readDataFile(a, p);
+            ASSERT_FALSE(now.ok);
+            EXPECT_TRUE(item->toolTip().contains(now.reason)) << item->toolTip().toStdString();
+            EXPECT_TRUE(c->note()->text().contains(
+                QStringLiteral("File cannot be read now, shown as read last: planner_a.")));
+        }
+        if (step.shown == Shown::Missing) {
+            EXPECT_TRUE(item->toolTip().contains(
+                QStringLiteral("The file is gone: it was deleted, moved or renamed.")));
+            EXPECT_TRUE(c->note()->text().contains(
+                QStringLiteral("File missing, shown as read last: planner_a.")));
+        }
+    }
+    // B was never touched, and nobody was asked anything.
+    EXPECT_EQ(c->list()->item(1)->text(), "planner_b" + dash + "Alpine Foods");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.beeps(), 0);
 }
 
 TEST_F(CompareWindowTest, TheOrderIsThePlannersByKeyboard) {
