@@ -85,4 +85,9 @@ private:
 void drawPlot(QPainter& painter, const PlotScene& scene, const QRectF& area,
               PlotParts parts = AllPlotParts);
 
+// A painter just begun on an image of a pixel ratio below 1 paints it as if
+// it were 1 (Qt applies only ratios from 1 up): this scales it to `ratio`,
+// the image's, so that logical pixels fill the image at every ratio.
+void paintAtPixelRatio(QPainter& painter, qreal ratio);
+
 } // namespace qdv

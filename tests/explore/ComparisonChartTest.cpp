@@ -347,7 +347,8 @@ TEST(ComparisonChart, PlannersHaveShapesOfTheirOwnAndDisagreementIsDashed) {
 
 // Every bubble whole inside the chart and no label on an axis text, in both
 // modes, at the size of the texts of a window shown at its design scale (11
-// pixels) and of one shown at 0.45 (24 pixels in the chart, shown at 11).
+// pixels) and of one shown at 0.45 and 0.35 (24 and 32 pixels in the chart,
+// shown at 11); every axis text whole within the chart.
 // North stands at the top (CP .75, MA 1) with the largest importance:
 // radius sqrt(1 / 3.1416) x 4980 / 4 = 702 twips, within the margin of
 // 720 above the W x H. South stands at the right end of the cross (1, .625),
@@ -377,7 +378,7 @@ TEST(ComparisonChart, EveryBubbleIsWholeAndNoLabelStandsOnAnAxisText) {
         ASSERT_TRUE(c.add(a));
     }
     const QRectF chart(0, 0, ExploreChart::ChartWidth, ExploreChart::ChartHeight);
-    for (int pixels : {11, 24}) {
+    for (int pixels : {11, 24, 32}) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(pixels);
         c.setChartStyle(Qt::white, Qt::black, font);
@@ -388,6 +389,12 @@ TEST(ComparisonChart, EveryBubbleIsWholeAndNoLabelStandsOnAnAxisText) {
                          << (mode == Comparison::Mode::Group ? "group" : "movement"));
             const PlotScene& scene = c.chart(mode);
             ASSERT_EQ(scene.labels().size(), 6u);
+            // Every axis text whole within the chart, also where it is too
+            // large for the margin beside the cross.
+            for (const PlotLabel& caption : scene.labels())
+                EXPECT_TRUE(QRectF(chart.topLeft() / TwipsPerPixel, chart.size() / TwipsPerPixel)
+                                .contains(PlotScene::labelRect(caption)))
+                    << caption.name.toStdString();
             for (const PlotOp& op : scene.drawing().ops()) {
                 if (op.x1 >= chart.right())
                     continue; // the legend beside the plot

@@ -10,6 +10,7 @@
 #include "explore/SensitivityWindow.h"
 #include "files/DataFile.h"
 #include "files/FileFixtures.h"
+#include "output/OutputCommands.h"
 #include "output/PlotDrawing.h"
 #include "support/ModalDriver.h"
 #include "support/ScriptedDialogs.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtGlobal>
 
@@ -108,6 +110,8 @@ protected:
 
 TEST_F(WindowRoom, EachOpensWithinTheScreenAndItsChartFollowsItsSize) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
     for (const ChartWindow& c : chartWindows()) {
         SCOPED_TRACE(c.name);
         QDialog* w = c.open(window);
@@ -119,11 +123,40 @@ TEST_F(WindowRoom, EachOpensWithinTheScreenAndItsChartFollowsItsSize) {
         const double own = PlotDrawing::pixelFont(w->font()).pixelSize();
         const auto expectLegible = [&](const char* when) {
             SCOPED_TRACE(when);
-            EXPECT_TRUE(QRect(QPoint(0, 0), chart->size()).contains(chart->shownRect()))
+            const QRect shown = chart->shownRect();
+            EXPECT_TRUE(QRect(QPoint(0, 0), chart->size()).contains(shown))
                 << "the whole scene in view";
-            EXPECT_FALSE(chart->shownRect().isEmpty());
+            ASSERT_FALSE(shown.isEmpty());
             for (double size : shownTextSizes(c.scene(w), chart->scale()))
                 EXPECT_NEAR(size, own, 0.5 + chart->scale() / 2) << "at " << chart->scale();
+            // The drawing at the scale shown: the cross's upright at CP 0.5,
+            // (720 + 3600) / 15 = 288 design pixels from the left, near the
+            // bottom at MA 0.05, (720 + 0.95 x 4980) / 15 = 363 down.
+            // The screen's pixels are two to a logical pixel.
+            const QImage screen = chart->grab().toImage();
+            const qreal ratio = screen.devicePixelRatio();
+            EXPECT_EQ(ratio, 2.0);
+            const QColor cross = c.scene(w).textColour();
+            const double across = (shown.left() + 288 * chart->scale()) * ratio;
+            const int y = int((shown.top() + 363.4 * chart->scale()) * ratio);
+            bool found = false;
+            for (int dx = -2; dx <= 2; ++dx)
+                found |= screen.pixelColor(int(across) + dx, y) == cross;
+            EXPECT_TRUE(found) << "no cross at " << across;
+            // The export writes what is shown, pixel for pixel.
+            const QString file = folder.filePath(QStringLiteral("shown.png"));
+            window.outputCommands()->setSaveFileChooser(
+                [&file](const QString&, const QString&, const QString&) { return file; });
+            test::click(*w, "Export");
+            const QImage png(file);
+            const QImage part =
+                screen.copy(QRect((QPointF(shown.topLeft()) * ratio).toPoint(), png.size()));
+            ASSERT_EQ(png.size(), part.size());
+            int differing = 0;
+            for (int py = 0; py < png.height(); ++py)
+                for (int px = 0; px < png.width(); ++px)
+                    differing += png.pixel(px, py) != part.pixel(px, py);
+            EXPECT_EQ(differing, 0);
         };
 
         // Laid out to be resized and maximised, never minimised away.
