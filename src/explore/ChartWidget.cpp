@@ -2,7 +2,6 @@
 #include "explore/ChartWidget.h"
 
 #include <QPainter>
-#include <QRegion>
 #include <QSplitter>
 
 #include <algorithm>
@@ -79,11 +78,9 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     QPainter painter(this);
     // The room the scene leaves, in its background, so that the chart reads
-    // as one area.
+    // as one area; the image need not end on a logical pixel.
     const QRectF area(QPointF(m_shown.topLeft()), QSizeF(shown.size()) / ratio);
-    painter.setClipRegion(QRegion(rect()).subtracted(area.toAlignedRect()));
     painter.fillRect(rect(), m_scene.background());
-    painter.setClipping(false);
     painter.drawImage(area, shown, QRectF(shown.rect()));
     painter.translate(m_shown.topLeft());
     painter.scale(m_scale, m_scale);

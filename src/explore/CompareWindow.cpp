@@ -395,10 +395,7 @@ QWidget* CompareWindow::createSide() {
             setMode(Comparison::Mode::Group);
     });
 
-    m_note = ui::label(side, QStringLiteral("Note"), QString());
-    m_note->setWordWrap(true);
-    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(m_note);
+    layout->addStretch(1);
     return side;
 }
 
@@ -445,12 +442,16 @@ void CompareWindow::createButtons(QLayout* layout) {
         {"Export", "&Export...", &m_export, &CompareWindow::exportChart},
         {"Close", "C&lose", &m_close, nullptr},
     };
+    // The note across the window beside the buttons, where it wraps least.
     auto* row = new QHBoxLayout;
-    row->addStretch(1);
+    m_note = ui::label(this, QStringLiteral("Note"), QString());
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(m_note, 1);
     for (const auto& b : buttons) {
         *b.button = ui::button(this, QLatin1String(b.name), QLatin1String(b.caption));
         (*b.button)->setAutoDefault(false);
-        row->addWidget(*b.button);
+        row->addWidget(*b.button, 0, Qt::AlignTop);
         if (b.slot)
             connect(*b.button, &QPushButton::clicked, this, b.slot);
     }

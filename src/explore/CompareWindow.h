@@ -33,7 +33,8 @@ class QTableWidget;
 // them ("&Add...", "Add Curre&nt", "&Remove", "Move &Up", "Move &Down")
 // with the choice of "&Movement" or "&Group"; under both the table of the
 // mode, in "Group" with the criteria weights per planner beside it;
-// splitters between chart, list and tables. "&Copy" (and Ctrl+C) and
+// splitters between chart, list and tables; at the bottom the note and the
+// buttons. "&Copy" (and Ctrl+C) and
 // "&Save as CSV..." take the tables, "&Export..." writes the chart as
 // "&Export Plot..." writes the plot, or the report of what the window shows
 // (comparisonReport) as PDF or ODT.

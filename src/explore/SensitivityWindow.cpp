@@ -125,11 +125,11 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
         m_list->headerItem()->setText(c, onTwoLines(headings[c], headingMetrics));
     // Columns as wide as their headings, or as the widest quadrant's name,
     // fixed once: sized to their contents they would be measured again at
-    // every slider move. The names take the rest.
+    // every slider move. The names take the rest (sizeRobustnessColumns).
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
     const QFontMetrics metrics(m_list->font());
     int quadrants = 0;
     for (Quadrant q :
@@ -462,10 +462,21 @@ void SensitivityWindow::sizeRobustnessColumns() {
     for (int c = 1; c < header->count(); ++c)
         if (c != MoveColumn)
             others += header->sectionSize(c);
-    const int room = m_list->viewport()->width() - others -
-                     NameCharacters * m_list->fontMetrics().averageCharWidth();
+    const int viewport = m_list->viewport()->width();
+    const int room = viewport - others - NameCharacters * m_list->fontMetrics().averageCharWidth();
     header->resizeSection(MoveColumn,
                           std::max(header->sectionSizeHint(MoveColumn), std::min(moves, room)));
+    // The names take the room left, and are whole where they need more, the
+    // list then scrolling across, up to two thirds of it; a name cut beyond
+    // that is whole in its tip.
+    int names = 0;
+    for (int i = 1; i <= m_whatIf.units(); ++i)
+        names = std::max(names, metrics.horizontalAdvance(ui::forDisplay(m_whatIf.unitLabel(i))) +
+                                    2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                     nullptr, m_list) +
+                                    4);
+    header->resizeSection(0, std::max(viewport - others - header->sectionSize(MoveColumn),
+                                      std::min(names, viewport * 2 / 3)));
 }
 
 void SensitivityWindow::showCritical() {

@@ -431,11 +431,19 @@ qreal strokeWidth(const QPainter& painter) {
     return scale > 0 && scale < 1 ? 1 / scale : 1.0;
 }
 
+// A pen of that width: on such a device one that is one of its pixels wide
+// whatever the scale (cosmetic), in the full colour.
+QPen strokePen(const QPainter& painter, const QColor& colour, Qt::PenCapStyle cap) {
+    QPen pen(colour, 1.0, Qt::SolidLine, cap, Qt::MiterJoin);
+    if (strokeWidth(painter) > 1.0)
+        pen.setCosmetic(true);
+    return pen;
+}
+
 } // namespace
 
 void PlotDrawing::paintCross(QPainter& painter) const {
-    painter.setPen(
-        QPen(Qt::black, strokeWidth(painter), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(strokePen(painter, Qt::black, Qt::SquareCap));
     painter.drawLine(pixels(m_crossW / 2, 0), pixels(m_crossW / 2, m_crossH));
     painter.drawLine(pixels(0, m_crossH / 2), pixels(m_crossW, m_crossH / 2));
 }
@@ -449,8 +457,8 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
     // gathered in one path, so the run keeps one pen and stays compact.
     const bool flatPoints = !raster && run.hasPoints;
     const qreal width = strokeWidth(painter);
-    QPen pen(colour, width, Qt::SolidLine,
-             flatPoints && !run.hasLines ? Qt::FlatCap : Qt::SquareCap, Qt::MiterJoin);
+    QPen pen =
+        strokePen(painter, colour, flatPoints && !run.hasLines ? Qt::FlatCap : Qt::SquareCap);
     painter.setPen(pen);
     double ascent = 0;
     if (run.font != NoFont) {

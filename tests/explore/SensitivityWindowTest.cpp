@@ -651,17 +651,30 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
     EXPECT_EQ(item->toolTip(5), QStringLiteral("0.08 (Growth of the market over the next five "
                                                "years down)"));
     EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), s->list()->viewport()->width());
-    // So is a unit's name too long for the room the other columns leave;
-    // a short one needs no tip.
+    // A unit's name longer than the room the other columns leave is whole,
+    // the list scrolling across; one longer than two thirds of the list is
+    // cut, and whole in its tip; a short one needs no tip.
     const QString longName = QStringLiteral("Spare Parts, Field Service, Retrofits and Training "
                                             "in Central and Eastern Europe");
+    const QFontMetrics metrics(s->list()->font());
+    const int viewport = s->list()->viewport()->width();
+    ASSERT_LT(metrics.horizontalAdvance(longName), viewport * 2 / 3);
     portfolio.SbuLabels(2) = longName;
     s->followRecord();
     item = s->list()->topLevelItem(1);
     ASSERT_TRUE(item);
     ASSERT_EQ(item->text(0), longName);
-    EXPECT_LT(header->sectionSize(0), s->list()->fontMetrics().horizontalAdvance(longName));
-    EXPECT_EQ(item->toolTip(0), longName);
+    EXPECT_GT(header->sectionSize(0), metrics.horizontalAdvance(longName));
+    EXPECT_GT(header->sectionPosition(6) + header->sectionSize(6), viewport);
+    EXPECT_TRUE(item->toolTip(0).isEmpty());
+    const QString longer = longName + QStringLiteral(", and in the Baltic States and Scandinavia");
+    ASSERT_GT(metrics.horizontalAdvance(longer), viewport * 2 / 3);
+    portfolio.SbuLabels(2) = longer;
+    s->followRecord();
+    item = s->list()->topLevelItem(1);
+    ASSERT_TRUE(item);
+    EXPECT_LT(header->sectionSize(0), metrics.horizontalAdvance(longer));
+    EXPECT_EQ(item->toolTip(0), longer);
     EXPECT_TRUE(s->list()->topLevelItem(0)->toolTip(0).isEmpty());
 }
 
