@@ -20,6 +20,18 @@ void shareChartRoom(QSplitter* beside, QSplitter* above, const QSize& size) {
     above->setSizes({std::max(1, size.height() - height), height});
 }
 
+QSplitter* chartSplitter(Qt::Orientation orientation, const QString& name, QWidget* growing,
+                         QWidget* other, QWidget* parent) {
+    auto* splitter = new QSplitter(orientation, parent);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(growing);
+    splitter->addWidget(other);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    return splitter;
+}
+
 ChartWidget::ChartWidget(const PlotScene& scene, QSize designSize, QWidget* parent)
     : QWidget(parent), m_scene(scene), m_design(designSize), m_shown(QPoint(0, 0), designSize),
       m_image(scene, designSize) {

@@ -28,6 +28,10 @@ namespace qdv {
 // as high as it asks, up to a third of the height; the chart takes the
 // rest, and whatever the window gains or loses later.
 void shareChartRoom(QSplitter* beside, QSplitter* above, const QSize& size);
+// A splitter of a chart window between `growing`, which takes whatever the
+// window gains or loses, and `other`; neither part can be closed.
+QSplitter* chartSplitter(Qt::Orientation orientation, const QString& name, QWidget* growing,
+                         QWidget* other, QWidget* parent);
 
 class ChartWidget : public QWidget {
     Q_OBJECT

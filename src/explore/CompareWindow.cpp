@@ -289,24 +289,12 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
     }
     takePalette();
 
-    auto* top = m_top = new QSplitter(Qt::Horizontal, this);
-    top->setObjectName(QStringLiteral("ChartAndList"));
-    top->setChildrenCollapsible(false);
-    top->addWidget(m_chartStack);
-    top->addWidget(createSide());
-    top->setStretchFactor(0, 1);
-    top->setStretchFactor(1, 0);
-
-    auto* whole = m_whole = new QSplitter(Qt::Vertical, this);
-    whole->setObjectName(QStringLiteral("ChartAndTables"));
-    whole->setChildrenCollapsible(false);
-    whole->addWidget(top);
-    whole->addWidget(createTables());
-    whole->setStretchFactor(0, 1);
-    whole->setStretchFactor(1, 0);
-
+    m_top = chartSplitter(Qt::Horizontal, QStringLiteral("ChartAndList"), m_chartStack,
+                          createSide(), this);
+    m_whole =
+        chartSplitter(Qt::Vertical, QStringLiteral("ChartAndTables"), m_top, createTables(), this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(whole, 1);
+    layout->addWidget(m_whole, 1);
     createButtons(layout);
 
     // Tab goes through the side, then the tables, then the buttons.

@@ -145,23 +145,11 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
     m_critical->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     listLayout->addWidget(m_critical);
 
-    auto* top = m_top = new QSplitter(Qt::Horizontal, this);
-    top->setObjectName(QStringLiteral("ChartAndSliders"));
-    top->setChildrenCollapsible(false);
-    top->addWidget(m_chartView);
-    top->addWidget(side);
-    top->setStretchFactor(0, 1);
-    top->setStretchFactor(1, 0);
-    auto* whole = m_whole = new QSplitter(Qt::Vertical, this);
-    whole->setObjectName(QStringLiteral("ChartAndList"));
-    whole->setChildrenCollapsible(false);
-    whole->addWidget(top);
-    whole->addWidget(listPane);
-    whole->setStretchFactor(0, 1);
-    whole->setStretchFactor(1, 0);
-
+    m_top =
+        chartSplitter(Qt::Horizontal, QStringLiteral("ChartAndSliders"), m_chartView, side, this);
+    m_whole = chartSplitter(Qt::Vertical, QStringLiteral("ChartAndList"), m_top, listPane, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(whole, 1);
+    layout->addWidget(m_whole, 1);
     auto* bottom = new QHBoxLayout;
     layout->addLayout(bottom);
     m_note = ui::label(this, QStringLiteral("Note"), QString());
