@@ -115,8 +115,10 @@ private:
 QLabel* hint(QWidget* parent, const char* name, const char* text) {
     QLabel* label = ui::label(parent, QLatin1String(name), QLatin1String(text));
     QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 0.9);
-    label->setFont(font);
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        label->setFont(font);
+    }
     label->setWordWrap(true);
     return label;
 }
@@ -205,6 +207,25 @@ public:
     // Columns of words, not of numbers, stand left.
     void setLeftColumns(std::vector<int> columns) { m_left = std::move(columns); }
 
+    // The whole text of each cut cell in its tip, and a cell's note.
+    void tipCutCells() {
+        for (int r = 0; r < rowCount(); ++r) {
+            for (int c = 0; c < columnCount(); ++c) {
+                QTableWidgetItem* cell = item(r, c);
+                if (!cell)
+                    continue;
+                QStringList lines;
+                if (ui::cellIsCut(this, indexFromItem(cell)))
+                    lines << cell->text();
+                if (const QString note = cell->data(NoteRole).toString(); !note.isEmpty())
+                    lines << note;
+                const QString tip = lines.join(QLatin1Char('\n'));
+                if (cell->toolTip() != tip)
+                    cell->setToolTip(tip);
+            }
+        }
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QTableWidget::resizeEvent(event);
@@ -230,27 +251,6 @@ private:
         tipCutCells();
     }
 
-public:
-    // The whole text of each cut cell in its tip, and a cell's note.
-    void tipCutCells() {
-        for (int r = 0; r < rowCount(); ++r) {
-            for (int c = 0; c < columnCount(); ++c) {
-                QTableWidgetItem* cell = item(r, c);
-                if (!cell)
-                    continue;
-                QStringList lines;
-                if (ui::cellIsCut(this, indexFromItem(cell)))
-                    lines << cell->text();
-                if (const QString note = cell->data(NoteRole).toString(); !note.isEmpty())
-                    lines << note;
-                const QString tip = lines.join(QLatin1Char('\n'));
-                if (cell->toolTip() != tip)
-                    cell->setToolTip(tip);
-            }
-        }
-    }
-
-private:
     std::vector<int> m_widths; // each column's heading and cells, pixels
     std::vector<int> m_left;
 };

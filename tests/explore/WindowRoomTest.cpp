@@ -57,6 +57,7 @@ QList<double> shownTextSizes(const PlotScene& scene, double scale) {
 
 struct ChartWindow {
     const char* name;
+    std::vector<const char*> units; // the SBUs the chart names
     std::function<QDialog*(QDV&)> open;
     std::function<ChartWidget*(QDialog*)> chart;
     std::function<const PlotScene&(QDialog*)> scene;
@@ -83,6 +84,7 @@ protected:
     static std::vector<ChartWindow> chartWindows() {
         return {
             {"Weight sensitivity",
+             {"North", "South"},
              [](QDV& main) -> QDialog* {
                  main.sensitivity();
                  return main.sensitivityWindow();
@@ -92,6 +94,7 @@ protected:
                  return static_cast<SensitivityWindow*>(w)->whatIf().chart();
              }},
             {"Compare analyses",
+             {"Dairy", "Snacks", "Drinks", "Frozen"},
              [](QDV& main) -> QDialog* {
                  main.compareFiles({planner('a'), planner('b'), planner('c')});
                  return main.compareWindow();
@@ -129,6 +132,13 @@ TEST_F(WindowRoom, EachOpensWithinTheScreenAndItsChartFollowsItsSize) {
             ASSERT_FALSE(shown.isEmpty());
             for (double size : shownTextSizes(c.scene(w), chart->scale()))
                 EXPECT_NEAR(size, own, 0.5 + chart->scale() / 2) << "at " << chart->scale();
+            // Every SBU named, however little room the texts leave.
+            QStringList texts;
+            for (const PlotOp& op : c.scene(w).drawing().ops())
+                if (op.kind == PlotOp::Kind::Text)
+                    texts << op.text;
+            for (const char* unit : c.units)
+                EXPECT_EQ(texts.count(QLatin1String(unit)), 1) << unit;
             // The drawing at the scale shown: the cross's upright at CP 0.5,
             // (720 + 3600) / 15 = 288 design pixels from the left, near the
             // bottom at MA 0.05, (720 + 0.95 x 4980) / 15 = 363 down.
