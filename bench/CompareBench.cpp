@@ -4,6 +4,7 @@
 #include "Records.h"
 
 #include "app/QDV.h"
+#include "explore/ChartWidget.h"
 #include "explore/CompareWindow.h"
 #include "files/DataFile.h"
 #include "model/Portfolio.h"

@@ -4,6 +4,7 @@
 #include "Records.h"
 
 #include "app/QDV.h"
+#include "explore/ChartWidget.h"
 #include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
 #include "output/PlotSurfaceWidget.h"

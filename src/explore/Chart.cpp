@@ -66,19 +66,36 @@ void addChartAxisLabels(PlotScene& chart, const QFont& font) {
     const QPointF middle = G::geometry().crossing();
     const QString ma = QStringLiteral("MA");
     const QString cp = QStringLiteral("CP");
+    // Texts too large for the margin beside the cross's ends (a chart shown
+    // small keeps its texts as large as the window's) stand just inside the
+    // frame under those ends instead, and those above and below the frame
+    // stay within the chart.
+    const double gap = LabelGap * P;
+    const bool leftFits = frame.left() - 60 - width(zero) >= gap;
+    const bool rightFits =
+        frame.right() + 60 + std::max(width(one), width(cp)) <= G::ChartWidth - gap;
+    const double above = std::max(gap, frame.top() - line - 30);
+    const double below = std::min(G::ChartHeight - gap - line, frame.bottom() + 30);
+    const double under = middle.y() + 30; // under the cross, inside the frame
     const struct {
         const char* name;
         QString text;
         QPointF at;
     } axis[] = {
-        {"Top", one, {middle.x() + 60, frame.top() - line - 30}},
-        {"Bottom", zero, {middle.x() + 60, frame.bottom() + 30}},
-        {"Left", zero, {frame.left() - 60 - width(zero), middle.y() - line / 2}},
-        {"Right", one, {frame.right() + 60, middle.y() - line / 2}},
-        {"MA", ma, {middle.x() - 60 - width(ma), frame.top() - line - 30}},
+        {"Top", one, {middle.x() + 60, above}},
+        {"Bottom", zero, {middle.x() + 60, below}},
+        {"Left", zero,
+         leftFits ? QPointF(frame.left() - 60 - width(zero), middle.y() - line / 2)
+                  : QPointF(frame.left() + 60, under)},
+        {"Right", one,
+         rightFits ? QPointF(frame.right() + 60, middle.y() - line / 2)
+                   : QPointF(frame.right() - 60 - width(one), under)},
+        {"MA", ma, {middle.x() - 60 - width(ma), above}},
         // Beside the plot area, under the right end's value: a label inside
         // the plot never reaches it.
-        {"CP", cp, {frame.right() + 60, middle.y() + line / 2 + 15}},
+        {"CP", cp,
+         rightFits ? QPointF(frame.right() + 60, middle.y() + line / 2 + 15)
+                   : QPointF(frame.right() - 60 - width(cp), under + line)},
     };
     for (const auto& a : axis) {
         PlotLabel label;

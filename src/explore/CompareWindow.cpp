@@ -2,6 +2,8 @@
 #include "explore/CompareWindow.h"
 
 #include "explore/ChartWidget.h"
+#include "explore/ComparedFiles.h"
+#include "explore/ComparisonChart.h"
 #include "explore/ReportCommands.h"
 #include "files/DataFileReading.h"
 #include "output/OutputCommands.h"
@@ -11,162 +13,260 @@
 #include "ui/DisplayText.h"
 #include "ui/OpenFilesDialog.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace qdv {
 
 namespace {
 
-// Design, in twips: the chart with its legend at the top left, the list of
-// analyses, its buttons and the modes to its right, the tables across the
-// window under both, the buttons below.
-constexpr int Margin = 120;
-constexpr int ChartLeft = Margin;
-constexpr int ChartTop = Margin;
-constexpr int ChartW = int(Comparison::SceneWidth);
-constexpr int ChartH = int(Comparison::SceneHeight);
-constexpr int SideLeft = ChartLeft + ChartW + 180;
-constexpr int SideWidth = 4200;
-constexpr int Width = SideLeft + SideWidth + Margin;
-constexpr int HeadingHeight = 300;
-constexpr int ListTop = ChartTop + HeadingHeight;
-constexpr int ListHeight = 3000;
-constexpr int ButtonHeight = 375;
-constexpr int Gap = 90;
-constexpr int ButtonsTop = ListTop + ListHeight + Gap;
-constexpr int ModesTop = ButtonsTop + 2 * (ButtonHeight + Gap) + 60;
-constexpr int OptionHeight = 300;
-constexpr int NoteTop = ModesTop + 2 * OptionHeight + 60;
-constexpr int NoteHeight = ChartTop + ChartH - NoteTop;
-constexpr int TablesTop = ChartTop + ChartH + 120;
-constexpr int TablesHeight = 2700;
-constexpr int TablesWidth = Width - 2 * Margin;
-constexpr int GroupTableWidth = 8700;
-constexpr int WeightsLeft = Margin + GroupTableWidth + 120;
-constexpr int WeightsWidth = TablesWidth - GroupTableWidth - 120;
-constexpr int BottomTop = TablesTop + TablesHeight + Gap;
-constexpr int Height = BottomTop + ButtonHeight + Margin;
-
-// What a table cell shows: a text cut to a size a cell can lay out, on one
-// line; the copied table keeps it whole.
+// What a table cell shows: a text on one line; the copied table keeps it
+// whole.
 QString shownCell(const QString& text) {
     QString shown = ui::forDisplay(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return shown;
 }
 
-QIcon swatch(const QColor& colour, const QColor& outline) {
-    QPixmap pixmap(12, 12);
-    pixmap.fill(colour);
+// An analysis's mark as the chart draws it (drawMark), on the chart's own
+// background in a frame of the window's text colour, so that it reads on a
+// dark list as on a light one.
+QIcon swatch(const QColor& colour, MarkShape shape, const QColor& background,
+             const QColor& outline) {
+    constexpr int Side = 14;
+    QPixmap pixmap(Side, Side);
+    pixmap.fill(background);
     QPainter painter(&pixmap);
     painter.setPen(outline);
-    painter.drawRect(0, 0, 11, 11);
+    painter.drawRect(0, 0, Side - 1, Side - 1);
+    PlotDrawing mark;
+    mark.setColour(colour);
+    drawMark(mark, shape, Side * TwipsPerPixel / 2, Side * TwipsPerPixel / 2, 4.5 * TwipsPerPixel);
+    mark.paint(painter);
     return QIcon(pixmap);
 }
 
-QTableWidget* tableView(QWidget* parent, const QString& name, const QString& accessible) {
-    auto* view = new QTableWidget(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessible);
-    view->horizontalHeader()->setAccessibleName(accessible + QStringLiteral(": columns"));
-    view->verticalHeader()->hide();
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setWordWrap(false);
-    view->setTextElideMode(Qt::ElideMiddle);
-    // Tab leaves the table; the arrows move within it.
-    view->setTabKeyNavigation(false);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    return view;
+// A dashed ring, the chart's outline of an SBU on which the planners do not
+// all agree, for its row in the table.
+QIcon disputedIcon(const QColor& colour) {
+    constexpr int Side = 14;
+    QPixmap pixmap(Side, Side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    PlotDrawing ring;
+    ring.setColour(colour);
+    drawDashedCircle(ring, Side * TwipsPerPixel / 2, Side * TwipsPerPixel / 2, 5.5 * TwipsPerPixel,
+                     3 * TwipsPerPixel);
+    ring.paint(painter);
+    return QIcon(pixmap);
 }
 
-// Puts `table` into `view`, touching only the cells that changed, so that a
-// change of one analysis costs no more than its cells. Every column is sized
-// to its contents, the first to at most `firstWidth` pixels; the first then
-// takes whatever room is left.
-void fillTable(QTableWidget* view, const TextTable& table, int firstWidth) {
-    const int columns = int(table.headings.size());
-    bool shape = false;
-    if (view->columnCount() != columns) {
-        view->setColumnCount(columns);
-        shape = true;
+// A note of a table cell beside its text, for its tip.
+constexpr int NoteRole = Qt::UserRole + 3;
+
+// The name of an analysis in its list item, which F2 or a double click edits.
+constexpr int NameRole = Qt::UserRole + 2;
+
+// Edits an analysis's name in place: the editor starts from the name alone,
+// and what is typed goes to the window, which names the analysis or says
+// why not.
+class NameEditing : public QStyledItemDelegate {
+public:
+    using Rename = std::function<void(int row, const QString& name)>;
+    NameEditing(Rename rename, QObject* parent)
+        : QStyledItemDelegate(parent), m_rename(std::move(rename)) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(index.data(NameRole).toString());
     }
-    for (int c = 0; c < columns; ++c) {
-        QTableWidgetItem* heading = view->horizontalHeaderItem(c);
-        if (!heading) {
-            heading = new QTableWidgetItem;
-            view->setHorizontalHeaderItem(c, heading);
-        }
-        const QString text = shownCell(table.headings[c]);
-        if (heading->text() != text) {
-            heading->setText(text);
-            shape = true;
-        }
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            m_rename(index.row(), line->text());
     }
-    if (view->rowCount() != table.rows.size()) {
-        view->setRowCount(int(table.rows.size()));
-        shape = true;
+
+private:
+    Rename m_rename;
+};
+
+// The hint beside a mode's option, in the window's font a little smaller.
+QLabel* hint(QWidget* parent, const char* name, const char* text) {
+    QLabel* label = ui::label(parent, QLatin1String(name), QLatin1String(text));
+    QFont font = label->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        label->setFont(font);
     }
-    for (int r = 0; r < table.rows.size(); ++r) {
-        const QStringList& cells = table.rows[r];
-        for (int c = 0; c < columns; ++c) {
-            const QString text = c < cells.size() ? shownCell(cells[c]) : QString();
-            QTableWidgetItem* item = view->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem(text);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                if (c > 0)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                view->setItem(r, c, item);
-                shape = true;
-            } else if (item->text() != text) {
-                item->setText(text);
-                shape = true;
-            }
-        }
-    }
-    if (!shape)
-        return;
-    QHeaderView* header = view->horizontalHeader();
-    header->setStretchLastSection(false);
-    int used = 0;
-    for (int c = 1; c < columns; ++c) {
-        view->resizeColumnToContents(c);
-        used += view->columnWidth(c);
-    }
-    if (columns > 0) {
-        view->resizeColumnToContents(0);
-        const int room = view->viewport()->width() - used;
-        view->setColumnWidth(0, std::max(std::min(view->columnWidth(0), firstWidth), room));
-    }
+    label->setWordWrap(true);
+    return label;
 }
 
 } // namespace
 
+// A table of the window: its cells are touched only where they changed, so
+// that a change of one analysis costs no more than its cells. Every column
+// is as wide as its heading and its cells, the first (the SBUs, the
+// planners) at most two thirds of the room, and the first takes whatever
+// room is left; a user may widen any column, and a cell cut all the same
+// holds its whole text in its tip.
+class CompareWindow::Table : public QTableWidget {
+public:
+    Table(QWidget* parent, const QString& name, const QString& accessible) : QTableWidget(parent) {
+        setObjectName(name);
+        setAccessibleName(accessible);
+        horizontalHeader()->setAccessibleName(accessible + QStringLiteral(": columns"));
+        verticalHeader()->hide();
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setWordWrap(false);
+        setTextElideMode(Qt::ElideRight);
+        // Tab leaves the table; the arrows move within it.
+        setTabKeyNavigation(false);
+        horizontalHeader()->setHighlightSections(false);
+        horizontalHeader()->setStretchLastSection(false);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        setMinimumHeight(horizontalHeader()->sizeHint().height() +
+                         2 * (fontMetrics().height() + 6));
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { tipCutCells(); });
+    }
+
+    void fill(const TextTable& table) {
+        const int columns = int(table.headings.size());
+        bool shape = false;
+        if (columnCount() != columns) {
+            setColumnCount(columns);
+            shape = true;
+        }
+        for (int c = 0; c < columns; ++c) {
+            QTableWidgetItem* heading = horizontalHeaderItem(c);
+            if (!heading) {
+                heading = new QTableWidgetItem;
+                setHorizontalHeaderItem(c, heading);
+            }
+            const QString text = shownCell(table.headings[c]);
+            if (heading->text() != text) {
+                heading->setText(text);
+                shape = true;
+            }
+        }
+        if (rowCount() != table.rows.size()) {
+            setRowCount(int(table.rows.size()));
+            shape = true;
+        }
+        for (int r = 0; r < table.rows.size(); ++r) {
+            const QStringList& cells = table.rows[r];
+            for (int c = 0; c < columns; ++c) {
+                const QString text = c < cells.size() ? shownCell(cells[c]) : QString();
+                QTableWidgetItem* cell = item(r, c);
+                if (!cell) {
+                    cell = new QTableWidgetItem(text);
+                    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                    if (c > 0 && alignsRight(c))
+                        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    setItem(r, c, cell);
+                    shape = true;
+                } else if (cell->text() != text) {
+                    cell->setText(text);
+                    shape = true;
+                }
+            }
+        }
+        if (!shape)
+            return;
+        m_widths.assign(std::size_t(columns), 0);
+        for (int c = 0; c < columns; ++c)
+            m_widths[std::size_t(c)] =
+                std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        fitColumns();
+    }
+
+    // Columns of words, not of numbers, stand left.
+    void setLeftColumns(std::vector<int> columns) { m_left = std::move(columns); }
+
+    // The whole text of each cut cell in its tip, and a cell's note.
+    void tipCutCells() {
+        for (int r = 0; r < rowCount(); ++r) {
+            for (int c = 0; c < columnCount(); ++c) {
+                QTableWidgetItem* cell = item(r, c);
+                if (!cell)
+                    continue;
+                QStringList lines;
+                if (ui::cellIsCut(this, indexFromItem(cell)))
+                    lines << cell->text();
+                if (const QString note = cell->data(NoteRole).toString(); !note.isEmpty())
+                    lines << note;
+                const QString tip = lines.join(QLatin1Char('\n'));
+                if (cell->toolTip() != tip)
+                    cell->setToolTip(tip);
+            }
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableWidget::resizeEvent(event);
+        fitColumns();
+    }
+
+private:
+    bool alignsRight(int column) const {
+        return std::find(m_left.begin(), m_left.end(), column) == m_left.end();
+    }
+
+    void fitColumns() {
+        if (m_widths.empty())
+            return;
+        const int room = viewport()->width();
+        int others = 0;
+        for (std::size_t c = 1; c < m_widths.size(); ++c) {
+            horizontalHeader()->resizeSection(int(c), m_widths[c]);
+            others += m_widths[c];
+        }
+        const int first = std::min(m_widths[0], std::max(room * 2 / 3, 1));
+        horizontalHeader()->resizeSection(0, std::max(first, room - others));
+        tipCutCells();
+    }
+
+    std::vector<int> m_widths; // each column's heading and cells, pixels
+    std::vector<int> m_left;
+};
+
 CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QWidget* parent)
-    : ui::FixedDialog(parent, Width, Height, QStringLiteral("Compare analyses")), m_record(record),
+    : ui::ResizableDialog(parent, QStringLiteral("Compare analyses")), m_record(record),
       m_output(output), m_tableCommands(this) {
     setObjectName(QStringLiteral("Compare"));
-    setModal(false);
     setFilesChooser({});
+    m_files = new ComparedFiles(m_comparison, this);
+    connect(m_files, &ComparedFiles::changed, this, &CompareWindow::filesChanged);
 
     // A chart of each mode, each keeping its picture, so that a switch of the
     // mode only shows the other.
+    m_chartStack = new QStackedWidget(this);
+    m_chartStack->setObjectName(QStringLiteral("Charts"));
     const struct {
         Comparison::Mode mode;
         const char* name;
@@ -175,21 +275,35 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
         {Comparison::Mode::Movement, "MovementChart", "Movement chart"},
         {Comparison::Mode::Group, "GroupChart", "Group chart"},
     };
+    const QSize design(int(std::lround(Comparison::SceneWidth / TwipsPerPixel)),
+                       int(std::lround(Comparison::SceneHeight / TwipsPerPixel)));
     for (std::size_t m = 0; m < 2; ++m) {
-        auto* view = new ChartWidget(m_comparison.chart(charts[m].mode),
-                                     QSize(ui::twips(ChartW), ui::twips(ChartH)), this);
+        auto* view = new ChartWidget(m_comparison.chart(charts[m].mode), design, m_chartStack);
         view->setObjectName(QLatin1String(charts[m].name));
         view->setAccessibleName(QLatin1String(charts[m].accessible));
         view->setAccessibleDescription(
             QStringLiteral("The analyses side by side; the table below gives the numbers."));
-        place(view, ChartLeft, ChartTop, ChartW, ChartH);
+        connect(view, &ChartWidget::scaleChanged, this, [this, view] { chartScaled(view); });
+        m_chartStack->addWidget(view);
         m_charts[m] = view;
     }
     takePalette();
 
-    createSide();
-    createTables();
-    createButtons();
+    m_top = chartSplitter(Qt::Horizontal, QStringLiteral("ChartAndList"), m_chartStack,
+                          createSide(), this);
+    m_whole =
+        chartSplitter(Qt::Vertical, QStringLiteral("ChartAndTables"), m_top, createTables(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_whole, 1);
+    createButtons(layout);
+
+    // Tab goes through the side, then the tables, then the buttons.
+    QWidget* order[] = {m_list,    m_add,      m_addCurrent, m_remove,        m_up,
+                        m_down,    m_movement, m_group,      m_movementTable, m_groupTable,
+                        m_weights, m_copy,     m_csv,        m_export,        m_close};
+    for (std::size_t k = 1; k < std::size(order); ++k)
+        setTabOrder(order[k - 1], order[k]);
+
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &CompareWindow::copy);
     refresh();
@@ -197,66 +311,69 @@ CompareWindow::CompareWindow(const Portfolio& record, OutputCommands& output, QW
 
 CompareWindow::~CompareWindow() = default;
 
-void CompareWindow::createSide() {
+QWidget* CompareWindow::createSide() {
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("Side"));
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+
     QLabel* heading =
-        ui::label(this, QStringLiteral("AnalysesHeading"), QStringLiteral("Analyses compared:"));
-    place(heading, SideLeft, ChartTop, SideWidth, HeadingHeight);
-    m_list = new QListWidget(this);
+        ui::label(side, QStringLiteral("AnalysesHeading"), QStringLiteral("Analyses compared:"));
+    layout->addWidget(heading);
+    m_list = new QListWidget(side);
     m_list->setObjectName(QStringLiteral("Analyses"));
     m_list->setAccessibleName(QStringLiteral("Analyses compared"));
+    m_list->setAccessibleDescription(
+        QStringLiteral("Each analysis by its name and company; F2 or a double click renames it"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
-    m_list->setTextElideMode(Qt::ElideMiddle);
-    place(m_list, SideLeft, ListTop, SideWidth, ListHeight);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    m_list->setItemDelegate(
+        new NameEditing([this](int row, const QString& name) { rename(row, name); }, m_list));
+    layout->addWidget(m_list, 1);
 
     const struct {
         const char* name;
         const char* caption;
         QPushButton** button;
-        int left, top, width;
+        int row, column, span;
     } buttons[] = {
-        {"Add", "&Add...", &m_add, 0, 0, 1320},
-        {"AddCurrent", "Add Curre&nt", &m_addCurrent, 1410, 0, 1500},
-        {"Remove", "&Remove", &m_remove, 3000, 0, 1200},
-        {"MoveUp", "Move &Up", &m_up, 0, 1, 2055},
-        {"MoveDown", "Move &Down", &m_down, 2145, 1, 2055},
+        {"Add", "&Add...", &m_add, 0, 0, 2},
+        {"AddCurrent", "Add Curre&nt", &m_addCurrent, 0, 2, 2},
+        {"Remove", "&Remove", &m_remove, 0, 4, 2},
+        {"MoveUp", "Move &Up", &m_up, 1, 0, 3},
+        {"MoveDown", "Move &Down", &m_down, 1, 3, 3},
     };
+    auto* grid = new QGridLayout;
     for (const auto& b : buttons) {
-        *b.button = ui::button(this, QLatin1String(b.name), QLatin1String(b.caption));
+        *b.button = ui::button(side, QLatin1String(b.name), QLatin1String(b.caption));
         (*b.button)->setAutoDefault(false);
-        place(*b.button, SideLeft + b.left, ButtonsTop + b.top * (ButtonHeight + Gap), b.width,
-              ButtonHeight);
+        grid->addWidget(*b.button, b.row, b.column, 1, b.span);
     }
+    layout->addLayout(grid);
     connect(m_add, &QPushButton::clicked, this, &CompareWindow::chooseFiles);
     connect(m_addCurrent, &QPushButton::clicked, this, &CompareWindow::addCurrent);
     connect(m_remove, &QPushButton::clicked, this, &CompareWindow::removeSelected);
     connect(m_up, &QPushButton::clicked, this, [this] { moveSelected(-1); });
     connect(m_down, &QPushButton::clicked, this, [this] { moveSelected(+1); });
 
-    m_movement = new QRadioButton(QStringLiteral("&Movement"), this);
+    m_movement = new QRadioButton(QStringLiteral("&Movement"), side);
     m_movement->setObjectName(QStringLiteral("Movement"));
     m_movement->setAccessibleDescription(
         QStringLiteral("The analyses as points in time, in list order"));
     m_movement->setChecked(true);
-    m_group = new QRadioButton(QStringLiteral("&Group"), this);
+    m_group = new QRadioButton(QStringLiteral("&Group"), side);
     m_group->setObjectName(QStringLiteral("Group"));
     m_group->setAccessibleDescription(
         QStringLiteral("The analyses as the views of several planners"));
-    place(m_movement, SideLeft, ModesTop, 1500, OptionHeight);
-    place(m_group, SideLeft, ModesTop + OptionHeight, 1500, OptionHeight);
-    const struct {
-        const char* name;
-        const char* text;
-        int top;
-    } hints[] = {
-        {"MovementHint", "points in time, in list order", ModesTop},
-        {"GroupHint", "several planners' views", ModesTop + OptionHeight},
-    };
-    for (const auto& h : hints) {
-        QLabel* hint = ui::label(this, QLatin1String(h.name), QLatin1String(h.text));
-        hint->setFont(ui::sansFont(8.25, false));
-        place(hint, SideLeft + 1500, h.top, SideWidth - 1500, OptionHeight);
-    }
+    auto* modes = new QGridLayout;
+    modes->addWidget(m_movement, 0, 0);
+    modes->addWidget(hint(side, "MovementHint", "points in time, in list order"), 0, 1);
+    modes->addWidget(m_group, 1, 0);
+    modes->addWidget(hint(side, "GroupHint", "several planners' views"), 1, 1);
+    modes->setColumnStretch(1, 1);
+    layout->addLayout(modes);
     connect(m_movement, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             setMode(Comparison::Mode::Movement);
@@ -266,56 +383,69 @@ void CompareWindow::createSide() {
             setMode(Comparison::Mode::Group);
     });
 
-    m_note = ui::label(this, QStringLiteral("Note"), QString());
-    m_note->setWordWrap(true);
-    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_note->setFont(ui::sansFont(8.25, false));
-    place(m_note, SideLeft, NoteTop, SideWidth, NoteHeight);
+    layout->addStretch(1);
+    return side;
 }
 
-void CompareWindow::createTables() {
+QWidget* CompareWindow::createTables() {
+    auto* tables = new QSplitter(Qt::Horizontal, this);
+    tables->setObjectName(QStringLiteral("Tables"));
+    tables->setChildrenCollapsible(false);
     m_movementTable =
-        tableView(this, QStringLiteral("MovementTable"), QStringLiteral("Movement of the SBUs"));
-    place(m_movementTable, Margin, TablesTop, TablesWidth, TablesHeight);
-    m_groupTable = tableView(this, QStringLiteral("GroupTable"),
+        new Table(tables, QStringLiteral("MovementTable"), QStringLiteral("Movement of the SBUs"));
+    m_movementTable->setLeftColumns({0, 5});
+    m_groupTable = new Table(tables, QStringLiteral("GroupTable"),
                              QStringLiteral("Group positions of the SBUs"));
-    place(m_groupTable, Margin, TablesTop, GroupTableWidth, TablesHeight);
-    m_weights =
-        tableView(this, QStringLiteral("Weights"), QStringLiteral("Criteria weights per planner"));
-    place(m_weights, WeightsLeft, TablesTop, WeightsWidth, TablesHeight);
-    m_criteriaNote = ui::label(this, QStringLiteral("CriteriaNote"), QString());
+    m_groupTable->setLeftColumns({0, 5});
+    auto* weights = new QWidget(tables);
+    weights->setObjectName(QStringLiteral("WeightsPane"));
+    auto* layout = new QVBoxLayout(weights);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_weights = new Table(weights, QStringLiteral("Weights"),
+                          QStringLiteral("Criteria weights per planner"));
+    m_weights->setLeftColumns({0});
+    layout->addWidget(m_weights);
+    m_criteriaNote = ui::label(weights, QStringLiteral("CriteriaNote"), QString());
     m_criteriaNote->setWordWrap(true);
     m_criteriaNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(m_criteriaNote, WeightsLeft, TablesTop, WeightsWidth, TablesHeight);
+    layout->addWidget(m_criteriaNote, 1);
+    tables->addWidget(m_movementTable);
+    tables->addWidget(m_groupTable);
+    tables->addWidget(weights);
+    tables->setStretchFactor(0, 1);
+    tables->setStretchFactor(1, 3);
+    tables->setStretchFactor(2, 2);
+    return tables;
 }
 
-void CompareWindow::createButtons() {
+void CompareWindow::createButtons(QLayout* layout) {
     const struct {
         const char* name;
         const char* caption;
         QPushButton** button;
-        int width;
         void (CompareWindow::*slot)();
     } buttons[] = {
-        {"Copy", "&Copy", &m_copy, 1080, &CompareWindow::copy},
-        {"SaveCsv", "&Save as CSV...", &m_csv, 1500, &CompareWindow::saveCsv},
-        {"Export", "&Export...", &m_export, 1080, &CompareWindow::exportChart},
-        {"Close", "C&lose", &m_close, 1080, nullptr},
+        {"Copy", "&Copy", &m_copy, &CompareWindow::copy},
+        {"SaveCsv", "&Save as CSV...", &m_csv, &CompareWindow::saveCsv},
+        {"Export", "&Export...", &m_export, &CompareWindow::exportChart},
+        {"Close", "C&lose", &m_close, nullptr},
     };
-    int width = 0;
-    for (const auto& b : buttons)
-        width += b.width + Gap;
-    int left = Width - Margin - (width - Gap);
+    // The note across the window beside the buttons, where it wraps least.
+    auto* row = new QHBoxLayout;
+    m_note = ui::label(this, QStringLiteral("Note"), QString());
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(m_note, 1);
     for (const auto& b : buttons) {
         *b.button = ui::button(this, QLatin1String(b.name), QLatin1String(b.caption));
         (*b.button)->setAutoDefault(false);
-        place(*b.button, left, BottomTop, b.width, ButtonHeight);
-        left += b.width + Gap;
+        row->addWidget(*b.button, 0, Qt::AlignTop);
         if (b.slot)
             connect(*b.button, &QPushButton::clicked, this, b.slot);
     }
+    static_cast<QBoxLayout*>(layout)->addLayout(row);
     // Esc and a close request press Close; the comparison goes with the window.
-    setCancelButton(m_close);
+    setCloseButton(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] {
         hide();
         deleteLater();
@@ -333,12 +463,18 @@ void CompareWindow::setFilesChooser(FilesChooser chooser) {
     m_chooseFiles = std::move(chooser);
 }
 
-QWidget* CompareWindow::chart() const {
+ChartWidget* CompareWindow::chart() const {
     return m_charts[m_comparison.mode() == Comparison::Mode::Movement ? 0 : 1];
 }
 
 QTableWidget* CompareWindow::table() const {
-    return m_comparison.mode() == Comparison::Mode::Movement ? m_movementTable : m_groupTable;
+    if (m_comparison.mode() == Comparison::Mode::Movement)
+        return m_movementTable;
+    return m_groupTable;
+}
+
+QTableWidget* CompareWindow::weightsTable() const {
+    return m_weights;
 }
 
 int CompareWindow::selected() const {
@@ -365,6 +501,7 @@ void CompareWindow::chooseFiles() {
 }
 
 void CompareWindow::addFiles(const QStringList& paths) {
+    m_said.clear();
     // Each file chosen is added or named with the reason it is not.
     const QString& crlf = m_record.CrLf;
     const auto sameFile = [](const QString& a, const QString& b) {
@@ -395,7 +532,7 @@ void CompareWindow::addFiles(const QStringList& paths) {
         }
         const QFileInfo file(path);
         Portfolio read;
-        const files::DataFileRead result = files::readDataFile(path, read);
+        const files::DataFileRead result = m_files->read(path, read);
         if (!result.ok) {
             refused << QDir::toNativeSeparators(path) + crlf + result.reason;
             continue;
@@ -427,6 +564,7 @@ void CompareWindow::addFiles(const QStringList& paths) {
 }
 
 void CompareWindow::addCurrent() {
+    m_said.clear();
     if (m_record.SbuCount == 0) {
         ui::messageBox(QStringLiteral("Data not yet loaded/entered."), ui::Critical,
                        QStringLiteral("Error"));
@@ -446,7 +584,7 @@ void CompareWindow::recordRevised(const Portfolio& before) {
     const ComparedAnalysis was = comparedAnalysis(before, source);
     bool revised = false;
     for (int i = 0; i < m_comparison.count(); ++i) {
-        if (m_comparison.analysis(i) == was) {
+        if (sameFigures(m_comparison.analysis(i), was)) {
             m_comparison.replace(i, comparedAnalysis(m_record, source));
             revised = true;
         }
@@ -455,7 +593,62 @@ void CompareWindow::recordRevised(const Portfolio& before) {
         refresh();
 }
 
+void CompareWindow::rename(int i, const QString& name) {
+    const QString was =
+        i >= 0 && i < m_comparison.count() ? m_comparison.analysis(i).name : QString();
+    switch (m_comparison.rename(i, name)) {
+    case Comparison::Renamed::Yes:
+        m_said.clear();
+        refresh();
+        break;
+    case Comparison::Renamed::Unchanged:
+        break;
+    case Comparison::Renamed::Taken:
+        // Two analyses of one name could not be told apart in the legend
+        // and the tables.
+        ui::beep();
+        m_said = QStringLiteral("\"%1\" already names another analysis; this one stays \"%2\".")
+                     .arg(ui::forDisplay(name.trimmed()), ui::forDisplay(was));
+        showNote();
+        break;
+    }
+}
+
+void CompareWindow::filesChanged(const QStringList& reread, const QStringList& marked) {
+    // Said without a question: the planners see the new figures at once.
+    QStringList lines;
+    if (!reread.isEmpty())
+        lines << QStringLiteral("Read again after a save: %1.")
+                     .arg(reread.join(QStringLiteral(", ")));
+    QStringList missing;
+    QStringList unreadable;
+    QStringList back;
+    for (int i = 0; i < m_comparison.count(); ++i) {
+        const ComparedAnalysis& a = m_comparison.analysis(i);
+        if (!marked.contains(a.name))
+            continue;
+        if (a.file == ComparedAnalysis::File::Missing)
+            missing << a.name;
+        else if (a.file == ComparedAnalysis::File::Unreadable)
+            unreadable << a.name;
+        else if (!reread.contains(a.name))
+            back << a.name;
+    }
+    if (!missing.isEmpty())
+        lines << QStringLiteral("File missing, shown as read last: %1.")
+                     .arg(missing.join(QStringLiteral(", ")));
+    if (!unreadable.isEmpty())
+        lines << QStringLiteral("File cannot be read now, shown as read last: %1.")
+                     .arg(unreadable.join(QStringLiteral(", ")));
+    if (!back.isEmpty())
+        lines << QStringLiteral("File read again as it was: %1.")
+                     .arg(back.join(QStringLiteral(", ")));
+    m_said = ui::forDisplay(lines.join(QLatin1Char('\n')));
+    refresh();
+}
+
 void CompareWindow::removeSelected() {
+    m_said.clear();
     const int i = selected();
     if (i < 0) {
         ui::beep();
@@ -467,6 +660,7 @@ void CompareWindow::removeSelected() {
 }
 
 void CompareWindow::moveSelected(int by) {
+    m_said.clear();
     const int i = selected();
     const int to = i + by;
     if (i < 0 || to < 0 || to >= m_comparison.count()) {
@@ -488,13 +682,15 @@ void CompareWindow::setMode(Comparison::Mode mode) {
     if (mode == m_comparison.mode())
         return;
     m_comparison.setMode(mode);
-    // The list stays as it is, and the chart of the mode is drawn already.
+    // The chart of the mode is drawn already; the list takes its marks.
     showMode();
+    fillList();
     fillTables();
     showNote();
 }
 
 void CompareWindow::refresh() {
+    m_files->follow();
     showMode();
     fillList();
     fillTables();
@@ -504,17 +700,18 @@ void CompareWindow::refresh() {
 
 void CompareWindow::showMode() {
     const bool group = m_comparison.mode() == Comparison::Mode::Group;
+    m_chartStack->setCurrentWidget(chart());
     // Hidden first, so that the two are never shown at once.
-    for (QWidget* hidden : {static_cast<QWidget*>(group ? m_charts[0] : m_charts[1]),
-                            static_cast<QWidget*>(group ? m_movementTable : m_groupTable)})
-        hidden->setVisible(false);
-    chart()->setVisible(true);
+    (group ? static_cast<QWidget*>(m_movementTable) : m_groupTable)->setVisible(false);
     table()->setVisible(true);
+    m_weights->parentWidget()->setVisible(group);
 }
 
 void CompareWindow::fillList() {
     const int current = m_list->currentRow();
     const QColor outline = palette().color(QPalette::WindowText);
+    const QColor background = m_comparison.chart().background();
+    const bool group = m_comparison.mode() == Comparison::Mode::Group;
     while (m_list->count() > m_comparison.count())
         delete m_list->takeItem(m_list->count() - 1);
     while (m_list->count() < m_comparison.count())
@@ -522,24 +719,49 @@ void CompareWindow::fillList() {
     for (int i = 0; i < m_comparison.count(); ++i) {
         const ComparedAnalysis& a = m_comparison.analysis(i);
         QListWidgetItem* item = m_list->item(i);
-        const QString text = shownCell(a.name());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        const QString text = shownCell(a.listText());
         if (item->text() != text)
             item->setText(text);
-        const QString tip = a.path.isEmpty()
-                                ? QStringLiteral("The analysis in the program when it was added")
-                                : QDir::toNativeSeparators(a.path);
+        if (item->data(NameRole).toString() != a.name)
+            item->setData(NameRole, a.name);
+        // The whole of it where the list cuts it, where it comes from, and
+        // why a file could not be read again.
+        QString tip =
+            text + QLatin1Char('\n') +
+            (a.path.isEmpty() ? QStringLiteral("The analysis in the program when it was added")
+                              : QDir::toNativeSeparators(a.path));
+        const bool marked = a.file != ComparedAnalysis::File::Read;
+        const QString why =
+            marked ? shownCell(a.fileReason) + QStringLiteral(" Its figures are those read last.")
+                   : QString();
+        if (marked)
+            tip += QLatin1Char('\n') + why;
         if (item->toolTip() != tip)
             item->setToolTip(tip);
-        // An icon is made only where the colour changed: the list keeps its
-        // place in the palette's order, not its analyses.
+        if (item->data(Qt::AccessibleDescriptionRole).toString() != why)
+            item->setData(Qt::AccessibleDescriptionRole, marked ? QVariant(why) : QVariant());
+        if (item->font().italic() != marked) {
+            QFont font = m_list->font();
+            font.setItalic(marked);
+            item->setFont(font);
+        }
+        // The analysis's colour, and in "Group" its mark, as the legend
+        // shows them. An icon is made only where it changed: the list keeps
+        // its place in the palette's order, not its analyses.
         const QColor colour = paletteColour(Comparison::colourIndex(i));
-        if (item->data(Qt::UserRole).value<QColor>() != colour ||
-            item->data(Qt::UserRole + 1).value<QColor>() != outline) {
-            item->setData(Qt::UserRole, colour);
-            item->setData(Qt::UserRole + 1, outline);
-            QIcon& icon = m_swatches[{colour.rgba(), outline.rgba()}];
+        const MarkShape shape = group ? markShape(i) : MarkShape::Disc;
+        const Swatch key{colour.rgba(), int(shape), background.rgba(), outline.rgba()};
+        const QString keyText = QStringLiteral("%1 %2 %3 %4")
+                                    .arg(colour.rgba())
+                                    .arg(int(shape))
+                                    .arg(background.rgba())
+                                    .arg(outline.rgba());
+        if (item->data(Qt::UserRole).toString() != keyText) {
+            item->setData(Qt::UserRole, keyText);
+            QIcon& icon = m_swatches[key];
             if (icon.isNull())
-                icon = swatch(colour, outline);
+                icon = swatch(colour, shape, background, outline);
             item->setIcon(icon);
         }
     }
@@ -550,13 +772,15 @@ void CompareWindow::fillList() {
 void CompareWindow::fillTables() {
     // Only the tables shown are filled; the other is filled when it is shown.
     const bool group = m_comparison.mode() == Comparison::Mode::Group;
-    fillTable(table(), group ? m_comparison.groupTable() : m_comparison.movementTable(),
-              ui::twips(2400));
+    static_cast<Table*>(table())->fill(group ? m_comparison.groupTable()
+                                             : m_comparison.movementTable());
+    if (group)
+        markDisputes();
     const bool weights = group && m_comparison.sameCriteria();
     m_weights->setVisible(weights);
     m_criteriaNote->setVisible(group && !weights);
     if (weights)
-        fillTable(m_weights, m_comparison.weightsTable(), ui::twips(2100));
+        m_weights->fill(m_comparison.weightsTable());
     const QString differ = group && m_comparison.count() > 0 && !weights
                                ? Comparison::criteriaDifferText()
                                : QString();
@@ -564,8 +788,36 @@ void CompareWindow::fillTables() {
         m_criteriaNote->setText(differ);
 }
 
+void CompareWindow::markDisputes() {
+    // Where not all the planners place an SBU in its quadrant, its
+    // agreement stands in bold beside the chart's dashed ring, and a screen
+    // reader and the tip say so.
+    constexpr int Agreement = 4;
+    const std::vector<Comparison::GroupPosition>& positions = m_comparison.groupPositions();
+    const QString note = QStringLiteral("Not all the planners place it in this quadrant");
+    if (m_disputedIcon.isNull())
+        m_disputedIcon = disputedIcon(palette().color(QPalette::Text));
+    for (int r = 0; r < m_groupTable->rowCount() && r < int(positions.size()); ++r) {
+        QTableWidgetItem* cell = m_groupTable->item(r, Agreement);
+        if (!cell)
+            continue;
+        const bool disputed = !positions[std::size_t(r)].agreed();
+        QFont font = m_groupTable->font();
+        font.setBold(disputed);
+        cell->setData(Qt::FontRole, disputed ? QVariant(font) : QVariant());
+        cell->setData(Qt::DecorationRole, disputed ? QVariant(m_disputedIcon) : QVariant());
+        cell->setData(NoteRole, disputed ? QVariant(note) : QVariant());
+        cell->setData(Qt::AccessibleTextRole,
+                      disputed ? QVariant(cell->text() + QStringLiteral(", not all agree"))
+                               : QVariant());
+    }
+    m_groupTable->tipCutCells();
+}
+
 void CompareWindow::showNote() {
     QStringList lines;
+    if (!m_said.isEmpty())
+        lines << m_said;
     if (m_comparison.count() == 0) {
         lines << QStringLiteral("Add analyses to compare: Add... reads data files, Add Current "
                                 "takes the analysis in the program.");
@@ -573,9 +825,10 @@ void CompareWindow::showNote() {
         lines << QStringLiteral("Each SBU from its first analysis to its last: thin circles where "
                                 "it was, arrows on its way, a full bubble where it ended.");
     } else {
-        lines << QStringLiteral("Each planner's place as a dot in the planner's colour; the "
-                                "group position as a bubble with a cross of one standard "
-                                "deviation either way.");
+        lines << QStringLiteral("Each planner's place by the planner's mark; the group position "
+                                "as a bubble with a cross of one standard deviation either way, "
+                                "its outline dashed where not all planners place it in its "
+                                "quadrant.");
     }
     int unmarked = 0;
     for (int i = 0; i < m_comparison.count(); ++i)
@@ -600,8 +853,8 @@ void CompareWindow::saveCsv() {
 }
 
 PlotPicture CompareWindow::picture() const {
-    const auto* view = static_cast<const ChartWidget*>(chart());
-    return PlotPicture{&m_comparison.chart(), view->size(), view->image(), windowTitle()};
+    const ChartWidget* view = chart();
+    return PlotPicture{&m_comparison.chart(), view->designSize(), view->image(), windowTitle()};
 }
 
 void CompareWindow::exportChart() {
@@ -621,24 +874,43 @@ void CompareWindow::exportChart() {
 
 void CompareWindow::takePalette() {
     // The analyses' colours are the plot's: on a dark desktop the chart
-    // keeps a light background of its own (chartColours). The axis texts
-    // keep the font they were first given.
+    // keeps a light background of its own (chartColours). Its texts are as
+    // large as the window's at the scale the chart is shown.
     const ChartColours colours =
         chartColours(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
-    m_comparison.setChartStyle(colours.background, colours.text, PlotDrawing::pixelFont(font()));
+    m_comparison.setChartStyle(colours.background, colours.text,
+                               chart()->sceneFont(PlotDrawing::pixelFont(font())));
     for (ChartWidget* view : m_charts) {
         view->backgroundChanged();
         view->update();
     }
 }
 
+void CompareWindow::shareRoom(const QSize& size) {
+    shareChartRoom(m_top, m_whole, size);
+}
+
+void CompareWindow::chartScaled(ChartWidget* view) {
+    // The chart shown sets the size of the texts; the other follows when
+    // it is shown.
+    if (view != chart())
+        return;
+    m_comparison.setChartStyle(m_comparison.chart().background(), m_comparison.chart().textColour(),
+                               view->sceneFont(PlotDrawing::pixelFont(font())));
+    view->update();
+}
+
 void CompareWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange && m_charts[1]) {
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) &&
+        m_charts[1]) {
         takePalette();
-        if (m_list)
+        m_disputedIcon = QIcon();
+        if (m_list && m_weights) {
             fillList();
+            fillTables();
+        }
     }
-    ui::FixedDialog::changeEvent(event);
+    ui::ResizableDialog::changeEvent(event);
 }
 
 } // namespace qdv

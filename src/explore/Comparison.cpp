@@ -6,6 +6,7 @@
 #include "weighting/Consistency.h"
 #include "weighting/PowerIteration.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -59,9 +60,27 @@ double spread(const std::vector<double>& v, double mean) {
 
 } // namespace
 
-QString ComparedAnalysis::name() const {
+QString ComparedAnalysis::listText() const {
     const QString who = company.trimmed().isEmpty() ? QStringLiteral("(no name)") : company;
-    return who + QStringLiteral(" (") + source + QLatin1Char(')');
+    QString state;
+    if (file == File::Missing)
+        state = QStringLiteral(" (file missing)");
+    else if (file == File::Unreadable)
+        state = QStringLiteral(" (file unreadable)");
+    return name + state + QStringLiteral(" \u2013 ") + who;
+}
+
+QString ComparedAnalysis::defaultName(const QString& source) {
+    const QString base = QFileInfo(source).completeBaseName();
+    return base.trimmed().isEmpty() ? source : base;
+}
+
+bool sameFigures(const ComparedAnalysis& a, const ComparedAnalysis& b) {
+    ComparedAnalysis named = b;
+    named.name = a.name;
+    named.file = a.file;
+    named.fileReason = a.fileReason;
+    return a == named;
 }
 
 std::optional<double> pairwiseConsistencyRatio(const Portfolio& p, Group g) {
@@ -97,6 +116,7 @@ std::optional<double> pairwiseConsistencyRatio(const Portfolio& p, Group g) {
 
 ComparedAnalysis comparedAnalysis(const Portfolio& p, const QString& source, const QString& path) {
     ComparedAnalysis a;
+    a.name = ComparedAnalysis::defaultName(source);
     a.company = p.CompanyDest;
     a.source = source;
     a.path = path;
@@ -107,9 +127,17 @@ ComparedAnalysis comparedAnalysis(const Portfolio& p, const QString& source, con
     for (Group g : {Group::MA, Group::CP}) {
         const ReadGroup f = readGroup(p, g);
         ComparedAnalysis::Criteria& c = a.groups[at(g)];
+        const Ratings& ratings = g == Group::MA ? p.MAValues : p.CPValues;
         for (int k = 1; k <= rowsWithin(f.count, MaxCriteria); ++k) {
             c.labels << f.labels(k);
             c.weights.push_back(f.weights(k).toDouble());
+            std::vector<std::optional<double>>& column = c.ratings.emplace_back();
+            for (int i = 1; i <= units; ++i) {
+                const Value& v = ratings(i, k);
+                column.push_back(v.isNumber() && std::isfinite(v.toDouble())
+                                     ? std::optional<double>(v.toDouble())
+                                     : std::nullopt);
+            }
         }
         c.consistencyRatio = pairwiseConsistencyRatio(p, g);
     }
@@ -123,6 +151,14 @@ Comparison::Comparison() {
 bool Comparison::add(ComparedAnalysis analysis) {
     if (count() >= MaxAnalyses)
         return false;
+    QString name = analysis.name.trimmed();
+    if (name.isEmpty())
+        name = ComparedAnalysis::defaultName(analysis.source).trimmed();
+    if (name.isEmpty())
+        name = analysis.company.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("analysis");
+    analysis.name = freeName(name, -1);
     m_analyses.push_back(std::move(analysis));
     recompute();
     return true;
@@ -131,8 +167,48 @@ bool Comparison::add(ComparedAnalysis analysis) {
 void Comparison::replace(int i, ComparedAnalysis analysis) {
     if (i < 0 || i >= count())
         return;
+    analysis.name = m_analyses[std::size_t(i)].name;
     m_analyses[std::size_t(i)] = std::move(analysis);
     recompute();
+}
+
+void Comparison::setFileState(int i, ComparedAnalysis::File file, const QString& reason) {
+    if (i < 0 || i >= count())
+        return;
+    ComparedAnalysis& a = m_analyses[std::size_t(i)];
+    a.file = file;
+    a.fileReason = file == ComparedAnalysis::File::Read ? QString() : reason;
+}
+
+QString Comparison::freeName(const QString& name, int except) const {
+    const auto taken = [&](const QString& candidate) {
+        const QString key = matchKey(candidate);
+        for (int a = 0; a < count(); ++a)
+            if (a != except && matchKey(m_analyses[std::size_t(a)].name) == key)
+                return true;
+        return false;
+    };
+    QString candidate = name;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = name + QStringLiteral(" (%1)").arg(n);
+    return candidate;
+}
+
+Comparison::Renamed Comparison::rename(int i, const QString& name) {
+    if (i < 0 || i >= count())
+        return Renamed::Unchanged;
+    ComparedAnalysis& a = m_analyses[std::size_t(i)];
+    QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        wanted = freeName(ComparedAnalysis::defaultName(a.source), i);
+    else if (freeName(wanted, i) != wanted)
+        return Renamed::Taken;
+    if (wanted == a.name)
+        return Renamed::Unchanged;
+    a.name = wanted;
+    // Only the legend and the weights table name the analyses.
+    drawChart();
+    return Renamed::Yes;
 }
 
 void Comparison::remove(int i) {
@@ -159,6 +235,7 @@ void Comparison::recompute() {
     match();
     computeGroup();
     computeWeights();
+    computeDisputes();
     drawChart();
 }
 
@@ -296,6 +373,56 @@ void Comparison::computeWeights() {
     }
 }
 
+void Comparison::computeDisputes() {
+    for (GroupPosition& g : m_group)
+        g.disputed.reset();
+    if (!m_sameCriteria)
+        return;
+    for (std::size_t t = 0; t < m_tracks.size(); ++t) {
+        const Track& track = m_tracks[t];
+        GroupPosition& position = m_group[t];
+        double widest = 0;
+        for (Group g : {Group::MA, Group::CP}) {
+            const std::vector<std::vector<int>>& in = m_criterionIn[at(g)];
+            for (std::size_t c = 0; c < in.size(); ++c) {
+                std::optional<double> lowest;
+                std::optional<double> highest;
+                for (int a = 0; a < count(); ++a) {
+                    const int u = track.unit[std::size_t(a)];
+                    const int k = in[c][std::size_t(a)];
+                    const std::vector<std::vector<std::optional<double>>>& ratings =
+                        m_analyses[std::size_t(a)].groups[at(g)].ratings;
+                    if (u < 0 || k < 0 || std::size_t(k) >= ratings.size() ||
+                        std::size_t(u) >= ratings[std::size_t(k)].size())
+                        continue;
+                    const std::optional<double>& r = ratings[std::size_t(k)][std::size_t(u)];
+                    if (!r)
+                        continue;
+                    lowest = lowest ? std::min(*lowest, *r) : *r;
+                    highest = highest ? std::max(*highest, *r) : *r;
+                }
+                // The first of equal ranges stays.
+                if (lowest && *highest - *lowest > widest) {
+                    widest = *highest - *lowest;
+                    position.disputed = GroupPosition::Disputed{g, int(c) + 1, *lowest, *highest};
+                }
+            }
+        }
+    }
+}
+
+QString Comparison::disputedText(const GroupPosition& g) const {
+    if (!m_sameCriteria)
+        return QString();
+    if (!g.disputed)
+        return QStringLiteral("none");
+    const GroupPosition::Disputed& d = *g.disputed;
+    const QString label =
+        m_analyses.front().groups[at(d.group)].labels.value(d.criterion - 1).trimmed();
+    return label + QStringLiteral(" (") + str(d.lowest).trimmed() + QStringLiteral("..") +
+           str(d.highest).trimmed() + QLatin1Char(')');
+}
+
 TextTable Comparison::movementTable() const {
     TextTable table;
     table.headings = {QStringLiteral("Brand/SBU/Market"),
@@ -333,20 +460,20 @@ TextTable Comparison::groupTable() const {
     TextTable table;
     table.headings = {QStringLiteral("Brand/SBU/Market"), QStringLiteral("Group MA"),
                       QStringLiteral("Group CP"),         QStringLiteral("Quadrant"),
-                      QStringLiteral("Agreement"),        QStringLiteral("Spread MA"),
-                      QStringLiteral("Spread CP")};
+                      QStringLiteral("Agreement"),        QStringLiteral("Most disputed"),
+                      QStringLiteral("Spread MA"),        QStringLiteral("Spread CP")};
     for (std::size_t t = 0; t < m_tracks.size(); ++t) {
         const GroupPosition& g = m_group[t];
         table.rows.append({m_tracks[t].label, cell(g.ma), cell(g.cp), quadrantName(g.quadrant),
                            QStringLiteral("%1 of %2").arg(g.agreeing).arg(g.raters),
-                           cell(g.spreadMA), cell(g.spreadCP)});
+                           disputedText(g), cell(g.spreadMA), cell(g.spreadCP)});
     }
     return table;
 }
 
 QString Comparison::criteriaDifferText() {
-    return QStringLiteral("The planners' criteria differ, so their weights are not set side by "
-                          "side.");
+    return QStringLiteral("The planners' criteria differ, so their weights and ratings are not "
+                          "set side by side.");
 }
 
 TextTable Comparison::weightsTable() const {
@@ -363,7 +490,7 @@ TextTable Comparison::weightsTable() const {
     }
     for (int a = 0; a < count(); ++a) {
         const ComparedAnalysis& analysis = m_analyses[std::size_t(a)];
-        QStringList row{analysis.name()};
+        QStringList row{analysis.name};
         for (Group g : {Group::MA, Group::CP}) {
             const ComparedAnalysis::Criteria& c = analysis.groups[at(g)];
             for (const std::vector<int>& in : m_criterionIn[at(g)])

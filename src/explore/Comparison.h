@@ -47,24 +47,45 @@ struct ComparedAnalysis {
     struct Criteria {
         QStringList labels;
         std::vector<double> weights; // criterion k at [k - 1]
+        // The ratings, criterion k at [k - 1] and unit u (0-based) at [u];
+        // none where a rating is not a number.
+        std::vector<std::vector<std::optional<double>>> ratings;
         // Saaty's CR of the pairwise judgements, where the weights are those
         // the judgements give (pairwiseConsistencyRatio).
         std::optional<double> consistencyRatio;
         friend bool operator==(const Criteria&, const Criteria&) = default;
     };
 
+    // The name the window gives it, by default its file's base name
+    // ("planner_a") or "current analysis": the legend, the tables and the
+    // report name it so. It is the window's own, never written to a file.
+    QString name;
     QString company;
     QString source;        // the file's name, or "current analysis"
     QString path;          // the file read; empty for the record
     bool unmarked = false; // a file without the file mark, read as Load Data reads it
+    // The file as last looked at: read, or kept as read last because it
+    // cannot be read now or is gone, with why.
+    enum class File { Read, Unreadable, Missing };
+    File file = File::Read;
+    QString fileReason;
     std::vector<Unit> units;
     std::array<Criteria, 2> groups; // MA, CP
 
-    // What the list and the legend call it: "Example Ltd (example.qdv)".
-    QString name() const;
+    // What the list shows and the report lists: the name, then the
+    // company, "planner_a – Alpine Foods", with the state of a file that
+    // could not be read again, "planner_a (file missing) – Alpine Foods".
+    QString listText() const;
+    // The name a source gives by default: a file's name without its
+    // extension ("planner_a.qdv" gives "planner_a"), else the source itself.
+    static QString defaultName(const QString& source);
 
     friend bool operator==(const ComparedAnalysis&, const ComparedAnalysis&) = default;
 };
+
+// Whether two analyses hold the same figures, whatever their names and the
+// states of their files.
+bool sameFigures(const ComparedAnalysis& a, const ComparedAnalysis& b);
 
 // The analysis a record holds: its SBUs 1..SbuCount with their stored scores
 // and importance values, and its criteria with their weights.
@@ -108,6 +129,18 @@ public:
         int raters = 0;   // m
         int agreeing = 0; // k of them place it in the group position's quadrant
         Quadrant quadrant = Quadrant::TopRight;
+        bool agreed() const { return agreeing == raters; }
+        // The criterion whose ratings differ most among the planners who
+        // rated the SBU: the largest range, on a tie the first in the first
+        // analysis's order (MA, then CP); none where every criterion was
+        // rated alike, or where the planners' criteria differ.
+        struct Disputed {
+            Group group = Group::MA;
+            int criterion = 0; // 1-based, in the first analysis's order
+            double lowest = 0;
+            double highest = 0;
+        };
+        std::optional<Disputed> disputed;
     };
 
     Comparison();
@@ -116,9 +149,18 @@ public:
     // Analysis i (0-based) in list order.
     const ComparedAnalysis& analysis(int i) const { return m_analyses.at(std::size_t(i)); }
     // Adds at the end; false, and nothing added, when MaxAnalyses are there.
+    // An analysis without a name gets its default name (defaultName, else
+    // its company); a name that another analysis has (as SBUs are matched:
+    // blanks and case aside) is told apart by a number, "planner_a (2)".
     bool add(ComparedAnalysis analysis);
-    // Analysis i in place of the one there.
+    // Analysis i's figures in place of those there; its name stays.
     void replace(int i, ComparedAnalysis analysis);
+    // The state of analysis i's file; its figures stay as they are.
+    void setFileState(int i, ComparedAnalysis::File file, const QString& reason);
+    enum class Renamed { Yes, Unchanged, Taken };
+    // Names analysis i so: Taken, and the name unchanged, where another
+    // analysis has that name already; a blank name gives back its default.
+    Renamed rename(int i, const QString& name);
     void remove(int i);
     // Analysis `from` goes to place `to`; the others keep their order.
     void move(int from, int to);
@@ -136,13 +178,15 @@ public:
     // "top right → top left → top right", or "none".
     TextTable movementTable() const;
     // "Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement",
-    // "Spread MA", "Spread CP".
+    // "Most disputed", "Spread MA", "Spread CP". The most disputed is the
+    // criterion with the range of its ratings, "Technology leadership
+    // (2..5)", or "none"; empty where the criteria differ.
     TextTable groupTable() const;
 
     // Every planner has the same criteria in each group (matched as SBUs
     // are, in any order), so that their weights can be set side by side.
     bool sameCriteria() const { return m_sameCriteria; }
-    // Per planner the weights, in the first analysis's order of criteria,
+    // Per planner, by name, the weights, in the first analysis's order of criteria,
     // and the consistency ratio of each group where it has one; the last row
     // the group weight. Only headings when the criteria differ.
     TextTable weightsTable() const;
@@ -152,6 +196,8 @@ public:
     const std::array<std::vector<double>, 2>& groupWeights() const { return m_groupWeights; }
     // The line shown instead of the weights when the criteria differ.
     static QString criteriaDifferText();
+    // What the table says of the criterion most disputed, "Growth (1..2)".
+    QString disputedText(const GroupPosition& g) const;
 
     // What Copy and CSV take: the mode's table; in "Group" an empty row, the
     // weights table's headings as a row and its rows, or the line that the
@@ -170,7 +216,8 @@ public:
         return mode == Mode::Movement ? m_chart.movement() : m_chart.group();
     }
     // The charts' colours and the font of their texts
-    // (PlotDrawing::pixelFont). Nothing is drawn before the first call.
+    // (PlotDrawing::pixelFont); a new font places the texts afresh. Nothing
+    // is drawn before the first call.
     void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
     // Whether the bubbles of the mode have a size: some importance value
     // (in "Group" some mean) is above 0; without, the places are drawn as
@@ -181,10 +228,14 @@ public:
     double largestMeanImportance() const { return m_largestMeanImportance; }
 
 private:
+    // `name`, or the first of "name (2)", "name (3)", ... that no analysis
+    // other than `except` has.
+    QString freeName(const QString& name, int except) const;
     void recompute();
     void match();
     void computeGroup();
     void computeWeights();
+    void computeDisputes();
     void drawChart() { m_chart.draw(*this); }
 
     std::vector<ComparedAnalysis> m_analyses;

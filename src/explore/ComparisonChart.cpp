@@ -3,7 +3,6 @@
 
 #include "explore/Chart.h"
 #include "explore/Comparison.h"
-#include "output/ChartNames.h"
 #include "output/PlotPalette.h"
 #include "ui/DisplayText.h"
 
@@ -14,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -119,20 +119,105 @@ PlacesKey placesKey(const Bubble& a, const Bubble& b) {
 
 } // namespace
 
+MarkShape markShape(int analysis) {
+    constexpr int Shapes = 8;
+    return MarkShape(((analysis % Shapes) + Shapes) % Shapes);
+}
+
+void drawMark(PlotDrawing& d, MarkShape shape, double x, double y, double size) {
+    constexpr double P = TwipsPerPixel;
+    const QPointF centre(x, y);
+    // A closed outline through the corners, and a second a pixel within it.
+    const auto outline = [&](std::initializer_list<QPointF> corners) {
+        for (double within : {0.0, P}) {
+            const double k = size > within ? (size - within) / size : 0.0;
+            std::vector<QPointF> closed;
+            for (const QPointF& corner : corners)
+                closed.push_back(centre + corner * k);
+            closed.push_back(closed.front());
+            d.polyline(closed);
+        }
+    };
+    const double h = size * 0.85;  // a square's half side
+    const double w = size * 0.866; // a triangle's half base: sin 60 degrees
+    switch (shape) {
+    case MarkShape::Disc:
+        d.disc(x, y, size);
+        d.circle(x, y, size);
+        break;
+    case MarkShape::Ring:
+        d.circle(x, y, size);
+        d.circle(x, y, std::max(P, size - P));
+        break;
+    case MarkShape::Square:
+        outline({{-h, -h}, {h, -h}, {h, h}, {-h, h}});
+        break;
+    case MarkShape::Triangle:
+        outline({{0, -size}, {w, size / 2}, {-w, size / 2}});
+        break;
+    case MarkShape::Downward:
+        outline({{0, size}, {w, -size / 2}, {-w, -size / 2}});
+        break;
+    case MarkShape::Diamond:
+        outline({{0, -size}, {size, 0}, {0, size}, {-size, 0}});
+        break;
+    case MarkShape::Cross:
+        for (double o : {0.0, P}) {
+            d.line(x - h + o, y - h, x + h + o, y + h);
+            d.line(x - h + o, y + h, x + h + o, y - h);
+        }
+        break;
+    case MarkShape::Plus:
+        for (double o : {0.0, P}) {
+            d.line(x - size, y + o, x + size, y + o);
+            d.line(x + o, y - size, x + o, y + size);
+        }
+        break;
+    }
+}
+
+void drawDashedCircle(PlotDrawing& d, double x, double y, double radius, double dash) {
+    if (!(radius > 0) || !(dash > 0) || !std::isfinite(radius))
+        return;
+    // Dashes as long as the gaps between them, at least six, in strokes two
+    // pixels wide: the outline and a second a pixel within it.
+    const int dashes = std::max(6, int(2 * std::numbers::pi * radius / (2 * dash)));
+    const double step = 2 * std::numbers::pi / dashes;
+    constexpr int Pieces = 4;
+    std::vector<QPointF> arc;
+    for (double r : {radius, std::max(TwipsPerPixel, radius - TwipsPerPixel)}) {
+        for (int k = 0; k < dashes; ++k) {
+            arc.clear();
+            for (int j = 0; j <= Pieces; ++j) {
+                const double angle = step * (k + 0.5 * j / Pieces);
+                arc.emplace_back(x + r * std::cos(angle), y + r * std::sin(angle));
+            }
+            d.polyline(arc);
+        }
+    }
+}
+
+double ComparisonChart::markSize() const {
+    return std::max(2.0, QFontMetricsF(m_font).height() * 0.45) * TwipsPerPixel;
+}
+
 void ComparisonChart::setStyle(const QColor& background, const QColor& text, const QFont& font) {
     // Read once: a flag read in every pass across calls that take a scene by
     // reference leads g++ 12 at -O3 to split the loop and warn of a write
     // past the scenes (-Wstringop-overflow).
-    const bool first = !m_styled;
+    const bool placeCaptions = !m_styled || font != m_font;
     for (PlotScene& chart : m_scenes) {
         chart.setBackground(background);
         chart.setTextColour(text);
-        if (first)
+        if (placeCaptions) {
+            chart.clearLabels();
             addChartAxisLabels(chart, font);
+        }
     }
-    if (first) {
+    if (placeCaptions) {
         m_font = font;
         m_styled = true;
+        m_shownNames.clear();
     }
 }
 
@@ -149,7 +234,7 @@ void ComparisonChart::draw(const Comparison& comparison) {
             drawMovement(comparison, d, text);
         else
             drawGroup(comparison, d, text);
-        drawLegend(comparison, d, text);
+        drawLegend(comparison, d, text, m == 1);
     }
 }
 
@@ -257,8 +342,10 @@ void ComparisonChart::drawGroup(const Comparison& c, PlotDrawing& d, const QColo
     const std::vector<Comparison::Track>& tracks = c.tracks();
     const std::vector<Comparison::GroupPosition>& group = c.groupPositions();
 
-    // The planners' own places first, so that the group's bubbles stand over
-    // them; each is a place of its SBU for the labels.
+    // The planners' own places first, each by the planner's mark, so that
+    // the group's bubbles stand over them; each is a place of its SBU for
+    // the labels.
+    const double mark = markSize();
     std::vector<LabelledBubble> bubbles;
     for (int a = 0; a < c.count(); ++a) {
         d.setColour(paletteColour(Comparison::colourIndex(a)));
@@ -272,10 +359,10 @@ void ComparisonChart::drawGroup(const Comparison& c, PlotDrawing& d, const QColo
             const QPointF p = ExploreChart::onChart(QPointF(unit.cp, unit.ma));
             if (!drawableOnChart(p))
                 continue;
-            d.disc(p.x(), p.y(), ChartDotRadius);
+            drawMark(d, markShape(a), p.x(), p.y(), mark);
             LabelledBubble dot;
             dot.centre = p;
-            dot.radius = ChartDotRadius;
+            dot.radius = mark;
             dot.unit = trackOf[u];
             bubbles.push_back(dot);
         }
@@ -294,7 +381,13 @@ void ComparisonChart::drawGroup(const Comparison& c, PlotDrawing& d, const QColo
         const std::optional<Bubble>& b = positions[t];
         if (!b)
             continue;
-        d.circle(b->x, b->y, b->radius);
+        // Where not all the planners place it in its quadrant, its outline
+        // is dashed, wide enough to be seen round a dot.
+        const double outline = g.agreed() ? b->radius : std::max(b->radius, 1.5 * mark);
+        if (g.agreed())
+            d.circle(b->x, b->y, b->radius);
+        else
+            drawDashedCircle(d, b->x, b->y, outline, mark);
         // One standard deviation either way, with short ends.
         const QPointF left = ExploreChart::onChart(QPointF(g.cp - g.spreadCP, g.ma));
         const QPointF right = ExploreChart::onChart(QPointF(g.cp + g.spreadCP, g.ma));
@@ -314,7 +407,7 @@ void ComparisonChart::drawGroup(const Comparison& c, PlotDrawing& d, const QColo
         d.point(b->x, b->y);
         LabelledBubble place;
         place.centre = QPointF(b->x, b->y);
-        place.radius = b->radius;
+        place.radius = outline;
         place.text = tracks[t].label;
         place.unit = int(t);
         place.side = labelSide(g.ma, g.cp);
@@ -323,46 +416,40 @@ void ComparisonChart::drawGroup(const Comparison& c, PlotDrawing& d, const QColo
     drawLabels(d, m_scenes[1], text, bubbles);
 }
 
-void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QColor& text) {
+void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QColor& text,
+                                 bool marks) {
     if (c.count() == 0)
         return;
-    // One column, or as many as the lines need, each entry a swatch and the
-    // analysis's name with its file; where that is too long the company is
-    // cut in the middle, and where even the file's name alone is too long,
-    // that is cut in the middle.
+    // One column, or as many as the lines need, each entry a swatch (in
+    // "Group" the planner's mark) and the analysis's name, which tells it
+    // apart from the others; a name too long for its room is cut in the
+    // middle, so that both its ends stay.
     constexpr double Margin = 120;
-    constexpr double Swatch = 60;
+    const double Swatch = markSize();
     const QFontMetricsF metrics(m_font);
     const double line = std::max(1.0, metrics.height() * TwipsPerPixel + 15);
     const int rows = std::max(1, int((Comparison::SceneHeight - 2 * Margin) / line));
     const int columns = (c.count() + rows - 1) / rows;
     const double left = G::ChartWidth;
     const double columnWidth = (Comparison::LegendWidth - Margin) / columns;
-    std::vector<std::pair<QString, QString>> entries;
-    for (int a = 0; a < c.count(); ++a)
-        entries.emplace_back(ui::forDisplay(c.analysis(a).company).simplified(),
-                             ui::forDisplay(c.analysis(a).source).simplified());
-    const std::vector<LegendName> names = legendNames(entries, true);
     d.setFont(m_font);
     for (int a = 0; a < c.count(); ++a) {
         const double x = left + (a / rows) * columnWidth;
         const double y = Margin + (a % rows) * line;
         const QColor colour = paletteColour(Comparison::colourIndex(a));
         d.setColour(colour);
-        d.disc(x + Swatch, y + line / 2, Swatch);
-        d.circle(x + Swatch, y + line / 2, Swatch);
+        drawMark(d, marks ? markShape(a) : MarkShape::Disc, x + Swatch, y + line / 2, Swatch);
         const double room = (columnWidth - 3 * Swatch) / TwipsPerPixel;
         d.setColour(text);
         // Measuring a text costs more than drawing it: each name as shown is
         // kept for the next drawing.
-        const LegendName& name = names[std::size_t(a)];
-        const QString key =
-            name.text() + QLatin1Char('\n') + name.file + QLatin1Char('\n') + QString::number(room);
+        const QString name = ui::forDisplay(c.analysis(a).name).simplified();
+        const QString key = name + QLatin1Char('\n') + QString::number(room);
         if (m_shownNames.size() > 4 * Comparison::MaxAnalyses)
             m_shownNames.clear();
         auto shown = m_shownNames.constFind(key);
         if (shown == m_shownNames.constEnd())
-            shown = m_shownNames.insert(key, elidedLegendName(name, metrics, room));
+            shown = m_shownNames.insert(key, metrics.elidedText(name, Qt::ElideMiddle, room));
         d.text(x + 3 * Swatch, y, shown.value());
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FixedDialog.h"
 #include "ui/OpenFilesDialog.h"
+#include "ui/ResizableDialog.h"
 #include "weighting/Consistency.h"
 #include "weighting/Form1.h"
 #include "weighting/WeightSteps.h"
@@ -592,10 +593,7 @@ void RatingsWindow::setVisible(bool visible) {
         m_placed = true;
         // The whole grid where the screen has room (adjustSize would stop
         // at two thirds of it).
-        QSize size = sizeHint();
-        if (const QScreen* s = screen())
-            size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
-        resize(size);
+        resize(ui::openingSize(this));
         ui::placeBeside(this, parentWidget() ? parentWidget()->window() : nullptr);
     }
     QDialog::setVisible(visible);

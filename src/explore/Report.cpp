@@ -600,7 +600,7 @@ Report comparisonReport(const Comparison& comparison, const ReportHeading& headi
     const QString mode = group ? QStringLiteral("Group") : QStringLiteral("Movement");
     ReportBuilder report(QStringLiteral("Compare analyses: ") + mode, chart);
     for (int i = 0; i < comparison.count(); ++i)
-        report.line(QStringLiteral("%1. ").arg(i + 1) + comparison.analysis(i).name());
+        report.line(QStringLiteral("%1. ").arg(i + 1) + comparison.analysis(i).listText());
     report.line(QStringLiteral("Date: ") + heading.date.toString(Qt::ISODate));
     report.line(QStringLiteral("Program: ") + heading.program);
     report.chart();

@@ -149,8 +149,8 @@ public:
 
     // The chart (SensitivityChart), redrawn at every change.
     const PlotScene& chart() const { return m_chart.scene(); }
-    // The chart's colours and the font of its texts (PlotDrawing::pixelFont),
-    // which the first call sets for good.
+    // The chart's colours and the font of its texts (PlotDrawing::pixelFont);
+    // a new font places the texts afresh.
     void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
 
 private:

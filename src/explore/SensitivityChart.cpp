@@ -46,10 +46,13 @@ void drawStabilityMark(PlotDrawing& d, double x, double y, double share) {
 void SensitivityChart::setStyle(const QColor& background, const QColor& text, const QFont& font) {
     m_scene.setBackground(background);
     m_scene.setTextColour(text);
-    if (!m_scene.labels().empty())
+    if (!m_scene.labels().empty() && font == m_font)
         return;
+    // Labels of another size find their places afresh.
+    m_scene.clearLabels();
     m_font = font;
     addChartAxisLabels(m_scene, font);
+    m_places.clear();
 }
 
 void SensitivityChart::draw(const WeightSensitivity& whatIf) {

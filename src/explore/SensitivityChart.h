@@ -29,8 +29,8 @@ class WeightSensitivity;
 class SensitivityChart {
 public:
     const PlotScene& scene() const { return m_scene; }
-    // The colours and the font of the texts (PlotDrawing::pixelFont), which
-    // the first call sets for good.
+    // The colours and the font of the texts (PlotDrawing::pixelFont); a new
+    // font places the axis texts and the labels afresh.
     void setStyle(const QColor& background, const QColor& text, const QFont& font);
     // Draws the what-if as it stands.
     void draw(const WeightSensitivity& whatIf);

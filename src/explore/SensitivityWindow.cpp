@@ -12,55 +12,33 @@
 #include "ui/DisplayText.h"
 #include "ui/FittedTextWidgets.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qdv {
 
 namespace {
 
-// Design, in twips: the chart at the top left, the sliders to its right,
-// the list across the window under both, the note and the buttons below.
-constexpr int Margin = 120;
-constexpr int ChartLeft = Margin;
-constexpr int ChartTop = Margin;
-constexpr int ChartW = int(WeightSensitivity::ChartWidth);
-constexpr int ChartH = int(WeightSensitivity::ChartHeight);
-constexpr int SideLeft = ChartLeft + ChartW + 180;
-constexpr int SideWidth = 4650;
-constexpr int Width = SideLeft + SideWidth + Margin;
-constexpr int HeadingHeight = 300;
-constexpr int RowHeight = 360;
-constexpr int OptionWidth = 1950;
-constexpr int SliderLeft = SideLeft + OptionWidth + 60;
-constexpr int SliderWidth = 1920;
-constexpr int DisplayLeft = SliderLeft + SliderWidth + 90;
-constexpr int DisplayWidth = 630;
-constexpr int ListTop = ChartTop + ChartH + 120;
-constexpr int ListHeight = 2850;
-// The line under the list that names the most critical criterion.
-constexpr int CriticalTop = ListTop + ListHeight + 60;
-constexpr int CriticalHeight = 270;
-constexpr int BottomTop = CriticalTop + CriticalHeight + 60;
-constexpr int NoteHeight = 700;
-constexpr int Height = BottomTop + NoteHeight + Margin;
-constexpr int ButtonWidth = 1080;
-constexpr int ButtonHeight = 375;
-
 // The list's columns of how sure each quadrant is.
 constexpr int MoveColumn = 5;
 constexpr int KeepsColumn = 6;
-// What the units' names keep of the list at least, in twips.
-constexpr int NameWidth = 1800;
+// What the units' names keep of the list at least, in average characters.
+constexpr int NameCharacters = 14;
 
 // The heading broken at the space that makes its wider line the narrowest.
 QString onTwoLines(const QString& heading, const QFontMetrics& metrics) {
@@ -88,27 +66,36 @@ constexpr std::size_t at(Group g) {
 
 SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& output,
                                      QWidget* parent)
-    : ui::FixedDialog(parent, Width, Height, QStringLiteral("Weight sensitivity")),
-      m_whatIf(record), m_output(output) {
+    : ui::ResizableDialog(parent, QStringLiteral("Weight sensitivity")), m_whatIf(record),
+      m_output(output) {
     setObjectName(QStringLiteral("Sensitivity"));
-    setModal(false);
-    setCentreOnShow(false); // beside the main window: setVisible
+    setOpensBeside(true);
 
-    m_chartView =
-        new ChartWidget(m_whatIf.chart(), QSize(ui::twips(ChartW), ui::twips(ChartH)), this);
+    const QSize design(int(std::lround(WeightSensitivity::ChartWidth / TwipsPerPixel)),
+                       int(std::lround(WeightSensitivity::ChartHeight / TwipsPerPixel)));
+    m_chartView = new ChartWidget(m_whatIf.chart(), design, this);
     m_chartView->setObjectName(QStringLiteral("Chart"));
     m_chartView->setAccessibleName(QStringLiteral("Weight sensitivity chart"));
     m_chartView->setAccessibleDescription(
         QStringLiteral("Each SBU at the what-if weights, a ring beside it the thicker the more "
                        "weight sets keep its quadrant; the list below gives their scores."));
-    place(m_chartView, ChartLeft, ChartTop, ChartW, ChartH);
+    connect(m_chartView, &ChartWidget::scaleChanged, this, &SensitivityWindow::chartScaled);
     takePalette();
 
-    createRows(Group::MA);
-    createRows(Group::CP);
-    m_noSweep = new QRadioButton(QStringLiteral("&No sweep"), this);
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("Side"));
+    auto* grid = new QGridLayout(side);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    int line = 0;
+    createRows(Group::MA, grid, line);
+    createRows(Group::CP, grid, line);
+    m_noSweep = new QRadioButton(QStringLiteral("&No sweep"), side);
     m_noSweep->setObjectName(QStringLiteral("NoSweep"));
     m_noSweep->setChecked(true);
+    grid->addWidget(m_noSweep, line++, 0, 1, 3);
+    grid->setRowStretch(line, 1);
     // One option at most is on, kept so by hand: in a group of exclusive
     // buttons only the one that is on would take Tab.
     for (QRadioButton* option : options()) {
@@ -117,7 +104,11 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
                 [this, option](bool on) { optionToggled(option, on); });
     }
 
-    m_list = new QTreeWidget(this);
+    auto* listPane = new QWidget(this);
+    listPane->setObjectName(QStringLiteral("ListPane"));
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_list = new QTreeWidget(listPane);
     m_list->setObjectName(QStringLiteral("List"));
     m_list->setAccessibleName(QStringLiteral("What-if scores"));
     m_list->setRootIsDecorated(false);
@@ -134,11 +125,11 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
         m_list->headerItem()->setText(c, onTwoLines(headings[c], headingMetrics));
     // Columns as wide as their headings, or as the widest quadrant's name,
     // fixed once: sized to their contents they would be measured again at
-    // every slider move.
+    // every slider move. The names take the rest (sizeRobustnessColumns).
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
     const QFontMetrics metrics(m_list->font());
     int quadrants = 0;
     for (Quadrant q :
@@ -146,17 +137,25 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
         quadrants = std::max(quadrants, metrics.horizontalAdvance(quadrantName(q)) + 16);
     for (int c = 1; c < headings.size(); ++c)
         header->resizeSection(c, std::max(header->sectionSizeHint(c), c >= 3 ? quadrants : 0));
-    place(m_list, Margin, ListTop, Width - 2 * Margin, ListHeight);
+    m_list->viewport()->installEventFilter(this);
+    listLayout->addWidget(m_list, 1);
 
-    m_critical = ui::label(this, QStringLiteral("Critical"), QString());
+    m_critical = ui::label(listPane, QStringLiteral("Critical"), QString());
     m_critical->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    place(m_critical, Margin, CriticalTop, Width - 2 * Margin, CriticalHeight);
+    m_critical->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    listLayout->addWidget(m_critical);
 
+    m_top =
+        chartSplitter(Qt::Horizontal, QStringLiteral("ChartAndSliders"), m_chartView, side, this);
+    m_whole = chartSplitter(Qt::Vertical, QStringLiteral("ChartAndList"), m_top, listPane, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_whole, 1);
+    auto* bottom = new QHBoxLayout;
+    layout->addLayout(bottom);
     m_note = ui::label(this, QStringLiteral("Note"), QString());
     m_note->setWordWrap(true);
     m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_note->setFont(ui::sansFont(8.25, false));
-    place(m_note, Margin, BottomTop, ChartW, NoteHeight);
+    bottom->addWidget(m_note, 1);
 
     const struct {
         const char* name;
@@ -169,12 +168,10 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
         {"Copy", "&Copy", &m_copy, &SensitivityWindow::copy},
         {"Close", "C&lose", &m_close, nullptr},
     };
-    int left = SideLeft;
     for (const auto& b : buttons) {
         *b.button = ui::button(this, QLatin1String(b.name), QLatin1String(b.caption));
         (*b.button)->setAutoDefault(false);
-        place(*b.button, left, BottomTop, ButtonWidth, ButtonHeight);
-        left += ButtonWidth + (SideWidth - 4 * ButtonWidth) / 3;
+        bottom->addWidget(*b.button, 0, Qt::AlignTop);
         if (b.slot)
             connect(*b.button, &QPushButton::clicked, this, b.slot);
     }
@@ -184,13 +181,23 @@ SensitivityWindow::SensitivityWindow(const Portfolio& record, OutputCommands& ou
         showWhatIf();
     });
     // Esc and a close request press Close; the what-if goes with the window.
-    setCancelButton(m_close);
+    setCloseButton(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] {
         hide();
         deleteLater();
     });
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this,
             &SensitivityWindow::copy);
+
+    // Tab: each criterion's option, then its slider, group by group; the
+    // list; the buttons.
+    QList<QWidget*> order;
+    for (Group g : {Group::MA, Group::CP})
+        for (int k = 1; k <= MaxCriteria; ++k)
+            order << row(g, k).sweep << row(g, k).slider;
+    order << m_noSweep << m_list << m_reset << m_export << m_copy << m_close;
+    for (qsizetype k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
 
     fillRows();
     sizeRobustnessColumns();
@@ -211,7 +218,7 @@ QScrollBar* SensitivityWindow::slider(Group g, int k) const {
     return row(g, k).slider;
 }
 
-QWidget* SensitivityWindow::chart() const {
+ChartWidget* SensitivityWindow::chart() const {
     return m_chartView;
 }
 
@@ -223,36 +230,48 @@ QRadioButton* SensitivityWindow::sweepOption(Group g, int k) const {
     return row(g, k).sweep;
 }
 
-void SensitivityWindow::createRows(Group g) {
+void SensitivityWindow::createRows(Group g, QGridLayout* grid, int& line) {
+    QWidget* side = grid->parentWidget();
     const QString prefix = g == Group::MA ? QStringLiteral("MA") : QStringLiteral("CP");
-    m_headings[at(g)] = ui::label(this, prefix + QStringLiteral("Heading"), groupName(g));
+    m_headings[at(g)] = ui::label(side, prefix + QStringLiteral("Heading"), groupName(g));
+    grid->addWidget(m_headings[at(g)], line++, 0, 1, 3);
     // Row by row, so that Tab takes each criterion's option, then its slider.
+    const int character = fontMetrics().averageCharWidth();
     for (int k = 1; k <= MaxCriteria; ++k) {
         Row& r = row(g, k);
         const QByteArray index = QByteArray::number(k - 1);
-        r.sweep = new QRadioButton(this);
+        r.sweep = new QRadioButton(side);
         r.sweep->setObjectName(prefix + QStringLiteral("Sweep_") + QLatin1String(index));
         r.sweep->setAccessibleDescription(QStringLiteral("Sweep this weight from 0 to 1"));
-        r.slider = ui::scrollBar(this, prefix + QStringLiteral("Slider_") + QLatin1String(index), 0,
+        // The caption is fitted to the room it is given (setFittedText).
+        r.sweep->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        r.slider = ui::scrollBar(side, prefix + QStringLiteral("Slider_") + QLatin1String(index), 0,
                                  100, 1, 10);
         r.slider->setAccessibleDescription(groupName(g) + QStringLiteral(" weight"));
+        r.slider->setMinimumWidth(12 * character);
         ui::sliderTyping(r.slider)->setDecimalScale(100);
         connect(r.slider, &QScrollBar::valueChanged, this,
                 [this, g, k](int position) { moved(g, k, position); });
-        r.weight = ui::valueDisplay(this, prefix + QStringLiteral("Weight_") + QLatin1String(index),
+        r.weight = ui::valueDisplay(side, prefix + QStringLiteral("Weight_") + QLatin1String(index),
                                     QStringLiteral("0.00"));
+        r.weight->setMinimumWidth(
+            QFontMetrics(r.weight->font()).horizontalAdvance(QStringLiteral("0.00")) +
+            2 * character);
+        grid->addWidget(r.sweep, line, 0);
+        grid->addWidget(r.slider, line, 1);
+        grid->addWidget(r.weight, line, 2);
+        ++line;
     }
+    // A little room between the groups.
+    grid->setRowMinimumHeight(line++, character);
 }
 
 void SensitivityWindow::fillRows() {
     // The groups' rows one under the other, as many as each group has.
-    int top = ChartTop;
+    const int character = fontMetrics().averageCharWidth();
     for (Group g : {Group::MA, Group::CP}) {
         const int n = m_whatIf.criteria(g);
         m_headings[at(g)]->setVisible(n > 0);
-        place(m_headings[at(g)], SideLeft, top, SideWidth, HeadingHeight);
-        if (n > 0)
-            top += HeadingHeight;
         for (int k = 1; k <= MaxCriteria; ++k) {
             Row& r = row(g, k);
             const bool used = k <= n;
@@ -261,21 +280,25 @@ void SensitivityWindow::fillRows() {
             // criterion.
             const QString name =
                 label.trimmed().isEmpty() ? QStringLiteral("Criterion %1").arg(k) : label;
+            // The whole caption where it is short, else room for some
+            // fourteen characters: the rest shows as the side is widened.
+            QStyleOptionButton option;
+            option.initFrom(r.sweep);
+            const int indicator =
+                r.sweep->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option,
+                                              r.sweep) +
+                r.sweep->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, r.sweep);
+            r.sweep->setMinimumWidth(
+                indicator + 8 +
+                std::min(r.sweep->fontMetrics().horizontalAdvance(label), 14 * character));
             ui::setFittedText(r.sweep, label);
             r.sweep->setAccessibleName(name);
             r.slider->setAccessibleName(name);
-            place(r.sweep, SideLeft, top, OptionWidth, RowHeight - 60);
-            place(r.slider, SliderLeft, top + 30, SliderWidth, RowHeight - 120);
-            place(r.weight, DisplayLeft, top + 15, DisplayWidth, RowHeight - 90);
             for (QWidget* w : {static_cast<QWidget*>(r.sweep), static_cast<QWidget*>(r.slider),
                                static_cast<QWidget*>(r.weight)})
                 w->setVisible(used);
-            if (used)
-                top += RowHeight;
         }
-        top += 120;
     }
-    place(m_noSweep, SideLeft, top, SideWidth, RowHeight - 60);
     const std::optional<Criterion> sweep = m_whatIf.sweep();
     const QRadioButton* on = sweep ? row(sweep->group, sweep->index).sweep : m_noSweep;
     for (QRadioButton* option : options()) {
@@ -391,8 +414,11 @@ void SensitivityWindow::markQuadrantChange(QTreeWidgetItem* item, bool changed, 
         font.setBold(changed);
         item->setData(c, Qt::FontRole, changed ? QVariant(font) : QVariant());
         // A long criterion's name may not fit its column: the move is whole
-        // in its tip.
-        QString tip = c == MoveColumn ? item->text(c) : QString();
+        // in its tip, and so is a unit's name cut to the list's width.
+        const bool cut =
+            c == 0 &&
+            ui::cellIsCut(m_list, m_list->model()->index(m_list->indexOfTopLevelItem(item), 0));
+        QString tip = c == MoveColumn || cut ? item->text(c) : QString();
         if (changed)
             tip = tip.isEmpty() ? note : tip + QLatin1Char('\n') + note;
         item->setData(c, Qt::ToolTipRole, tip.isEmpty() ? QVariant() : QVariant(tip));
@@ -424,9 +450,21 @@ void SensitivityWindow::sizeRobustnessColumns() {
     for (int c = 1; c < header->count(); ++c)
         if (c != MoveColumn)
             others += header->sectionSize(c);
-    const int room = ui::twips(Width - 2 * Margin) - others - ui::twips(NameWidth);
+    const int viewport = m_list->viewport()->width();
+    const int room = viewport - others - NameCharacters * m_list->fontMetrics().averageCharWidth();
     header->resizeSection(MoveColumn,
                           std::max(header->sectionSizeHint(MoveColumn), std::min(moves, room)));
+    // The names take the room left, and are whole where they need more, the
+    // list then scrolling across, up to two thirds of it; a name cut beyond
+    // that is whole in its tip.
+    int names = 0;
+    for (int i = 1; i <= m_whatIf.units(); ++i)
+        names = std::max(names, metrics.horizontalAdvance(ui::forDisplay(m_whatIf.unitLabel(i))) +
+                                    2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                                     nullptr, m_list) +
+                                    4);
+    header->resizeSection(0, std::max(viewport - others - header->sectionSize(MoveColumn),
+                                      std::min(names, viewport * 2 / 3)));
 }
 
 void SensitivityWindow::showCritical() {
@@ -449,14 +487,9 @@ void SensitivityWindow::copy() {
     TableCommands::copy(QList<TextTable>{m_whatIf.list(), m_whatIf.weightsTable()});
 }
 
-void SensitivityWindow::setVisible(bool visible) {
-    if (visible && !isVisible())
-        ui::placeBeside(this, parentWidget() ? parentWidget()->window() : nullptr);
-    ui::FixedDialog::setVisible(visible);
-}
-
 PlotPicture SensitivityWindow::picture() const {
-    return PlotPicture{&m_whatIf.chart(), m_chartView->size(), m_chartView->image(), windowTitle()};
+    return PlotPicture{&m_whatIf.chart(), m_chartView->designSize(), m_chartView->image(),
+                       windowTitle()};
 }
 
 void SensitivityWindow::exportChart() {
@@ -465,10 +498,12 @@ void SensitivityWindow::exportChart() {
 }
 
 void SensitivityWindow::takePalette() {
-    // The axis texts keep the font they were first given.
+    // The chart's texts are as large as the window's at the scale it is
+    // shown.
     const ChartColours colours =
         chartColours(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
-    m_whatIf.setChartStyle(colours.background, colours.text, PlotDrawing::pixelFont(font()));
+    m_whatIf.setChartStyle(colours.background, colours.text,
+                           m_chartView->sceneFont(PlotDrawing::pixelFont(font())));
     m_chartView->backgroundChanged();
     m_chartView->update();
     // Red that reads on the list's background (the window's Base), light or
@@ -478,17 +513,37 @@ void SensitivityWindow::takePalette() {
         fillList();
 }
 
+void SensitivityWindow::shareRoom(const QSize& size) {
+    shareChartRoom(m_top, m_whole, size);
+}
+
+void SensitivityWindow::chartScaled() {
+    m_whatIf.setChartStyle(m_whatIf.chart().background(), m_whatIf.chart().textColour(),
+                           m_chartView->sceneFont(PlotDrawing::pixelFont(font())));
+    m_chartView->update();
+}
+
 bool SensitivityWindow::event(QEvent* event) {
     // Coming back to the window, the planner sees the analysis as it is now.
     if (event->type() == QEvent::WindowActivate)
         followRecord();
-    return ui::FixedDialog::event(event);
+    return ui::ResizableDialog::event(event);
+}
+
+bool SensitivityWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The list's columns follow its width.
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        sizeRobustnessColumns();
+        fillList();
+    }
+    return ui::ResizableDialog::eventFilter(watched, event);
 }
 
 void SensitivityWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange && m_chartView)
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) &&
+        m_chartView)
         takePalette();
-    ui::FixedDialog::changeEvent(event);
+    ui::ResizableDialog::changeEvent(event);
 }
 
 } // namespace qdv

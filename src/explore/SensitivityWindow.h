@@ -4,22 +4,26 @@
 
 #include "explore/Sensitivity.h"
 #include "output/PlotExport.h"
-#include "ui/FixedDialog.h"
+#include "ui/ResizableDialog.h"
 
 #include <QColor>
 #include <QList>
 
 #include <array>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// "Weight sensitivity": a modeless window beside the main window. On the
-// left the chart of the what-if (WeightSensitivity), on the right one slider
+// "Weight sensitivity": a modeless window beside the main window, laid out
+// to be resized and maximised, with splitters between its chart, its
+// sliders and its list. On the left the chart of the what-if
+// (WeightSensitivity), growing with the window, on the right one slider
 // per criterion of each group, 0..100 at 100 x its weight, with the
 // criterion's label as the option that sweeps it; under them the list of
 // every unit's what-if scores, quadrant and how sure that quadrant is (its
@@ -38,7 +42,7 @@ namespace qdv {
 class ChartWidget;
 class OutputCommands;
 
-class SensitivityWindow : public ui::FixedDialog {
+class SensitivityWindow : public ui::ResizableDialog {
     Q_OBJECT
 public:
     SensitivityWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
@@ -56,7 +60,7 @@ public:
     QRadioButton* sweepOption(Group g, int k) const;
     QRadioButton* noSweepOption() const { return m_noSweep; }
     QTreeWidget* list() const { return m_list; }
-    QWidget* chart() const;
+    ChartWidget* chart() const;
     QLabel* note() const { return m_note; }
     // "Most critical: ...", under the list.
     QLabel* critical() const { return m_critical; }
@@ -69,11 +73,10 @@ public:
     // The chart as it is exported.
     PlotPicture picture() const;
 
-    // Opens beside the main window where its screen has room, else centred.
-    void setVisible(bool visible) override;
-
 protected:
+    void shareRoom(const QSize& size) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -82,7 +85,7 @@ private:
         QScrollBar* slider = nullptr;
         QLabel* weight = nullptr;
     };
-    void createRows(Group g);
+    void createRows(Group g, QGridLayout* grid, int& line);
     void fillRows();
     void moved(Group g, int k, int position);
     QList<QRadioButton*> options() const;
@@ -93,12 +96,15 @@ private:
     void showCritical();
     void markQuadrantChange(QTreeWidgetItem* item, bool changed, int quadrant);
     void takePalette();
+    void chartScaled();
     Row& row(Group g, int k);
     const Row& row(Group g, int k) const;
 
     WeightSensitivity m_whatIf;
     OutputCommands& m_output;
     ChartWidget* m_chartView = nullptr;
+    QSplitter* m_top = nullptr;   // chart | sliders
+    QSplitter* m_whole = nullptr; // chart and sliders | list
     std::array<std::array<Row, MaxCriteria>, 2> m_rows{};
     std::array<QLabel*, 2> m_headings{};
     QRadioButton* m_noSweep = nullptr;

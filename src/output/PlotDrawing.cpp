@@ -474,8 +474,29 @@ void PlotDrawing::paintRuns(QPainter& painter, const Position* since) const {
     painter.restore();
 }
 
+namespace {
+
+// One logical pixel, or as many as make one pixel of a device that shows
+// the drawing smaller than its logical size: a line thinner than a pixel
+// would be painted in a paler colour.
+qreal strokeWidth(const QPainter& painter) {
+    const qreal scale = painter.deviceTransform().m11();
+    return scale > 0 && scale < 1 ? 1 / scale : 1.0;
+}
+
+// A pen of that width: on such a device one that is one of its pixels wide
+// whatever the scale (cosmetic), in the full colour.
+QPen strokePen(const QPainter& painter, const QColor& colour, Qt::PenCapStyle cap) {
+    QPen pen(colour, 1.0, Qt::SolidLine, cap, Qt::MiterJoin);
+    if (strokeWidth(painter) > 1.0)
+        pen.setCosmetic(true);
+    return pen;
+}
+
+} // namespace
+
 void PlotDrawing::paintCross(QPainter& painter) const {
-    painter.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setPen(strokePen(painter, Qt::black, Qt::SquareCap));
     painter.drawLine(pixels(m_crossW / 2, 0), pixels(m_crossW / 2, m_crossH));
     painter.drawLine(pixels(0, m_crossH / 2), pixels(m_crossW, m_crossH / 2));
 }
@@ -488,8 +509,9 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
     // A vector device gets each point as a one-pixel stroke with flat ends,
     // gathered in one path, so the run keeps one pen and stays compact.
     const bool flatPoints = !raster && run.hasPoints;
-    QPen pen(colour, 1.0, Qt::SolidLine, flatPoints && !run.hasLines ? Qt::FlatCap : Qt::SquareCap,
-             Qt::MiterJoin);
+    const qreal width = strokeWidth(painter);
+    QPen pen =
+        strokePen(painter, colour, flatPoints && !run.hasLines ? Qt::FlatCap : Qt::SquareCap);
     painter.setPen(pen);
     double ascent = 0;
     if (run.font != NoFont) {
@@ -531,7 +553,7 @@ void PlotDrawing::paintRun(QPainter& painter, const Run& run, std::size_t from, 
                 points.moveTo(cell.x(), cell.y() + 0.5);
                 points.lineTo(cell.x() + 1.0, cell.y() + 0.5);
             } else {
-                painter.fillRect(QRectF(cell, QSizeF(1.0, 1.0)), colour);
+                painter.fillRect(QRectF(cell, QSizeF(width, width)), colour);
             }
             break;
         }

@@ -67,6 +67,7 @@ PlotExportResult writePng(QIODevice& device, const PlotPicture& picture) {
                 QImage::Format_RGB32);
             image.setDevicePixelRatio(ratio);
             QPainter painter(&image);
+            paintAtPixelRatio(painter, ratio);
             drawPlot(painter, *picture.scene, area);
         } else {
             const qreal ratio = picture.screen.devicePixelRatio();
@@ -75,6 +76,7 @@ PlotExportResult writePng(QIODevice& device, const PlotPicture& picture) {
             image = picture.screen.copy(QRect(QPoint(0, 0), pixels));
             image.setDevicePixelRatio(ratio);
             QPainter painter(&image);
+            paintAtPixelRatio(painter, ratio);
             drawPlot(painter, *picture.scene, area, PlotPart::Labels);
         }
     });

@@ -31,6 +31,7 @@ const QImage& PlotImage::image() {
         rebuild();
     } else if (const PlotDrawing::Position end = m_scene.drawing().end(); end != m_painted) {
         QPainter painter(&m_image);
+        paintAtPixelRatio(painter, m_ratio);
         m_scene.drawing().paintSince(painter, m_painted);
         m_painted = end;
     }
@@ -44,6 +45,7 @@ void PlotImage::rebuild() {
     m_image.setDevicePixelRatio(m_ratio);
     {
         QPainter painter(&m_image);
+        paintAtPixelRatio(painter, m_ratio);
         drawPlot(painter, m_scene, QRectF(QPointF(0, 0), QSizeF(m_size)),
                  PlotPart::Background | PlotPart::Drawing);
     }

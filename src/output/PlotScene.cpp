@@ -56,6 +56,12 @@ QRectF PlotScene::labelRect(const PlotLabel& label) {
     return rect;
 }
 
+void paintAtPixelRatio(QPainter& painter, qreal ratio) {
+    const qreal applied = painter.deviceTransform().m11();
+    if (ratio > 0 && applied > 0 && std::fabs(ratio / applied - 1) > 1e-9)
+        painter.scale(ratio / applied, ratio / applied);
+}
+
 void drawPlot(QPainter& painter, const PlotScene& scene, const QRectF& area, PlotParts parts) {
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);

@@ -55,6 +55,8 @@ public:
 
     // A label at its design place; its text now is its design text.
     void addLabel(PlotLabel label);
+    // Every label goes, for a chart that sets its texts afresh in another font.
+    void clearLabels() { m_labels.clear(); }
     // False when there is no label of that name.
     bool setLabelText(const QString& name, const QString& text);
     const PlotLabel* label(const QString& name) const;
@@ -82,5 +84,10 @@ private:
 // run of one colour drawn under one pen.
 void drawPlot(QPainter& painter, const PlotScene& scene, const QRectF& area,
               PlotParts parts = AllPlotParts);
+
+// A painter just begun on an image of a pixel ratio below 1 paints it as if
+// it were 1 (Qt applies only ratios from 1 up): this scales it to `ratio`,
+// the image's, so that logical pixels fill the image at every ratio.
+void paintAtPixelRatio(QPainter& painter, qreal ratio);
 
 } // namespace qdv

@@ -5,6 +5,8 @@
 #include "ui/Dialogs.h"
 #include "ui/FixedDialog.h"
 
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +220,21 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     return b;
+}
+
+bool cellIsCut(const QAbstractItemView* view, const QModelIndex& index) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    // As the item delegate lays a cell out: a focus frame's margin and a
+    // pixel either side of the text, the icon before it.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    int room = view->visualRect(index).width() - 2 * margin;
+    if (!index.data(Qt::DecorationRole).isNull())
+        room -= view->iconSize().width() + 2 * margin;
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+    return metrics.horizontalAdvance(text) > room;
 }
 
 QString displayLines(const QString& crlfText) {

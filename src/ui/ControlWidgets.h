@@ -9,8 +9,10 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QAbstractSlider;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QScrollBar;
 class QTimer;
@@ -73,6 +75,10 @@ private:
 SliderTyping* sliderTyping(QAbstractSlider* slider);
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+
+// Whether the text of a view's cell (its display role) is wider than the
+// room its column gives it, so that the view shows it cut.
+bool cellIsCut(const QAbstractItemView* view, const QModelIndex& index);
 
 // CrLf-separated lines as a label shows them.
 QString displayLines(const QString& crlfText);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The fixed windows on a real X server with a real window manager
-// (scripts/desktop-check.sh runs this under Xvfb and openbox): what they ask
+// (scripts/desktop-check.sh runs this under Xvfb and openbox), and the chart
+// windows laid out to be resized beside them: what they ask
 // the window manager for, read back with xprop, and that a window the window
 // manager minimises comes back on its own.
 
@@ -8,6 +9,8 @@
 #include "app/ModalBoxes.h"
 #include "app/QDV.h"
 #include "entry/SliderRowsDialog.h"
+#include "explore/CompareWindow.h"
+#include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
 #include "output/Form3.h"
 #include "ui/Dialogs.h"
@@ -35,7 +38,8 @@ struct MotifHints {
     quint32 flags = 0, functions = 0, decorations = 0;
 };
 constexpr quint32 HasFunctions = 1, HasDecorations = 2;
-constexpr quint32 FunctionAll = 1, FunctionMinimise = 8, FunctionMaximise = 16, FunctionClose = 32;
+constexpr quint32 FunctionAll = 1, FunctionResize = 2, FunctionMinimise = 8, FunctionMaximise = 16,
+                  FunctionClose = 32;
 constexpr quint32 DecorationAll = 1, DecorationMinimise = 32, DecorationMaximise = 64;
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -194,6 +198,52 @@ TEST_F(RealDesktop, WindowsAreCentredWithTheirFrame) {
         EXPECT_TRUE(QTest::qWaitFor(centred, 3000))
             << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
             << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        window->hide();
+    }
+}
+
+// The chart windows beside the chain are laid out to be resized: they ask
+// the window manager for resizing, maximising and closing, never for
+// minimising; maximised they fill the screen's free area, and one the
+// window manager minimises anyway comes back.
+TEST_F(RealDesktop, ChartWindowsCanBeResizedAndMaximisedButNotMinimised) {
+    QDV host(portfolio);
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const Window windows[] = {
+        {"Weight sensitivity",
+         [&] { return new SensitivityWindow(portfolio, *host.outputCommands(), &host); }},
+        {"Compare analyses",
+         [&] { return new CompareWindow(portfolio, *host.outputCommands(), &host); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QWidget> window(w.make());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return normalOnScreen(*window); }));
+        const MotifHints hints = motifHints(*window);
+        ASSERT_TRUE(hints.present);
+        if (hints.flags & HasFunctions) {
+            EXPECT_FALSE(hints.functions & FunctionMinimise);
+            EXPECT_TRUE(hints.functions & (FunctionAll | FunctionMaximise));
+            EXPECT_TRUE(hints.functions & (FunctionAll | FunctionResize));
+        }
+        const QSize opened = window->size();
+        window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        const QRect free = window->screen()->availableGeometry();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return window->frameGeometry().width() >= free.width() - 2 &&
+                   window->size().height() > opened.height();
+        })) << window->frameGeometry().width()
+            << "x" << window->frameGeometry().height();
+        window->windowHandle()->setWindowStates(Qt::WindowNoState);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == opened; }));
+        const Seen seen = check(*window);
+        EXPECT_TRUE(seen.minimisedByTheWindowManager);
+        EXPECT_TRUE(seen.back);
         window->hide();
     }
 }

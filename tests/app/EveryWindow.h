@@ -61,8 +61,9 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
 // `host` exports through its commands.
 inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
     return {
-        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
-        {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }},
+        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); },
+         true},
+        {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }, true},
         {"EditRatings", [&] { return new RatingsWindow(portfolio); }, true},
         {"RecoveryDialog",
          [&] {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The fixed windows as a Wayland client (scripts/wayland-check.sh runs this
-// against a headless weston). Qt draws the title bar itself there, with
+// The fixed windows, and the chart windows laid out to be resized beside
+// them, as a Wayland client (scripts/wayland-check.sh runs this against a
+// headless weston). Qt draws the title bar itself there, with
 // minimise and maximise boxes on every window; each box only sets the
 // window's state, as these tests do. A maximised fixed window would make
 // the compositor drop the connection (the test would end with it); a
@@ -10,12 +11,15 @@
 #include "app/ModalBoxes.h"
 #include "app/QDV.h"
 #include "entry/SliderRowsDialog.h"
+#include "explore/CompareWindow.h"
+#include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form11.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -112,6 +116,47 @@ TEST_F(Wayland, FixedWindowsComeBackFromMaximiseAndMinimiseWithTheirSize) {
         const Seen seen = check(*window);
         window->hide();
         expectBack(seen);
+    }
+}
+
+// The chart windows beside the chain are laid out to be resized: the
+// compositor maximises them across its screen and gives them their size
+// back, and one minimised by Qt's title bar comes back.
+TEST_F(Wayland, ChartWindowsAreMaximisedAndComeBackFromMinimise) {
+    QDV host(portfolio);
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const Window windows[] = {
+        {"Weight sensitivity",
+         [&] { return new SensitivityWindow(portfolio, *host.outputCommands(), &host); }},
+        {"Compare analyses",
+         [&] { return new CompareWindow(portfolio, *host.outputCommands(), &host); }},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        std::unique_ptr<QWidget> window(w.make());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QWindow* handle = window->windowHandle();
+        const QSize opened = window->size();
+        handle->setWindowStates(Qt::WindowMaximized);
+        // As wide as the compositor's screen, its own title bar within it.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return window->width() > opened.width() &&
+                   window->width() >= window->screen()->availableGeometry().width() - 16;
+        })) << window->width();
+        handle->setWindowStates(Qt::WindowNoState);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->size() == opened; }));
+        int hidden = 0, shown = 0;
+        QObject::connect(handle, &QWindow::visibleChanged, window.get(),
+                         [&](bool visible) { ++(visible ? shown : hidden); });
+        handle->setWindowStates(Qt::WindowMinimized);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return hidden > 0 && shown > 0 && handle->isExposed() && window->isVisible(); }));
+        QObject::disconnect(handle, &QWindow::visibleChanged, window.get(), nullptr);
+        window->hide();
     }
 }
 

@@ -3,11 +3,13 @@
 // by its own bubble, and the steps of a way told apart.
 
 #include "explore/Comparison.h"
+#include "files/DataFileReading.h"
 #include "output/PlotDrawing.h"
 #include "output/PlotPalette.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 
 #include <gtest/gtest.h>
 
@@ -263,6 +265,167 @@ TEST(ComparisonChart, EachLabelByItsOwnBubbleOnItsSideOfTheCross) {
             for (const QRectF& b : boxes)
                 EXPECT_FALSE(b.intersected(box).width() > 0 && b.intersected(box).height() > 0);
             boxes.push_back(box);
+        }
+    }
+}
+
+// In "Group" each planner's places have a shape of the planner's own as
+// well as a colour, so that black and dark blue are told apart without
+// colour; and the group position of an SBU that not all the planners place
+// in its quadrant has a dashed outline. Of the three planners of Alpine
+// Foods (worked in ComparisonTest.cpp) Dairy (1 of 3), Snacks (2 of 3) and
+// Frozen (1 of 2) are dashed, Drinks (3 of 3) is whole.
+TEST(ComparisonChart, PlannersHaveShapesOfTheirOwnAndDisagreementIsDashed) {
+    Comparison c;
+    for (const char* name : {"planner_a.qdv", "planner_b.qdv", "planner_c.qdv"}) {
+        Portfolio p;
+        ASSERT_TRUE(files::readDataFile(
+                        QStringLiteral(QUADRIVEL_COMPARE_FIXTURES "/") + QLatin1String(name), p)
+                        .ok);
+        ASSERT_TRUE(c.add(comparedAnalysis(p, QLatin1String(name))));
+    }
+    c.setChartStyle(Qt::white, Qt::black, chartFont());
+    const std::vector<PlotOp> ops = c.chart(Comparison::Mode::Group).drawing().ops();
+
+    // What is drawn in a colour within `reach` of a place: discs, outlines,
+    // lines.
+    struct Seen {
+        int discs = 0, circles = 0, lines = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto around = [&ops](const QPointF& at, const QColor& colour, double reach) {
+        Seen seen;
+        for (const PlotOp& op : ops) {
+            if (op.colour != colour || QLineF(at, QPointF(op.x1, op.y1)).length() > reach)
+                continue;
+            if (op.kind == PlotOp::Kind::Circle && op.x2 <= reach)
+                ++(op.filled ? seen.discs : seen.circles);
+            else if (op.kind == PlotOp::Kind::Line &&
+                     QLineF(at, QPointF(op.x2, op.y2)).length() <= reach)
+                ++seen.lines;
+        }
+        return seen;
+    };
+    // Each planner's Drinks, far from the others' (A .20 .20, B .30 .10, C
+    // .10 .30): A a disc, B a square, C a triangle, each drawn twice a
+    // pixel apart.
+    const struct {
+        double cp, ma;
+        Seen seen;
+    } drinks[] = {
+        {.20, .20, {1, 1, 0}},
+        {.10, .30, {0, 0, 8}},
+        {.30, .10, {0, 0, 6}},
+    };
+    for (int a = 0; a < 3; ++a) {
+        const QColor colour = paletteColour(Comparison::colourIndex(a));
+        const Seen seen =
+            around(ExploreChart::onChart(QPointF(drinks[a].cp, drinks[a].ma)), colour, 150);
+        EXPECT_EQ(seen, drinks[a].seen) << "planner " << a << ": " << seen.discs << " discs, "
+                                        << seen.circles << " circles, " << seen.lines << " lines";
+    }
+    for (int a = 0; a < 8; ++a)
+        for (int b = 0; b < a; ++b)
+            EXPECT_NE(markShape(a), markShape(b)) << a << " and " << b;
+    EXPECT_EQ(markShape(8), markShape(0));
+
+    // The group positions: a whole outline where all agree, else dashes on
+    // the outline's circle and no whole one.
+    const std::vector<Comparison::GroupPosition>& group = c.groupPositions();
+    ASSERT_EQ(group.size(), 4u);
+    for (std::size_t t = 0; t < group.size(); ++t) {
+        const Comparison::GroupPosition& g = group[t];
+        SCOPED_TRACE(c.tracks()[t].label.toStdString());
+        const QPointF at = ExploreChart::onChart(QPointF(g.cp, g.ma));
+        const double r = std::sqrt(g.importance / c.largestMeanImportance() / 3.1416) *
+                         ExploreChart::PlotHeight / 4;
+        int whole = 0;
+        int dashes = 0;
+        for (const PlotOp& op : ops) {
+            if (op.colour != QColor(Qt::black))
+                continue;
+            if (op.kind == PlotOp::Kind::Circle && !op.filled &&
+                QLineF(at, QPointF(op.x1, op.y1)).length() < 1 && std::fabs(op.x2 - r) < 1)
+                ++whole;
+            if (op.kind == PlotOp::Kind::Line &&
+                std::fabs(QLineF(at, QPointF(op.x1, op.y1)).length() - r) < 1 &&
+                std::fabs(QLineF(at, QPointF(op.x2, op.y2)).length() - r) < 1)
+                ++dashes;
+        }
+        EXPECT_EQ(whole, g.agreed() ? 1 : 0);
+        EXPECT_EQ(dashes > 0, !g.agreed());
+    }
+    EXPECT_FALSE(group[0].agreed());
+    EXPECT_TRUE(group[2].agreed());
+}
+
+// Every bubble whole inside the chart and no label on an axis text, in both
+// modes, at the size of the texts of a window shown at its design scale (11
+// pixels) and of one shown at 0.45 and 0.35 (24 and 32 pixels in the chart,
+// shown at 11); every axis text whole within the chart.
+// North stands at the top (CP .75, MA 1) with the largest importance:
+// radius sqrt(1 / 3.1416) x 4980 / 4 = 702 twips, within the margin of
+// 720 above the W x H. South stands at the right end of the cross (1, .625),
+// beside "1.00" and "CP"; four more SBUs stand in the corners.
+TEST(ComparisonChart, EveryBubbleIsWholeAndNoLabelStandsOnAnAxisText) {
+    const struct {
+        const char* name;
+        double ma, cp, importance;
+    } units[] = {
+        {"North", 1, .75, 100},   {"South", .625, 1, 50},     {"Top left", 1, 0, 100},
+        {"Top right", 1, 1, 100}, {"Bottom left", 0, 0, 100}, {"Bottom right", 0, 1, 100},
+    };
+    Comparison c;
+    for (const char* file : {"last_year.qdv", "this_year.qdv"}) {
+        ComparedAnalysis a;
+        a.company = QStringLiteral("Example Ltd");
+        a.source = QLatin1String(file);
+        // Last year a little lower and to the left, within the W x H.
+        const double d = a.source.startsWith(QLatin1String("last")) ? .05 : 0;
+        for (const auto& u : units)
+            a.units.push_back({QLatin1String(u.name), std::max(0.0, u.ma - d),
+                               std::max(0.0, u.cp - d), u.importance});
+        a.groups[0].labels = {QStringLiteral("Growth")};
+        a.groups[0].weights = {1.0};
+        a.groups[1].labels = {QStringLiteral("Share")};
+        a.groups[1].weights = {1.0};
+        ASSERT_TRUE(c.add(a));
+    }
+    const QRectF chart(0, 0, ExploreChart::ChartWidth, ExploreChart::ChartHeight);
+    for (int pixels : {11, 24, 32}) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(pixels);
+        c.setChartStyle(Qt::white, Qt::black, font);
+        const QFontMetricsF metrics(font);
+        for (Comparison::Mode mode : BothModes) {
+            SCOPED_TRACE(testing::Message()
+                         << pixels << " pixels, "
+                         << (mode == Comparison::Mode::Group ? "group" : "movement"));
+            const PlotScene& scene = c.chart(mode);
+            ASSERT_EQ(scene.labels().size(), 6u);
+            // Every axis text whole within the chart, also where it is too
+            // large for the margin beside the cross.
+            for (const PlotLabel& caption : scene.labels())
+                EXPECT_TRUE(QRectF(chart.topLeft() / TwipsPerPixel, chart.size() / TwipsPerPixel)
+                                .contains(PlotScene::labelRect(caption)))
+                    << caption.name.toStdString();
+            for (const PlotOp& op : scene.drawing().ops()) {
+                if (op.x1 >= chart.right())
+                    continue; // the legend beside the plot
+                if (op.kind == PlotOp::Kind::Circle) {
+                    const QRectF bubble(op.x1 - op.x2, op.y1 - op.x2, 2 * op.x2, 2 * op.x2);
+                    EXPECT_TRUE(chart.contains(bubble)) << op.x1 << ", " << op.y1 << " r " << op.x2;
+                }
+                if (op.kind != PlotOp::Kind::Text)
+                    continue;
+                const QRectF label(QPointF(op.x1, op.y1) / TwipsPerPixel,
+                                   QSizeF(metrics.horizontalAdvance(op.text), metrics.height()));
+                for (const PlotLabel& caption : scene.labels()) {
+                    const QRectF both = label.intersected(PlotScene::labelRect(caption));
+                    EXPECT_FALSE(both.width() > 0.5 && both.height() > 0.5)
+                        << op.text.toStdString() << " on " << caption.text.toStdString();
+                }
+            }
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <tuple>
 
 namespace qdv {
@@ -186,13 +187,14 @@ TEST(Group, MeansQuadrantsAgreementAndSpreadsOfThreePlanners) {
     Comparison c = of(planners());
     c.setMode(Comparison::Mode::Group);
     const TextTable table = c.groupTable();
-    EXPECT_EQ(table.headings, (QStringList{"Brand/SBU/Market", "Group MA", "Group CP", "Quadrant",
-                                           "Agreement", "Spread MA", "Spread CP"}));
+    EXPECT_EQ(table.headings,
+              (QStringList{"Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement",
+                           "Most disputed", "Spread MA", "Spread CP"}));
     const QList<QStringList> expected = {
-        {"Dairy", "0.70", "0.52", "top right", "1 of 3", "0.08", "0.13"},
-        {"Snacks", "0.35", "0.63", "bottom right", "2 of 3", "0.11", "0.12"},
-        {"Drinks", "0.20", "0.20", "bottom left", "3 of 3", "0.08", "0.08"},
-        {"Frozen", "0.45", "0.90", "bottom right", "1 of 2", "0.15", "0.05"},
+        {"Dairy", "0.70", "0.52", "top right", "1 of 3", "Share (2..4)", "0.08", "0.13"},
+        {"Snacks", "0.35", "0.63", "bottom right", "2 of 3", "Share (3..5)", "0.11", "0.12"},
+        {"Drinks", "0.20", "0.20", "bottom left", "3 of 3", "Growth (1..2)", "0.08", "0.08"},
+        {"Frozen", "0.45", "0.90", "bottom right", "1 of 2", "Growth (2..4)", "0.15", "0.05"},
     };
     EXPECT_EQ(table.rows, expected);
 
@@ -212,7 +214,79 @@ TEST(Group, MeansQuadrantsAgreementAndSpreadsOfThreePlanners) {
     c.remove(0);
     c.remove(0);
     EXPECT_EQ(c.groupTable().rows.at(0),
-              (QStringList{"DAIRY", "0.70", "0.45", "top left", "1 of 1", "0.00", "0.00"}));
+              (QStringList{"DAIRY", "0.70", "0.45", "top left", "1 of 1", "none", "0.00", "0.00"}));
+}
+
+// The criterion most disputed, worked by hand. Three planners rate four SBUs
+// on two MA and two CP criteria; the second lists its MA criteria the other
+// way round, one in another case and with a blank; "-" is a rating not set.
+//
+//                          Robots      Drives      Tools      Pumps
+//   Market growth          4 4 5 (1)   3 5 4 (2)   3 3 3      2 - 4 (2)
+//   Technology leadership  2 5 3 (3)   1 3 2 (2)   3 3 3      3 3 3
+//   Market share           3 3 3       2 4 3 (2)   3 3 3      1 2 1 (1)
+//   Service quality        4 3 4 (1)   5 5 5       3 - 3      4 4 4
+//
+// Robots: one largest range, leadership 2..5. Drives: three ranges of 2, the
+// first in the first planner's order wins, growth 3..5, before the CP
+// criterion and whatever the second planner's order. Tools: every
+// criterion rated alike, "none". Pumps: the rating not set is left out,
+// growth 2..4.
+TEST(Group, TheMostDisputedCriterionHasTheLargestRangeAndTiesGoToTheFirst) {
+    using Rating = std::optional<double>;
+    constexpr Rating No = std::nullopt;
+    // Per planner, per criterion in its own order, the SBUs' ratings.
+    const std::vector<std::vector<std::vector<Rating>>> ma = {
+        {{4, 3, 3, 2}, {2, 1, 3, 3}},
+        {{5, 3, 3, 3}, {4, 5, 3, No}}, // leadership first
+        {{5, 4, 3, 4}, {3, 2, 3, 3}},
+    };
+    const std::vector<std::vector<std::vector<Rating>>> cp = {
+        {{3, 2, 3, 1}, {4, 5, 3, 4}},
+        {{3, 4, 3, 2}, {3, 5, No, 4}},
+        {{3, 3, 3, 1}, {4, 5, 3, 4}},
+    };
+    const QStringList maLabels[] = {{"Market growth", "Technology leadership"},
+                                    {"technology leadership ", "Market growth"},
+                                    {"Market growth", "Technology leadership"}};
+    Comparison c;
+    for (std::size_t p = 0; p < 3; ++p) {
+        ComparedAnalysis a = analysis(QStringLiteral("Planner %1").arg(p + 1),
+                                      {{"Robots", .6, .6, 10},
+                                       {"Drives", .6, .6, 10},
+                                       {"Tools", .6, .6, 10},
+                                       {"Pumps", .6, .6, 10}},
+                                      maLabels[p], {.5, .5});
+        a.groups[0].ratings = ma[p];
+        a.groups[1].labels = {QStringLiteral("Market share"), QStringLiteral("Service quality")};
+        a.groups[1].weights = {.5, .5};
+        a.groups[1].ratings = cp[p];
+        ASSERT_TRUE(c.add(a));
+    }
+    ASSERT_TRUE(c.sameCriteria());
+    c.setMode(Comparison::Mode::Group);
+    const TextTable table = c.groupTable();
+    constexpr int Disputed = 5;
+    ASSERT_EQ(table.headings.at(Disputed), QStringLiteral("Most disputed"));
+    const char* expected[] = {"Technology leadership (2..5)", "Market growth (3..5)", "none",
+                              "Market growth (2..4)"};
+    ASSERT_EQ(table.rows.size(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(table.rows[r].at(Disputed), QLatin1String(expected[r])) << r;
+    const std::optional<Comparison::GroupPosition::Disputed>& robots =
+        c.groupPositions()[0].disputed;
+    ASSERT_TRUE(robots);
+    EXPECT_EQ(robots->group, Group::MA);
+    EXPECT_EQ(robots->criterion, 2);
+    EXPECT_FALSE(c.groupPositions()[2].disputed);
+
+    // With criteria that differ, no criterion is set against another.
+    ComparedAnalysis other = c.analysis(2);
+    other.groups[1].labels = {QStringLiteral("Market share"), QStringLiteral("Delivery")};
+    c.replace(2, other);
+    ASSERT_FALSE(c.sameCriteria());
+    for (const QStringList& row : c.groupTable().rows)
+        EXPECT_EQ(row.at(Disputed), QString()) << row.constFirst().toStdString();
 }
 
 TEST(Group, APositionShownAsFiftyLiesInTheRightHalf) {
@@ -227,8 +301,8 @@ TEST(Group, APositionShownAsFiftyLiesInTheRightHalf) {
     c.setMode(Comparison::Mode::Group);
     ASSERT_EQ(c.groupPositions().size(), 1u);
     EXPECT_EQ(c.groupPositions()[0].cp, 0.49999999999999994);
-    EXPECT_EQ(c.groupTable().rows.at(0),
-              (QStringList{"Press", "0.80", "0.50", "top right", "2 of 3", "0.00", "0.22"}));
+    EXPECT_EQ(c.groupTable().rows.at(0), (QStringList{"Press", "0.80", "0.50", "top right",
+                                                      "2 of 3", "none", "0.00", "0.22"}));
     EXPECT_EQ(c.groupPositions()[0].quadrant, Quadrant::TopRight);
     EXPECT_EQ(c.groupPositions()[0].agreeing, 2);
 }
@@ -253,9 +327,9 @@ TEST(Group, WeightsPerPlannerWithConsistencyRatiosAndTheGroupWeights) {
     //   CP Share (.5 x .8 x .5)^(1/3) = .5848, Quality (.5 x .2 x .5)^(1/3)
     //   = .3684; sum .9532: .6135, .3865.
     const QList<QStringList> expected = {
-        {"Alpine Foods (planner_a.qdv)", "0.64", "0.26", "0.10", "0.03", "0.50", "0.50", "0.00"},
-        {"Alpine Foods (planner_b.qdv)", "0.50", "0.30", "0.20", "", "0.80", "0.20", ""},
-        {"Alpine Foods (planner_c.qdv)", "0.57", "0.29", "0.14", "0.00", "0.50", "0.50", ""},
+        {"planner_a", "0.64", "0.26", "0.10", "0.03", "0.50", "0.50", "0.00"},
+        {"planner_b", "0.50", "0.30", "0.20", "", "0.80", "0.20", ""},
+        {"planner_c", "0.57", "0.29", "0.14", "0.00", "0.50", "0.50", ""},
         {"Group weight", "0.57", "0.28", "0.15", "", "0.61", "0.39", ""},
     };
     EXPECT_EQ(table.rows, expected);
@@ -361,7 +435,8 @@ TEST(Group, TheConsistencyRatioOnlyWhereTheWeightsCameFromPairwiseComparison) {
     EXPECT_EQ(format(*cr, QStringLiteral("0.00")), QStringLiteral("0.14"));
     EXPECT_FALSE(pairwiseConsistencyRatio(p, Group::MA)) << "weighted directly";
     const ComparedAnalysis current = comparedAnalysis(p, QStringLiteral("current analysis"));
-    EXPECT_EQ(current.name(), QStringLiteral("Acme (current analysis)"));
+    EXPECT_EQ(current.name, QStringLiteral("current analysis"));
+    EXPECT_EQ(current.listText(), QStringLiteral("current analysis \u2013 Acme"));
     EXPECT_TRUE(current.groups[1].consistencyRatio);
     EXPECT_EQ(current.units.size(), 2u);
 
@@ -402,6 +477,67 @@ TEST(List, FiftyAnalysesAndNoMore) {
                                                          "bottom right \u2192 top right"}));
     c.remove(49);
     EXPECT_TRUE(c.add(analysis(QStringLiteral("51"), {{"North", .9, .9, 10}})));
+}
+
+// Names are the window's own: by default a file's name without its
+// extension, a second of one name told apart by a number; a rename takes a
+// name no other analysis has (blanks and case aside), a blank one gives the
+// default back; a new reading of the same analysis keeps its name.
+TEST(List, NamesByDefaultTheirFilesAndRenamedOnlyToNamesOfTheirOwn) {
+    Comparison named;
+    for (const char* source : {"planner_a.qdv", "planner_b.qdv", "planner_a.qdv",
+                               "archive.2024.qdv", "current analysis", "current analysis"}) {
+        ComparedAnalysis a = analysis(QStringLiteral("Alpine Foods"), {{"North", .5, .5, 10}});
+        a.source = QLatin1String(source);
+        ASSERT_TRUE(named.add(a));
+    }
+    const auto names = [&named] {
+        QStringList all;
+        for (int i = 0; i < named.count(); ++i)
+            all << named.analysis(i).name;
+        return all;
+    };
+    EXPECT_EQ(names(), (QStringList{"planner_a", "planner_b", "planner_a (2)", "archive.2024",
+                                    "current analysis", "current analysis (2)"}));
+
+    using R = Comparison::Renamed;
+    const struct {
+        int analysis;
+        const char* typed;
+        R result;
+        const char* name; // the analysis's name after it
+    } renames[] = {
+        {0, "Anna", R::Yes, "Anna"},
+        {1, "anna", R::Taken, "planner_b"},           // another's, in another case
+        {1, " ANNA  ", R::Taken, "planner_b"},        // and with blanks
+        {1, "  Bernd Weiss ", R::Yes, "Bernd Weiss"}, // kept without its blanks
+        {1, "Bernd Weiss", R::Unchanged, "Bernd Weiss"},
+        {2, "planner_a", R::Yes, "planner_a"}, // free since A is Anna
+        {0, "", R::Yes, "planner_a (2)"},      // its default, told apart
+        {5, "  ", R::Unchanged, "current analysis (2)"},
+        {9, "Nobody", R::Unchanged, nullptr},
+    };
+    for (const auto& r : renames) {
+        SCOPED_TRACE(r.typed);
+        EXPECT_EQ(named.rename(r.analysis, QString::fromUtf8(r.typed)), r.result);
+        if (r.name) {
+            EXPECT_EQ(named.analysis(r.analysis).name, QString::fromUtf8(r.name));
+        }
+    }
+    EXPECT_EQ(names(), (QStringList{"planner_a (2)", "Bernd Weiss", "planner_a", "archive.2024",
+                                    "current analysis", "current analysis (2)"}));
+
+    // The figures read again keep the name; the weights name the planners
+    // and the list line names the company after it.
+    ComparedAnalysis again = named.analysis(1);
+    again.name = QStringLiteral("whatever the reading says");
+    again.units[0].ma = .7;
+    named.replace(1, again);
+    EXPECT_EQ(named.analysis(1).name, QStringLiteral("Bernd Weiss"));
+    EXPECT_EQ(named.analysis(1).units[0].ma, .7);
+    EXPECT_TRUE(sameFigures(named.analysis(1), again));
+    EXPECT_EQ(named.weightsTable().rows.at(1).at(0), QStringLiteral("Bernd Weiss"));
+    EXPECT_EQ(named.analysis(1).listText(), QStringLiteral("Bernd Weiss \u2013 Alpine Foods"));
 }
 
 TEST(List, TheColoursGoInThePlotsOrderWithoutLightGreyOrWhite) {

@@ -413,7 +413,7 @@ TEST(Report, AComparisonReportHoldsTheModesTableAndThePlannersWeights) {
     const QByteArray content = odtContent(path);
     const QString text = test::odtText(content);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Compare analyses: Group\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("1. Alpine Foods (planner_a.qdv)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1. planner_a \u2013 Alpine Foods")));
     EXPECT_TRUE(text.contains(QStringLiteral("Weights per planner")));
     const std::vector<test::OdtTable> tables = odtTables(content);
     const TextTable group = comparison.groupTable();

@@ -6,6 +6,7 @@
 // surface and overlay count that it never touches.
 
 #include "explore/SensitivityWindow.h"
+#include "ChartScale.h"
 #include "SameDrawing.h"
 #include "app/QDV.h"
 #include "files/DataFile.h"
@@ -158,6 +159,9 @@ protected:
         EXPECT_TRUE(s);
         if (s) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+            // The chart at its design scale, where the checks of its pixels
+            // are worked out.
+            EXPECT_TRUE(test::showAtDesignScale(*s, *s->chart()));
         }
         return s;
     }
@@ -647,6 +651,31 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
     EXPECT_EQ(item->toolTip(5), QStringLiteral("0.08 (Growth of the market over the next five "
                                                "years down)"));
     EXPECT_LE(header->sectionPosition(6) + header->sectionSize(6), s->list()->viewport()->width());
+    // A unit's name longer than the room the other columns leave is whole,
+    // the list scrolling across; one longer than two thirds of the list is
+    // cut, and whole in its tip; a short one needs no tip.
+    const QString longName = QStringLiteral("Spare Parts, Field Service, Retrofits and Training "
+                                            "in Central and Eastern Europe");
+    const QFontMetrics metrics(s->list()->font());
+    const int viewport = s->list()->viewport()->width();
+    ASSERT_LT(metrics.horizontalAdvance(longName), viewport * 2 / 3);
+    portfolio.SbuLabels(2) = longName;
+    s->followRecord();
+    item = s->list()->topLevelItem(1);
+    ASSERT_TRUE(item);
+    ASSERT_EQ(item->text(0), longName);
+    EXPECT_GT(header->sectionSize(0), metrics.horizontalAdvance(longName));
+    EXPECT_GT(header->sectionPosition(6) + header->sectionSize(6), viewport);
+    EXPECT_TRUE(item->toolTip(0).isEmpty());
+    const QString longer = longName + QStringLiteral(", and in the Baltic States and Scandinavia");
+    ASSERT_GT(metrics.horizontalAdvance(longer), viewport * 2 / 3);
+    portfolio.SbuLabels(2) = longer;
+    s->followRecord();
+    item = s->list()->topLevelItem(1);
+    ASSERT_TRUE(item);
+    EXPECT_LT(header->sectionSize(0), metrics.horizontalAdvance(longer));
+    EXPECT_EQ(item->toolTip(0), longer);
+    EXPECT_TRUE(s->list()->topLevelItem(0)->toolTip(0).isEmpty());
 }
 
 } // namespace

@@ -257,9 +257,9 @@ TEST_P(CommaLocale, ComparedPlannersReadAndShowAsInTheCLocale) {
     inLocale(GetParam(), [&] { inTheLocale = tables(); });
     EXPECT_EQ(inTheLocale.toStdString(), inC.toStdString());
     // Worked out by hand (tests/explore/ComparisonTest.cpp).
-    EXPECT_TRUE(
-        inTheLocale.contains(QStringLiteral("Dairy\t0.70\t0.52\ttop right\t1 of 3\t0.08\t0.13\n")));
-    EXPECT_TRUE(inTheLocale.contains(QStringLiteral("(planner_a.qdv)\t0.64\t0.26\t0.10\t0.03\t")));
+    EXPECT_TRUE(inTheLocale.contains(
+        QStringLiteral("Dairy\t0.70\t0.52\ttop right\t1 of 3\tShare (2..4)\t0.08\t0.13\n")));
+    EXPECT_TRUE(inTheLocale.contains(QStringLiteral("planner_a\t0.64\t0.26\t0.10\t0.03\t")));
 }
 
 TEST_P(CommaLocale, TheRatingsGridShowsAndReadsItsNumbersAsInTheCLocale) {
