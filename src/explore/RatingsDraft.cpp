@@ -9,6 +9,12 @@
 
 namespace qdv {
 
+using entry::computeScores;
+using entry::importanceStart;
+using entry::ratingStart;
+using entry::storeImportance;
+using entry::storeRatings;
+
 namespace {
 
 constexpr Group Groups[] = {Group::MA, Group::CP};

@@ -10,6 +10,9 @@
 
 namespace qdv {
 
+using entry::computeScores;
+using entry::normaliseColumn;
+
 namespace {
 
 constexpr Group other(Group g) {

@@ -14,6 +14,12 @@
 
 namespace qdv {
 
+using entry::computeScores;
+using entry::importanceStart;
+using entry::ratingStart;
+using entry::storeImportance;
+using entry::storeRatings;
+
 namespace {
 
 const QString NotUsed = QStringLiteral("not used");

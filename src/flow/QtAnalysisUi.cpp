@@ -14,6 +14,12 @@
 
 namespace qdv {
 
+using entry::Form10;
+using entry::Form4;
+using entry::Form6;
+using entry::Form9;
+using entry::SBUs;
+
 QtAnalysisUi::QtAnalysisUi(QWidget* parent) : m_parent(parent) {}
 
 QtAnalysisUi::~QtAnalysisUi() {

@@ -27,6 +27,9 @@
 #include <memory>
 
 namespace qdv {
+
+using namespace entry;
+
 namespace {
 
 // _MOTIF_WM_HINTS as a window sets it: which fields count, and their bits.

@@ -37,6 +37,9 @@ static void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace qdv {
+
+using namespace entry;
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("…");

@@ -25,6 +25,9 @@
 #include <memory>
 
 namespace qdv {
+
+using namespace entry;
+
 namespace {
 
 // What a round of maximise, full screen and minimise left of the window.

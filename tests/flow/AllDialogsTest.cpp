@@ -25,6 +25,9 @@
 #include <memory>
 
 namespace qdv {
+
+using namespace entry;
+
 namespace {
 
 Portfolio& record() {
