@@ -14,6 +14,12 @@
 
 namespace qdv {
 
+using weighting::ComparisonMatrix;
+using weighting::consistencyRatio;
+using weighting::fillComparisonMatrix;
+using weighting::powerIterate;
+using weighting::PowerIterationResult;
+
 namespace {
 
 constexpr std::size_t at(Group g) {

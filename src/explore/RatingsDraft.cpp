@@ -14,6 +14,14 @@ using entry::importanceStart;
 using entry::ratingStart;
 using entry::storeImportance;
 using entry::storeRatings;
+using weighting::calculatePairs;
+using weighting::directWeightStart;
+using weighting::PairwiseCalculation;
+using weighting::pairwiseSetup;
+using weighting::storeDirectWeights;
+using weighting::weightSum;
+using weighting::WeightSum;
+using weighting::weightText;
 
 namespace {
 

@@ -16,6 +16,10 @@
 
 namespace qdv {
 
+using weighting::directWeightStart;
+using weighting::PairRows;
+using weighting::PairwiseCalculation;
+
 namespace {
 
 constexpr Group Groups[] = {Group::MA, Group::CP};

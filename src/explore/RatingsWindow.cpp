@@ -34,6 +34,18 @@
 
 namespace qdv {
 
+using weighting::consistencyAdvice;
+using weighting::ConsistencyAdvice;
+using weighting::consistencyReport;
+using weighting::Form1;
+using weighting::PairRows;
+using weighting::PairwiseCalculation;
+using weighting::PairwiseOutcome;
+using weighting::PairwiseSetup;
+using weighting::pairwiseSetup;
+using weighting::weightsReport;
+using weighting::WeightSum;
+
 namespace {
 
 constexpr std::size_t at(Group g) {

@@ -30,6 +30,8 @@
 
 namespace qdv {
 
+using weighting::consistencyRatioText;
+
 namespace {
 
 constexpr double TitlePoints = 20;

@@ -19,6 +19,18 @@ using entry::importanceStart;
 using entry::ratingStart;
 using entry::storeImportance;
 using entry::storeRatings;
+using weighting::consistencyAdvice;
+using weighting::ConsistencyAdvice;
+using weighting::consistencyReport;
+using weighting::directWeightStart;
+using weighting::PairRows;
+using weighting::PairwiseCalculator;
+using weighting::PairwiseOutcome;
+using weighting::pairwiseSetup;
+using weighting::PairwiseSetup;
+using weighting::PowerIterationResult;
+using weighting::storeDirectWeights;
+using weighting::weightsReport;
 
 namespace {
 

@@ -50,7 +50,7 @@ private:
     void EnterWeights();
     void EnterDirectWeights();
     void SetUpPairwise();
-    PairwiseOutcome CalculatePairs(const PairRows& rows);
+    weighting::PairwiseOutcome CalculatePairs(const weighting::PairRows& rows);
     void ComputeScores(Group g);
     void ShowCriteriaTable();
     void EnterImportance();

@@ -65,7 +65,8 @@ public:
                        int n) = 0;
 
     // Form1: returns false on Cancel. Each press of Calc calls the calculator.
-    virtual bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) = 0;
+    virtual bool comparePairs(const weighting::PairwiseSetup& setup,
+                              weighting::PairwiseCalculator& calculator) = 0;
 
     // Form2, modal.
     virtual void showCriteriaTable(const CriteriaTableTexts& texts) = 0;

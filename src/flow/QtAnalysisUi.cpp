@@ -19,6 +19,13 @@ using entry::Form4;
 using entry::Form6;
 using entry::Form9;
 using entry::SBUs;
+using weighting::Form1;
+using weighting::Form11;
+using weighting::Form12;
+using weighting::PairRows;
+using weighting::PairwiseCalculator;
+using weighting::PairwiseOutcome;
+using weighting::PairwiseSetup;
 
 QtAnalysisUi::QtAnalysisUi(QWidget* parent) : m_parent(parent) {}
 

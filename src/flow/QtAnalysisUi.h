@@ -35,7 +35,8 @@ public:
     std::optional<CriterionRowPositions> enterDirectWeights(const CriterionRowTexts& rowLabels,
                                                             const CriterionRowPositions& start,
                                                             int n) override;
-    bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override;
+    bool comparePairs(const weighting::PairwiseSetup& setup,
+                      weighting::PairwiseCalculator& calculator) override;
     void showCriteriaTable(const CriteriaTableTexts& texts) override;
     void showResultsModal(const Portfolio& portfolio) override;
     void showResultsModeless(const Portfolio& portfolio) override;

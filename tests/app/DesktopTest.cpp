@@ -29,6 +29,7 @@
 namespace qdv {
 
 using namespace entry;
+using namespace weighting;
 
 namespace {
 

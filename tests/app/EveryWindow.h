@@ -40,7 +40,7 @@ struct Window {
 inline std::vector<Window> everyWindow(Portfolio& portfolio) {
     return {
         {"QDV", [&] { return new QDV(portfolio); }},
-        {"Form1", [] { return new Form1({}); }},
+        {"Form1", [] { return new weighting::Form1({}); }},
         {"Form2", [] { return new Form2; }},
         {"Form3", [&] { return new Form3(portfolio); }},
         {"Form4", [] { return new entry::Form4; }},
@@ -50,8 +50,8 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
         {"Form8", [] { return new Form8; }},
         {"Form9", [] { return new entry::Form9; }},
         {"Form10", [] { return new entry::Form10; }},
-        {"Form11", [] { return new Form11; }},
-        {"Form12", [] { return new Form12; }},
+        {"Form11", [] { return new weighting::Form11; }},
+        {"Form12", [] { return new weighting::Form12; }},
         {"SBUs", [] { return new entry::SBUs; }},
         {"AnzDat", [] { return new AnzDat; }},
     };

@@ -31,6 +31,9 @@
 #include <memory>
 
 namespace qdv {
+
+using namespace weighting;
+
 namespace {
 
 constexpr Qt::WindowFlags Boxes =

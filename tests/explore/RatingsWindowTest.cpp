@@ -49,6 +49,9 @@ static void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace qdv {
+
+using namespace weighting;
+
 namespace {
 
 // The example grid (example.qdv): North and South; Growth and Size (MA),

@@ -32,6 +32,9 @@
 #include <gtest/gtest.h>
 
 namespace qdv {
+
+using namespace weighting;
+
 namespace {
 
 using test::slide;

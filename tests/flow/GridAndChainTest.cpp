@@ -27,6 +27,9 @@
 #include <gtest/gtest.h>
 
 namespace qdv {
+
+using namespace weighting;
+
 namespace {
 
 using test::click;

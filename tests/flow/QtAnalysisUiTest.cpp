@@ -19,6 +19,9 @@
 #include <gtest/gtest.h>
 
 namespace qdv {
+
+using namespace weighting;
+
 namespace {
 
 template <typename T> T* child(QDialog& d, const QString& name) {

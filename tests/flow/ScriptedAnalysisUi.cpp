@@ -3,6 +3,8 @@
 
 namespace qdv::test {
 
+using namespace weighting;
+
 namespace {
 
 template <typename T> std::optional<T> take(std::deque<T>& queue) {

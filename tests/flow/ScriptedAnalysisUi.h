@@ -31,11 +31,11 @@ CriterionRowPositions criterionPositions(std::initializer_list<int> first, int r
 SbuRowTexts sbuTexts(const QStringList& first);
 CriterionRowTexts criterionTexts(const QStringList& first);
 // Rows of the pairwise dialog: {firstSelected, position} per pair.
-PairRows pairRows(std::initializer_list<PairRow> first);
+weighting::PairRows pairRows(std::initializer_list<weighting::PairRow> first);
 
 struct PairwiseScript {
-    std::vector<PairRows> presses; // one Calc press per entry
-    bool ok = true;                // false: Cancel after the presses
+    std::vector<weighting::PairRows> presses; // one Calc press per entry
+    bool ok = true;                           // false: Cancel after the presses
 };
 
 struct Form6Shown {
@@ -53,9 +53,9 @@ struct Form12Shown {
     int used = 0; // the rows in use: the group's criteria
 };
 struct Form1Shown {
-    PairwiseSetup setup;
-    QStringList consistency;               // Label11 after each Calc press
-    std::vector<ConsistencyAdvice> advice; // the advice after each Calc press
+    weighting::PairwiseSetup setup;
+    QStringList consistency;                          // Label11 after each Calc press
+    std::vector<weighting::ConsistencyAdvice> advice; // the advice after each Calc press
 };
 struct MessageShown {
     QString prompt;
@@ -118,7 +118,8 @@ public:
     std::optional<CriterionRowPositions> enterDirectWeights(const CriterionRowTexts& rowLabels,
                                                             const CriterionRowPositions& start,
                                                             int n) override;
-    bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override;
+    bool comparePairs(const weighting::PairwiseSetup& setup,
+                      weighting::PairwiseCalculator& calculator) override;
     void showCriteriaTable(const CriteriaTableTexts& texts) override;
     void showResultsModal(const Portfolio& portfolio) override;
     void showResultsModeless(const Portfolio& portfolio) override;

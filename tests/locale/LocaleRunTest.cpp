@@ -38,6 +38,9 @@
 #include <langinfo.h>
 
 namespace qdv {
+
+using namespace weighting;
+
 namespace {
 
 using test::slide;
