@@ -30,6 +30,14 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::output::Bubble;
+using qdv::output::bubbleFor;
+using qdv::output::drawPlot;
+using qdv::output::normaliseImportance;
+using qdv::output::paletteColour;
+using qdv::output::PlotCopies;
+using qdv::output::PlotDrawing;
+using qdv::output::PlotScene;
 
 constexpr int Analyses = 50;
 

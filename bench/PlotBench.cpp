@@ -49,6 +49,17 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::output::ChartOverlay;
+using qdv::output::OutputCommands;
+using qdv::output::paintOffThePool;
+using qdv::output::PlotFormat;
+using qdv::output::PlotLabel;
+using qdv::output::PlotOp;
+using qdv::output::PlotScene;
+using qdv::output::PlotSurface;
+using qdv::output::plottedOverlay;
+using qdv::output::Presentation;
+using qdv::output::presentationChart;
 
 constexpr int Sbus = 10;
 constexpr double FrameBudgetMs = 16;

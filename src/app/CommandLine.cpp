@@ -10,6 +10,11 @@
 
 namespace qdv::cli {
 
+using output::listedAsChoice;
+using output::plotFormatOf;
+using output::plotSuffixes;
+using output::plotTypeNames;
+
 namespace {
 const QString Program = QStringLiteral("quadrivel");
 

@@ -12,6 +12,16 @@
 
 namespace qdv::cli {
 
+using output::ChartOverlay;
+using output::exportErrorText;
+using output::noDataText;
+using output::PlotExportResult;
+using output::PlotPicture;
+using output::plottedOverlay;
+using output::plottingErrorText;
+using output::presentationPicture;
+using output::writePlotFile;
+
 namespace {
 
 // A message of several lines, as one.

@@ -28,6 +28,13 @@
 
 namespace qdv {
 
+using output::Form3;
+using output::noDataText;
+using output::OutputCommands;
+using output::PlotDrawing;
+using output::PlotLabel;
+using output::PlotSurface;
+
 QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfolio(portfolio) {
     setObjectName(QStringLiteral("QDV"));
     setWindowTitle(QStringLiteral("Quadrivel V 1.1 for Windows"));

@@ -21,21 +21,24 @@ class QMenu;
 // The marks and axis texts belong to the surface's scene; the label controls
 // show them, so screen readers and the keyboard reach them.
 
+namespace qdv::output {
+class OutputCommands;
+class PlotSurface;
+} // namespace qdv::output
+
 namespace qdv {
 
 class AnalysisCommands;
 class CompareWindow;
 class FileCommands;
-class OutputCommands;
-class PlotSurface;
 class RatingsWindow;
 class SensitivityWindow;
 
-class QDV : public QMainWindow, public FileWindow, public PlotWindow {
+class QDV : public QMainWindow, public FileWindow, public output::PlotWindow {
     Q_OBJECT
 public:
-    static constexpr int WidthTwips = DesignWidthTwips;
-    static constexpr int HeightTwips = DesignHeightTwips;
+    static constexpr int WidthTwips = output::DesignWidthTwips;
+    static constexpr int HeightTwips = output::DesignHeightTwips;
 
     explicit QDV(Portfolio& portfolio, QWidget* parent = nullptr);
     ~QDV() override;
@@ -45,7 +48,7 @@ public:
     void load();
 
     Portfolio& portfolio() { return m_portfolio; }
-    PlotSurface* surface() const { return m_surface; }
+    output::PlotSurface* surface() const { return m_surface; }
     // The client area as printed and exported: surface, marks and labels.
     QWidget* plotArea() const;
     // Bezeichnung1..Bezeichnung6 of the surface.
@@ -63,14 +66,14 @@ public:
     QWidget* dialogParent() override { return this; }
 
     // PlotWindow
-    PlotSurface& plotSurface() override { return *m_surface; }
+    output::PlotSurface& plotSurface() override { return *m_surface; }
     QSize outerSizeTwips() const override;
     QSize shownPlotSize() const override;
     QString caption() const override { return windowTitle(); }
 
     AnalysisCommands* analysisCommands() const { return m_analysis; }
     FileCommands* fileCommands() const { return m_files; }
-    OutputCommands* outputCommands() const { return m_output; }
+    output::OutputCommands* outputCommands() const { return m_output; }
     // The open "Weight sensitivity" window, if any.
     SensitivityWindow* sensitivityWindow() const;
     // The open "Compare analyses" window, if any.
@@ -136,13 +139,13 @@ private:
                      const QKeySequence& shortcut = {});
 
     Portfolio& m_portfolio;
-    PlotSurface* m_surface = nullptr;
+    output::PlotSurface* m_surface = nullptr;
     QWidget* m_client = nullptr;
     QLabel* m_labels[6] = {};
     int m_labelRight[6] = {}; // right edge of a right-aligned label, pixels
     AnalysisCommands* m_analysis = nullptr;
     FileCommands* m_files = nullptr;
-    OutputCommands* m_output = nullptr;
+    output::OutputCommands* m_output = nullptr;
     QPointer<SensitivityWindow> m_sensitivity;
     QPointer<CompareWindow> m_compare;
     QPointer<RatingsWindow> m_ratings;

@@ -12,6 +12,20 @@
 
 namespace qdv {
 
+using output::Bubble;
+using output::ChartGeometry;
+using output::LabelledBubble;
+using output::LabelPlacementOptions;
+using output::MaxPlotExtent;
+using output::paletteColour;
+using output::PlacedLabel;
+using output::placeLabels;
+using output::PlotDrawing;
+using output::PlotLabel;
+using output::PlotScene;
+using output::quadrantOf;
+using output::TwipsPerPixel;
+
 namespace {
 
 using G = ExploreChart;

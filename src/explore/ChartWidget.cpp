@@ -5,6 +5,10 @@
 
 namespace qdv {
 
+using output::drawPlot;
+using output::PlotPart;
+using output::PlotScene;
+
 ChartWidget::ChartWidget(const PlotScene& scene, QSize size, QWidget* parent)
     : QWidget(parent), m_scene(scene), m_image(scene, size) {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -17,7 +17,7 @@ namespace qdv {
 class ChartWidget : public QWidget {
 public:
     // Shows `scene`, which must outlive this, on `size` logical pixels.
-    ChartWidget(const PlotScene& scene, QSize size, QWidget* parent);
+    ChartWidget(const output::PlotScene& scene, QSize size, QWidget* parent);
 
     // The image of the drawing as it stands, the picture an export starts from.
     const QImage& image() const;
@@ -28,8 +28,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const PlotScene& m_scene;
-    mutable PlotImage m_image;
+    const output::PlotScene& m_scene;
+    mutable output::PlotImage m_image;
 };
 
 } // namespace qdv

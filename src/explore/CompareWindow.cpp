@@ -28,6 +28,16 @@
 
 namespace qdv {
 
+using output::ChartColours;
+using output::chartColours;
+using output::ExportFileType;
+using output::OutputCommands;
+using output::paletteColour;
+using output::PlotDrawing;
+using output::PlotPicture;
+using output::TableCommands;
+using output::TextTable;
+
 namespace {
 
 // Design, in twips: the chart with its legend at the top left, the list of

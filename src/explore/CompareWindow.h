@@ -40,15 +40,19 @@ class QTableWidget;
 // It never writes the record, the main window's surface or its overlay
 // count; "Add Curre&nt" takes a copy of the record as it stands.
 
+namespace qdv::output {
+class OutputCommands;
+}
+
 namespace qdv {
 
 class ChartWidget;
-class OutputCommands;
 
 class CompareWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
-    CompareWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
+    CompareWindow(const Portfolio& record, output::OutputCommands& output,
+                  QWidget* parent = nullptr);
     ~CompareWindow() override;
 
     const Comparison& comparison() const { return m_comparison; }
@@ -76,7 +80,7 @@ public:
     // Asks for a file and writes the chart there, or the report.
     void exportChart();
     // The chart as it is exported.
-    PlotPicture picture() const;
+    output::PlotPicture picture() const;
 
     // The analysis selected in the list, -1 for none.
     int selected() const;
@@ -91,7 +95,7 @@ public:
     QWidget* chart() const;
     QRadioButton* movementOption() const { return m_movement; }
     QRadioButton* groupOption() const { return m_group; }
-    TableCommands& tableCommands() { return m_tableCommands; }
+    output::TableCommands& tableCommands() { return m_tableCommands; }
 
     // Seam: what "&Add..." asks for, given the folder to start in; returns
     // the paths chosen, empty for Cancel.
@@ -117,9 +121,9 @@ private:
     void sayFull(const QString& more);
 
     const Portfolio& m_record;
-    OutputCommands& m_output;
+    output::OutputCommands& m_output;
     Comparison m_comparison;
-    TableCommands m_tableCommands;
+    output::TableCommands m_tableCommands;
     FilesChooser m_chooseFiles;
     QString m_folder; // where the last file added lies
     // The list's swatches by colour and outline, made once each.

@@ -14,6 +14,12 @@
 
 namespace qdv {
 
+using output::adjustColourIndex;
+using output::matchKey;
+using output::Quadrant;
+using output::quadrantName;
+using output::quadrantOf;
+using output::TextTable;
 using weighting::ComparisonMatrix;
 using weighting::consistencyRatio;
 using weighting::fillComparisonMatrix;

@@ -19,6 +19,17 @@
 
 namespace qdv {
 
+using output::Bubble;
+using output::elidedLegendName;
+using output::LabelledBubble;
+using output::LegendName;
+using output::legendNames;
+using output::paletteColour;
+using output::PlacedLabel;
+using output::PlotDrawing;
+using output::PlotScene;
+using output::TwipsPerPixel;
+
 namespace {
 
 using G = ExploreChart;

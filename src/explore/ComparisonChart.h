@@ -32,8 +32,8 @@ class Comparison;
 
 class ComparisonChart {
 public:
-    const PlotScene& movement() const { return m_scenes[0]; }
-    const PlotScene& group() const { return m_scenes[1]; }
+    const output::PlotScene& movement() const { return m_scenes[0]; }
+    const output::PlotScene& group() const { return m_scenes[1]; }
     // The colours and the font of the texts (PlotDrawing::pixelFont), which
     // the first call sets for good. Nothing is drawn before it.
     void setStyle(const QColor& background, const QColor& text, const QFont& font);
@@ -41,13 +41,13 @@ public:
     void draw(const Comparison& comparison);
 
 private:
-    void drawMovement(const Comparison& c, PlotDrawing& d, const QColor& text);
-    void drawGroup(const Comparison& c, PlotDrawing& d, const QColor& text);
-    void drawLegend(const Comparison& c, PlotDrawing& d, const QColor& text);
-    void drawLabels(PlotDrawing& d, const PlotScene& chart, const QColor& text,
-                    const std::vector<LabelledBubble>& bubbles);
+    void drawMovement(const Comparison& c, output::PlotDrawing& d, const QColor& text);
+    void drawGroup(const Comparison& c, output::PlotDrawing& d, const QColor& text);
+    void drawLegend(const Comparison& c, output::PlotDrawing& d, const QColor& text);
+    void drawLabels(output::PlotDrawing& d, const output::PlotScene& chart, const QColor& text,
+                    const std::vector<output::LabelledBubble>& bubbles);
 
-    std::array<PlotScene, 2> m_scenes; // Movement, Group
+    std::array<output::PlotScene, 2> m_scenes; // Movement, Group
     QFont m_font;
     bool m_styled = false;
     // The legend's names as shown, by name, file and room; the font is set

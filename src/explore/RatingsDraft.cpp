@@ -14,6 +14,7 @@ using entry::importanceStart;
 using entry::ratingStart;
 using entry::storeImportance;
 using entry::storeRatings;
+using output::buildResultsTexts;
 using weighting::calculatePairs;
 using weighting::directWeightStart;
 using weighting::PairwiseCalculation;

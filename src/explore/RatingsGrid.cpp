@@ -16,6 +16,10 @@
 
 namespace qdv {
 
+using output::matchKey;
+using output::separatedCells;
+using output::separatorOf;
+using output::withoutFormulaGuard;
 using weighting::directWeightStart;
 using weighting::PairRows;
 using weighting::PairwiseCalculation;

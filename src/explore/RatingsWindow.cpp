@@ -34,6 +34,9 @@
 
 namespace qdv {
 
+using output::separatedCells;
+using output::TableCommands;
+using output::TextTable;
 using weighting::consistencyAdvice;
 using weighting::ConsistencyAdvice;
 using weighting::consistencyReport;
@@ -41,8 +44,8 @@ using weighting::Form1;
 using weighting::PairRows;
 using weighting::PairwiseCalculation;
 using weighting::PairwiseOutcome;
-using weighting::PairwiseSetup;
 using weighting::pairwiseSetup;
+using weighting::PairwiseSetup;
 using weighting::weightsReport;
 using weighting::WeightSum;
 

@@ -30,6 +30,15 @@
 
 namespace qdv {
 
+using output::buildResultsTexts;
+using output::drawPlot;
+using output::PlotExportResult;
+using output::PlotFormat;
+using output::PlotPicture;
+using output::Quadrant;
+using output::quadrantName;
+using output::resultsTable;
+using output::TextTable;
 using weighting::consistencyRatioText;
 
 namespace {

@@ -8,6 +8,13 @@
 
 namespace qdv {
 
+using output::ChartOverlay;
+using output::ExportFileType;
+using output::OutputCommands;
+using output::PlotPicture;
+using output::plottedOverlay;
+using output::presentationPicture;
+
 std::vector<ExportFileType> reportExportTypes(const std::function<Report()>& report,
                                               const QString& prefix) {
     std::vector<ExportFileType> types;

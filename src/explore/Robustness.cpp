@@ -8,6 +8,9 @@
 
 namespace qdv {
 
+using output::halfBoundary;
+using output::upperHalf;
+
 std::optional<WeightMove> crossingMove(Group g, int criterion, double now, double atNone,
                                        double atAll, bool upper) {
     const double slope = atAll - atNone;

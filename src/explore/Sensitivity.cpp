@@ -12,6 +12,14 @@ namespace qdv {
 
 using entry::computeScores;
 using entry::normaliseColumn;
+using output::copyForPlot;
+using output::halfBoundary;
+using output::normaliseImportance;
+using output::PlotCopies;
+using output::quadrantName;
+using output::quadrantOf;
+using output::TextTable;
+using output::upperHalf;
 
 namespace {
 

@@ -11,6 +11,13 @@
 
 namespace qdv {
 
+using output::Bubble;
+using output::LabelledBubble;
+using output::paletteColour;
+using output::PlacedLabel;
+using output::PlotDrawing;
+using output::TwipsPerPixel;
+
 namespace {
 
 // The chart's colours, from the plot's palette; the what-if units are black

@@ -28,7 +28,7 @@ class WeightSensitivity;
 
 class SensitivityChart {
 public:
-    const PlotScene& scene() const { return m_scene; }
+    const output::PlotScene& scene() const { return m_scene; }
     // The colours and the font of the texts (PlotDrawing::pixelFont), which
     // the first call sets for good.
     void setStyle(const QColor& background, const QColor& text, const QFont& font);
@@ -38,7 +38,7 @@ public:
     void forgetPlaces() { m_places.clear(); }
 
 private:
-    PlotScene m_scene;
+    output::PlotScene m_scene;
     QFont m_font;
     std::vector<QRectF> m_places; // per unit, twips; empty where it had none
 };

@@ -26,6 +26,18 @@
 
 namespace qdv {
 
+using output::ChartColours;
+using output::chartColours;
+using output::OutputCommands;
+using output::paletteColour;
+using output::PlotDrawing;
+using output::PlotPicture;
+using output::Quadrant;
+using output::quadrantName;
+using output::readableOn;
+using output::TableCommands;
+using output::TextTable;
+
 namespace {
 
 // Design, in twips: the chart at the top left, the sliders to its right,

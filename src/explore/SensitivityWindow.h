@@ -33,15 +33,19 @@ class QTreeWidgetItem;
 // the what-if. When the record's analysis changes (a load, a new analysis),
 // it starts again from the new one and says so.
 
+namespace qdv::output {
+class OutputCommands;
+}
+
 namespace qdv {
 
 class ChartWidget;
-class OutputCommands;
 
 class SensitivityWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
-    SensitivityWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
+    SensitivityWindow(const Portfolio& record, output::OutputCommands& output,
+                      QWidget* parent = nullptr);
     ~SensitivityWindow() override;
 
     // Reads the record afresh when its analysis has changed since it was
@@ -67,7 +71,7 @@ public:
     // Asks for a file and writes the chart there.
     void exportChart();
     // The chart as it is exported.
-    PlotPicture picture() const;
+    output::PlotPicture picture() const;
 
     // Opens beside the main window where its screen has room, else centred.
     void setVisible(bool visible) override;
@@ -97,7 +101,7 @@ private:
     const Row& row(Group g, int k) const;
 
     WeightSensitivity m_whatIf;
-    OutputCommands& m_output;
+    output::OutputCommands& m_output;
     ChartWidget* m_chartView = nullptr;
     std::array<std::array<Row, MaxCriteria>, 2> m_rows{};
     std::array<QLabel*, 2> m_headings{};

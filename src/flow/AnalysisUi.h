@@ -69,7 +69,7 @@ public:
                               weighting::PairwiseCalculator& calculator) = 0;
 
     // Form2, modal.
-    virtual void showCriteriaTable(const CriteriaTableTexts& texts) = 0;
+    virtual void showCriteriaTable(const output::CriteriaTableTexts& texts) = 0;
 
     // Form3, modal: shows ResLabelsText..ResIVText of the record, refreshed
     // on every activation.

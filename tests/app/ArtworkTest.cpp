@@ -22,6 +22,7 @@ static const bool twoScreens =
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUADRIVEL_TWO_SCREENS);
 
 using namespace qdv;
+using namespace qdv::output;
 
 namespace {
 

@@ -29,6 +29,7 @@
 namespace qdv {
 
 using namespace entry;
+using namespace output;
 using namespace weighting;
 
 namespace {

@@ -26,6 +26,9 @@ void PrintTo(const QString& text, std::ostream* os) {
 }
 
 namespace qdv {
+
+using namespace output;
+
 namespace {
 
 QString shown(const QString& path) {

@@ -49,6 +49,9 @@ void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace qdv {
+
+using namespace output;
+
 namespace {
 
 QString planner(char which) {

@@ -16,6 +16,9 @@
 #include <utility>
 
 namespace qdv {
+
+using namespace output;
+
 namespace {
 
 // One analysis of six SBUs at one place.

@@ -18,6 +18,9 @@
 #include <tuple>
 
 namespace qdv {
+
+using namespace output;
+
 namespace {
 
 ComparedAnalysis planner(const char* name) {

@@ -19,6 +19,7 @@
 #include <optional>
 
 using namespace qdv;
+using namespace qdv::output;
 using test::criterionPositions;
 using test::pairRows;
 using test::PairwiseScript;

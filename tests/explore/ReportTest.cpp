@@ -26,6 +26,9 @@
 #include <cmath>
 
 namespace qdv {
+
+using namespace output;
+
 namespace {
 
 using test::odtContent;

@@ -25,6 +25,7 @@
 #include <set>
 
 using namespace qdv;
+using namespace qdv::output;
 using test::criterionPositions;
 using test::criterionTexts;
 using test::pairRows;

@@ -46,6 +46,9 @@ void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace qdv {
+
+using namespace output;
+
 namespace {
 
 QByteArray fixture(const char* name) {

@@ -33,6 +33,7 @@
 
 namespace qdv {
 
+using namespace output;
 using namespace weighting;
 
 namespace {

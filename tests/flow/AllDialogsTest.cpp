@@ -27,6 +27,7 @@
 namespace qdv {
 
 using namespace entry;
+using namespace output;
 using namespace weighting;
 
 namespace {

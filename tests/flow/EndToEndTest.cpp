@@ -21,6 +21,7 @@
 
 namespace qdv {
 
+using namespace output;
 using namespace weighting;
 
 namespace {

@@ -3,6 +3,7 @@
 
 namespace qdv::test {
 
+using namespace output;
 using namespace weighting;
 
 namespace {

@@ -100,7 +100,7 @@ public:
     std::vector<Form12Shown> shownDirect;
     std::vector<Form1Shown> shownPairwise;
     std::vector<MessageShown> messages;
-    std::vector<CriteriaTableTexts> shownTables;
+    std::vector<output::CriteriaTableTexts> shownTables;
     std::vector<ResultsShown> shownResults;
 
     QString inputBox(const QString& prompt, const QString& title,
@@ -120,7 +120,7 @@ public:
                                                             int n) override;
     bool comparePairs(const weighting::PairwiseSetup& setup,
                       weighting::PairwiseCalculator& calculator) override;
-    void showCriteriaTable(const CriteriaTableTexts& texts) override;
+    void showCriteriaTable(const output::CriteriaTableTexts& texts) override;
     void showResultsModal(const Portfolio& portfolio) override;
     void showResultsModeless(const Portfolio& portfolio) override;
 };

@@ -39,6 +39,7 @@
 
 namespace qdv {
 
+using namespace output;
 using namespace weighting;
 
 namespace {

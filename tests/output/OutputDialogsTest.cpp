@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::output {
 namespace {
 
 int visibleResultTables() {
@@ -138,4 +138,4 @@ TEST(ResultsTableTest, RunsModalTableReplacesAnOpenMenuTable) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::output

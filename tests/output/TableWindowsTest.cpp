@@ -37,7 +37,7 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::output {
 namespace {
 
 QByteArray tableFixture(const char* name) {
@@ -349,4 +349,4 @@ TEST_F(TableWindows, CopyOfAnEmptyMenuTableIsItsHeadings) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::output
