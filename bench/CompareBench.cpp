@@ -95,8 +95,7 @@ QUADRIVEL_BENCH("compare: mode switch and removal, 50 analyses of 10 SBUs") {
     for (int a = 0; a < Analyses; ++a) {
         const QString path = dir.filePath(QStringLiteral("year%1.qdv").arg(a + 1));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            !datafile::write(file, bench::ratedAnalysis(rng)).ok) {
+        if (!file.open(QIODevice::WriteOnly) || !files::write(file, bench::ratedAnalysis(rng)).ok) {
             ctx.info(QStringLiteral("setting up"), QStringLiteral("cannot write ") + path);
             return;
         }

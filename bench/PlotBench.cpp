@@ -795,7 +795,7 @@ QUADRIVEL_BENCH("export: --export-plot and --report of a data file on the comman
         for (int i = 1; i <= Sbus; ++i)
             p.SbuLabels(i) = sbuLabel(i, 30);
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !datafile::write(out, p).ok) {
+        if (!out.open(QIODevice::WriteOnly) || !files::write(out, p).ok) {
             ctx.info(QStringLiteral("setting up"), QStringLiteral("cannot write ") + file);
             return;
         }

@@ -20,6 +20,6 @@ struct Portfolio;
 // that is known; otherwise the record tells: a group's step is done when
 // every SBU has its score in that group, the importance step when every SBU
 // has its importance value.
-QString nextStepLine(const Portfolio& record, std::optional<recovery::StepsDone> done);
+QString nextStepLine(const Portfolio& record, std::optional<files::StepsDone> done);
 
 } // namespace qdv

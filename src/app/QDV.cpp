@@ -28,6 +28,7 @@
 
 namespace qdv {
 
+using files::FileCommands;
 using output::Form3;
 using output::noDataText;
 using output::OutputCommands;

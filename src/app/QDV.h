@@ -21,6 +21,10 @@ class QMenu;
 // The marks and axis texts belong to the surface's scene; the label controls
 // show them, so screen readers and the keyboard reach them.
 
+namespace qdv::files {
+class FileCommands;
+}
+
 namespace qdv::output {
 class OutputCommands;
 class PlotSurface;
@@ -30,11 +34,10 @@ namespace qdv {
 
 class AnalysisCommands;
 class CompareWindow;
-class FileCommands;
 class RatingsWindow;
 class SensitivityWindow;
 
-class QDV : public QMainWindow, public FileWindow, public output::PlotWindow {
+class QDV : public QMainWindow, public files::FileWindow, public output::PlotWindow {
     Q_OBJECT
 public:
     static constexpr int WidthTwips = output::DesignWidthTwips;
@@ -72,7 +75,7 @@ public:
     QString caption() const override { return windowTitle(); }
 
     AnalysisCommands* analysisCommands() const { return m_analysis; }
-    FileCommands* fileCommands() const { return m_files; }
+    files::FileCommands* fileCommands() const { return m_files; }
     output::OutputCommands* outputCommands() const { return m_output; }
     // The open "Weight sensitivity" window, if any.
     SensitivityWindow* sensitivityWindow() const;
@@ -144,7 +147,7 @@ private:
     QLabel* m_labels[6] = {};
     int m_labelRight[6] = {}; // right edge of a right-aligned label, pixels
     AnalysisCommands* m_analysis = nullptr;
-    FileCommands* m_files = nullptr;
+    files::FileCommands* m_files = nullptr;
     output::OutputCommands* m_output = nullptr;
     QPointer<SensitivityWindow> m_sensitivity;
     QPointer<CompareWindow> m_compare;

@@ -579,7 +579,7 @@ QList<QStringList> tableOfFile(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())
-        text = datafile::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        text = files::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return separatedCells(text, separatorOf(text));
 }
 

@@ -44,7 +44,7 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
         {"Form2", [] { return new output::Form2; }},
         {"Form3", [&] { return new output::Form3(portfolio); }},
         {"Form4", [] { return new entry::Form4; }},
-        {"Form5", [&] { return new Form5(portfolio, [](const QString&) {}); }},
+        {"Form5", [&] { return new files::Form5(portfolio, [](const QString&) {}); }},
         {"Form6", [] { return new entry::Form6; }},
         {"Form7", [] { return new output::Form7(nullptr); }},
         {"Form8", [] { return new Form8; }},

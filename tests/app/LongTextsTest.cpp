@@ -39,6 +39,7 @@ static void PrintTo(const QString& text, std::ostream* out) {
 namespace qdv {
 
 using namespace entry;
+using namespace files;
 using namespace output;
 using namespace weighting;
 

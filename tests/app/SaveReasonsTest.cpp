@@ -44,7 +44,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // with the name it is given there; each returns the message it showed.
 struct Writers {
     Writers() : window(portfolio), table(&window) {
-        fixtures::fillExample(portfolio);
+        test::fillExample(portfolio);
         window.outputCommands()->setSaveFileChooser(
             [this](const QString&, const QString&, const QString&) { return chosen; });
         table.setSaveFileChooser(

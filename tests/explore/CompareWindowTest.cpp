@@ -129,9 +129,9 @@ protected:
     }
 
     void loadExample() {
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+        ASSERT_TRUE(files::read(file, portfolio).ok);
     }
 
     CompareWindow* open() {
@@ -262,7 +262,7 @@ TEST_F(CompareWindowTest, ThreePlannersAsMovementAndAsAGroup) {
 TEST_F(CompareWindowTest, ADamagedFileIsRefusedWithLoadDatasErrorAndTheOthersStay) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone.qdv"));
-    const QString cutOff = fixtures::path("cut_off.qdv");
+    const QString cutOff = test::path("cut_off.qdv");
     // What Load Data says of the same files, in a window of its own.
     QStringList loadDataReasons;
     {
@@ -350,7 +350,7 @@ TEST_F(CompareWindowTest, AFileWithoutTheMarkIsReadAsLoadDataReadsItWithoutABox)
     window.show();
     CompareWindow* c = open();
     ASSERT_TRUE(c);
-    add(*c, {fixtures::path("unmarked.qdv"), planner('a')});
+    add(*c, {test::path("unmarked.qdv"), planner('a')});
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.beeps(), 0);
     ASSERT_EQ(c->list()->count(), 2);
@@ -617,7 +617,7 @@ TEST_F(CompareWindowTest, NothingItDoesChangesTheRecordTheSurfaceOrTheOverlayCou
     c->tableCommands().setSaveFileChooser([&dir](const QString&, const QString&, const QString&) {
         return dir.filePath(QStringLiteral("compare.csv"));
     });
-    add(*c, {planner('a'), fixtures::path("cut_off.qdv"), planner('b')});
+    add(*c, {planner('a'), test::path("cut_off.qdv"), planner('b')});
     test::click(*c, "AddCurrent");
     c->groupOption()->click();
     test::click(*c, "Copy");

@@ -30,9 +30,9 @@ class SensitivityPlacement : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(desktopScreen);
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+        ASSERT_TRUE(files::read(file, portfolio).ok);
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1080));
         // Shown first, so that its frame is known.
         window.show();

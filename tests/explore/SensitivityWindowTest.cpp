@@ -144,9 +144,9 @@ protected:
     }
 
     void loadExample() {
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+        ASSERT_TRUE(files::read(file, portfolio).ok);
     }
 
     QAction* menuItem(const char* name) {
@@ -547,7 +547,7 @@ TEST_F(SensitivityWindowTest, ANewAnalysisInTheRecordIsShownAndSaidSo) {
     // A load through the menu: the window follows at once.
     window.fileCommands()->setFileChooser([](Portfolio& p) {
         p.Cancelled = false;
-        p.FilePath = fixtures::path("five_criteria.qdv");
+        p.FilePath = test::path("five_criteria.qdv");
     });
     dialogs.answerMessage(ui::Answer::Ok);
     menuItem("LoadPortf")->trigger();

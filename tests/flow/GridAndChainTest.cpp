@@ -42,7 +42,7 @@ using test::slide;
 
 void loadExample(QDV& window, test::ScriptedDialogs& boxes) {
     window.fileCommands()->setFileChooser(
-        [](Portfolio& p) { p.FilePath = fixtures::path("example.qdv"); });
+        [](Portfolio& p) { p.FilePath = test::path("example.qdv"); });
     boxes.answerMessage(ui::Answer::Ok); // "File loaded"
     window.loadData();
 }

@@ -278,7 +278,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
         runScript(script, window, "SavePortf");
     }
     seen.boxes(boxes);
-    EXPECT_EQ(contents(root + QStringLiteral("/example.qdv")), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(root + QStringLiteral("/example.qdv")), test::bytes("example.qdv"));
 
     // The results table of the menu, the plot's axis values and the printout.
     menuItem(window, "ResTab")->trigger();
@@ -336,7 +336,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
         runScript(script, window, "SavePortf");
     }
     seen.boxes(boxes);
-    EXPECT_EQ(contents(root + QStringLiteral("/direct.qdv")), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(root + QStringLiteral("/direct.qdv")), test::bytes("example.qdv"));
 
     // Loaded back, over a record that has forgotten it.
     p.SbuCount = 0;

@@ -98,9 +98,9 @@ class TableWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, p).ok);
+        ASSERT_TRUE(files::read(file, p).ok);
     }
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
