@@ -29,6 +29,7 @@
 namespace qdv {
 
 using files::FileCommands;
+using flow::AnalysisCommands;
 using output::Form3;
 using output::noDataText;
 using output::OutputCommands;

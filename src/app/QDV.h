@@ -21,6 +21,10 @@ class QMenu;
 // The marks and axis texts belong to the surface's scene; the label controls
 // show them, so screen readers and the keyboard reach them.
 
+namespace qdv::flow {
+class AnalysisCommands;
+}
+
 namespace qdv::files {
 class FileCommands;
 }
@@ -32,7 +36,6 @@ class PlotSurface;
 
 namespace qdv {
 
-class AnalysisCommands;
 class CompareWindow;
 class RatingsWindow;
 class SensitivityWindow;
@@ -74,7 +77,7 @@ public:
     QSize shownPlotSize() const override;
     QString caption() const override { return windowTitle(); }
 
-    AnalysisCommands* analysisCommands() const { return m_analysis; }
+    flow::AnalysisCommands* analysisCommands() const { return m_analysis; }
     files::FileCommands* fileCommands() const { return m_files; }
     output::OutputCommands* outputCommands() const { return m_output; }
     // The open "Weight sensitivity" window, if any.
@@ -146,7 +149,7 @@ private:
     QWidget* m_client = nullptr;
     QLabel* m_labels[6] = {};
     int m_labelRight[6] = {}; // right edge of a right-aligned label, pixels
-    AnalysisCommands* m_analysis = nullptr;
+    flow::AnalysisCommands* m_analysis = nullptr;
     files::FileCommands* m_files = nullptr;
     output::OutputCommands* m_output = nullptr;
     QPointer<SensitivityWindow> m_sensitivity;

@@ -19,9 +19,12 @@
 // several in one window (RecoveryDialog). Where no copy can be kept, the
 // user is told once, with the system's reason, and works on.
 
+namespace qdv::flow {
+class AnalysisCommands;
+}
+
 namespace qdv {
 
-class AnalysisCommands;
 class QDV;
 
 class RecoveryCommands : public QObject {
@@ -66,7 +69,7 @@ private:
     void tellNotKept(const QString& reason);
 
     QDV& m_window;
-    QPointer<AnalysisCommands> m_analysis;
+    QPointer<flow::AnalysisCommands> m_analysis;
     files::RecoveryCopy m_copy;
     CopiesChooser m_chooser;
     bool m_toldNotKept = false;

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace qdv {
+namespace qdv::flow {
 
 using entry::computeScores;
 using entry::importanceStart;
@@ -408,4 +408,4 @@ void AnalysisFlow::BuildResults() {
     buildResultsTexts(m_p);
 }
 
-} // namespace qdv
+} // namespace qdv::flow

@@ -12,7 +12,7 @@
 // run, in order, with the step flags and the Cancelled protocol. Every dialog
 // is reached through AnalysisUi; everything stored goes into the Portfolio.
 
-namespace qdv {
+namespace qdv::flow {
 
 class AnalysisFlow {
 public:
@@ -64,4 +64,4 @@ private:
     StepListener m_stepStored;
 };
 
-} // namespace qdv
+} // namespace qdv::flow

@@ -17,7 +17,7 @@
 // answers. Row arrays are 0-based: element i is row i+1 (SBU, criterion or
 // pair i+1).
 
-namespace qdv {
+namespace qdv::flow {
 
 using SbuRowTexts = std::array<QString, MaxSbus>;
 using SbuRowPositions = std::array<int, MaxSbus>;
@@ -78,4 +78,4 @@ public:
     virtual void showResultsModeless(const Portfolio& portfolio) = 0;
 };
 
-} // namespace qdv
+} // namespace qdv::flow

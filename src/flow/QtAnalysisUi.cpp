@@ -12,7 +12,7 @@
 #include "weighting/Form11.h"
 #include "weighting/Form12.h"
 
-namespace qdv {
+namespace qdv::flow {
 
 using entry::Form10;
 using entry::Form4;
@@ -155,4 +155,4 @@ void QtAnalysisUi::showResultsModeless(const Portfolio& portfolio) {
     m_results->activateWindow();
 }
 
-} // namespace qdv
+} // namespace qdv::flow

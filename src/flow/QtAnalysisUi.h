@@ -11,7 +11,7 @@ namespace qdv::output {
 class Form3;
 }
 
-namespace qdv {
+namespace qdv::flow {
 
 // AnalysisUi on the real dialogs: each step loads its dialog afresh, shows it
 // modally over `parent` and destroys it afterwards. The one exception is the
@@ -51,4 +51,4 @@ private:
     QPointer<output::Form3> m_results;
 };
 
-} // namespace qdv
+} // namespace qdv::flow

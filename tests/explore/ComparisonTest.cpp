@@ -19,6 +19,7 @@
 
 namespace qdv {
 
+using namespace flow;
 using namespace output;
 
 namespace {

@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::flow {
 
 using namespace entry;
 using namespace output;
@@ -186,4 +186,4 @@ TEST(AllDialogsTest, SlidersHaveTheirRanges) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::flow {
 
 using namespace output;
 using namespace weighting;
@@ -258,4 +258,4 @@ TEST(EndToEndTest, MenuTableGivesWayToTheTableOfAReanalysis) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::flow {
 
 using namespace weighting;
 
@@ -203,4 +203,4 @@ TEST(GridAndChain, TheSameChangesEitherWaySaveTheSameFile) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

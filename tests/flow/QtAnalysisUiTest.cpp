@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::flow {
 
 using namespace weighting;
 
@@ -199,4 +199,4 @@ TEST(QtAnalysisUiTest, BoxesGoThroughTheDialogServices) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

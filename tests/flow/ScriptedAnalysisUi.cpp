@@ -3,6 +3,7 @@
 
 namespace qdv::test {
 
+using namespace flow;
 using namespace output;
 using namespace weighting;
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 using namespace qdv;
+using namespace qdv::flow;
 using namespace qdv::output;
 using namespace qdv::weighting;
 using test::criterionPositions;

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 namespace qdv::output {
+
+using namespace flow;
+
 namespace {
 
 int visibleResultTables() {

@@ -24,6 +24,9 @@
 #include <functional>
 
 namespace qdv::weighting {
+
+using namespace flow;
+
 namespace {
 
 const ConsistencyAdvice kRevise{QStringLiteral("CR = 0.25 (revise: above 0.10)"),
