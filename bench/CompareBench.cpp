@@ -30,6 +30,10 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::explore::ComparedAnalysis;
+using qdv::explore::CompareWindow;
+using qdv::explore::Comparison;
+using qdv::explore::ExploreChart;
 using qdv::output::Bubble;
 using qdv::output::bubbleFor;
 using qdv::output::drawPlot;

@@ -24,6 +24,7 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::explore::SensitivityWindow;
 
 double ms(double ns) {
     return ns / 1e6;

@@ -10,6 +10,10 @@
 
 namespace qdv::cli {
 
+using explore::ReportFileType;
+using explore::reportFileTypes;
+using explore::reportFormatOf;
+using explore::reportTypeNames;
 using output::listedAsChoice;
 using output::plotFormatOf;
 using output::plotSuffixes;

@@ -12,6 +12,9 @@
 
 namespace qdv::cli {
 
+using explore::analysisReport;
+using explore::ReportHeading;
+using explore::writeReportFile;
 using output::ChartOverlay;
 using output::exportErrorText;
 using output::noDataText;

@@ -28,6 +28,10 @@
 
 namespace qdv {
 
+using explore::canEditRatings;
+using explore::CompareWindow;
+using explore::RatingsWindow;
+using explore::SensitivityWindow;
 using files::FileCommands;
 using flow::AnalysisCommands;
 using output::Form3;
@@ -320,7 +324,7 @@ void QDV::exportReport() {
         ui::messageBox(noDataText(), ui::Critical, QStringLiteral("Error"));
         return;
     }
-    qdv::exportReport(*m_output, m_portfolio);
+    explore::exportReport(*m_output, m_portfolio);
 }
 void QDV::printResults() {
     m_output->printResults();

@@ -21,12 +21,18 @@ class QMenu;
 // The marks and axis texts belong to the surface's scene; the label controls
 // show them, so screen readers and the keyboard reach them.
 
-namespace qdv::flow {
-class AnalysisCommands;
-}
+namespace qdv::explore {
+class CompareWindow;
+class RatingsWindow;
+class SensitivityWindow;
+} // namespace qdv::explore
 
 namespace qdv::files {
 class FileCommands;
+}
+
+namespace qdv::flow {
+class AnalysisCommands;
 }
 
 namespace qdv::output {
@@ -35,10 +41,6 @@ class PlotSurface;
 } // namespace qdv::output
 
 namespace qdv {
-
-class CompareWindow;
-class RatingsWindow;
-class SensitivityWindow;
 
 class QDV : public QMainWindow, public files::FileWindow, public output::PlotWindow {
     Q_OBJECT
@@ -81,11 +83,11 @@ public:
     files::FileCommands* fileCommands() const { return m_files; }
     output::OutputCommands* outputCommands() const { return m_output; }
     // The open "Weight sensitivity" window, if any.
-    SensitivityWindow* sensitivityWindow() const;
+    explore::SensitivityWindow* sensitivityWindow() const;
     // The open "Compare analyses" window, if any.
-    CompareWindow* compareWindow() const;
+    explore::CompareWindow* compareWindow() const;
     // The open "Edit ratings" window, if any.
-    RatingsWindow* ratingsWindow() const;
+    explore::RatingsWindow* ratingsWindow() const;
     // The one "Compare analyses" window, opened or brought to the front,
     // with `files` added to its list.
     void compareFiles(const QStringList& files);
@@ -152,9 +154,9 @@ private:
     flow::AnalysisCommands* m_analysis = nullptr;
     files::FileCommands* m_files = nullptr;
     output::OutputCommands* m_output = nullptr;
-    QPointer<SensitivityWindow> m_sensitivity;
-    QPointer<CompareWindow> m_compare;
-    QPointer<RatingsWindow> m_ratings;
+    QPointer<explore::SensitivityWindow> m_sensitivity;
+    QPointer<explore::CompareWindow> m_compare;
+    QPointer<explore::RatingsWindow> m_ratings;
     QAction* m_editRatings = nullptr;
     bool m_quitting = false;
 };

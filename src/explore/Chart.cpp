@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::Bubble;
 using output::ChartGeometry;
@@ -154,4 +154,4 @@ void drawLeader(PlotDrawing& d, const PlacedLabel& label) {
         d.line(part.x1(), part.y1(), part.x2(), part.y2());
 }
 
-} // namespace qdv
+} // namespace qdv::explore

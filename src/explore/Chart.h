@@ -21,7 +21,7 @@
 // placement (output/LabelPlacement.h). Geometry is in twips, as everything
 // a PlotScene holds.
 
-namespace qdv {
+namespace qdv::explore {
 
 struct ExploreChart {
     // The plot's W x H at three quarters of the main window's, inside a
@@ -78,4 +78,4 @@ QRectF labelSide(double ma, double cp);
 // under another label.
 void drawLeader(output::PlotDrawing& d, const output::PlacedLabel& label);
 
-} // namespace qdv
+} // namespace qdv::explore

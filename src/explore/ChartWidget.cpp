@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::drawPlot;
 using output::PlotPart;
@@ -30,4 +30,4 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     drawPlot(painter, m_scene, QRectF(rect()), PlotPart::Labels);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

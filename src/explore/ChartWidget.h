@@ -12,7 +12,7 @@
 // scene's drawing, with the scene's labels painted over it. It only shows
 // the scene; the window that owns the scene redraws it.
 
-namespace qdv {
+namespace qdv::explore {
 
 class ChartWidget : public QWidget {
 public:
@@ -32,4 +32,4 @@ private:
     mutable output::PlotImage m_image;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

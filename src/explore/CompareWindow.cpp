@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::ChartColours;
 using output::chartColours;
@@ -651,4 +651,4 @@ void CompareWindow::changeEvent(QEvent* event) {
     ui::FixedDialog::changeEvent(event);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

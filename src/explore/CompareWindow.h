@@ -44,7 +44,7 @@ namespace qdv::output {
 class OutputCommands;
 }
 
-namespace qdv {
+namespace qdv::explore {
 
 class ChartWidget;
 
@@ -149,4 +149,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <utility>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::adjustColourIndex;
 using output::matchKey;
@@ -432,4 +432,4 @@ bool Comparison::hasImportance() const {
     return largest > 0 && std::isfinite(largest);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

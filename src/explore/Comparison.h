@@ -34,7 +34,7 @@
 // those of the figures as shown (upperHalf): a group CP of 0.7, 0.6 and 0.2
 // is shown as 0.50, so it and two of the three lie in the right half.
 
-namespace qdv {
+namespace qdv::explore {
 
 struct ComparedAnalysis {
     struct Unit {
@@ -200,4 +200,4 @@ private:
     ComparisonChart m_chart;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -17,7 +17,7 @@
 #include <optional>
 #include <utility>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::Bubble;
 using output::elidedLegendName;
@@ -378,4 +378,4 @@ void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QCol
     }
 }
 
-} // namespace qdv
+} // namespace qdv::explore

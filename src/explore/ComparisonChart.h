@@ -26,7 +26,7 @@
 // line), and the legend of the analyses beside the plot, each named with
 // its file. It only draws; the comparison computes.
 
-namespace qdv {
+namespace qdv::explore {
 
 class Comparison;
 
@@ -55,4 +55,4 @@ private:
     QHash<QString, QString> m_shownNames;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
 
 using entry::computeScores;
 using entry::importanceStart;
@@ -190,4 +190,4 @@ QString cellText(CellKind kind, int value) {
     return format(value, QStringLiteral("0"));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -24,7 +24,7 @@
 // one after the other with the same values, leaves it. The counts and the
 // labels are the chain's alone: a draft never changes them.
 
-namespace qdv {
+namespace qdv::explore {
 
 enum class Weighting { Direct, Pairwise };
 
@@ -97,4 +97,4 @@ CellReading readCell(CellKind kind, const QString& text);
 // A value as its cell shows it: "4", "80", a weight "0.60".
 QString cellText(CellKind kind, int value);
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <string_view>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::matchKey;
 using output::separatedCells;
@@ -583,4 +583,4 @@ QList<QStringList> tableOfFile(const QByteArray& bytes) {
     return separatedCells(text, separatorOf(text));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

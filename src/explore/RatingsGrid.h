@@ -33,7 +33,7 @@
 // rating of 1 to 5"). Several cells at once (a paste, an import) change
 // all together or, when any of them is refused, not at all.
 
-namespace qdv {
+namespace qdv::explore {
 
 class RatingsGrid : public QAbstractTableModel {
     Q_OBJECT
@@ -160,4 +160,4 @@ private:
 // separator its first row uses (separatorOf).
 QList<QStringList> tableOfFile(const QByteArray& bytes);
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -32,7 +32,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::separatedCells;
 using output::TableCommands;
@@ -622,4 +622,4 @@ bool RatingsWindow::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -28,7 +28,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::buildResultsTexts;
 using output::drawPlot;
@@ -675,6 +675,6 @@ PlotExportResult writeReportFile(const QString& path, const Report& report) {
     return {saved.ok, saved.reason};
 }
 
-} // namespace qdv
+} // namespace qdv::explore
 
 #include "Report.moc"

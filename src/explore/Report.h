@@ -29,7 +29,7 @@ class QTextDocument;
 // the "Most critical" line; the four norm strategies; per group each
 // criterion's weight and how the weights were set; the ratings.
 
-namespace qdv {
+namespace qdv::explore {
 
 class Comparison;
 
@@ -119,4 +119,4 @@ output::PlotExportResult encodeReport(ReportFormat format, const Report& report,
 // not at all (ui::saveWhole); on failure the reason names the file.
 output::PlotExportResult writeReportFile(const QString& path, const Report& report);
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::ChartOverlay;
 using output::ExportFileType;
@@ -41,4 +41,4 @@ void exportReport(OutputCommands& output, const Portfolio& record) {
         QStringLiteral("Export Report"), QStringLiteral("report.pdf"));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

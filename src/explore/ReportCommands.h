@@ -13,8 +13,10 @@
 // at all, a failure said as Export Plot says it.
 
 namespace qdv {
-
 struct Portfolio;
+}
+
+namespace qdv::explore {
 
 // The kinds of file of reportFileTypes() as an export offers them, each
 // writing the report made when it writes; `prefix` goes before each filter
@@ -30,4 +32,4 @@ Report currentReport(const output::OutputCommands& output, const Portfolio& reco
 // Asks for a file and writes currentReport() there.
 void exportReport(output::OutputCommands& output, const Portfolio& record);
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::halfBoundary;
 using output::upperHalf;
@@ -130,4 +130,4 @@ QString shareText(double share) {
     return format(share, QStringLiteral("0%"));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
 
 using entry::computeScores;
 using entry::normaliseColumn;
@@ -406,4 +406,4 @@ void WeightSensitivity::setChartStyle(const QColor& background, const QColor& te
     drawChart();
 }
 
-} // namespace qdv
+} // namespace qdv::explore

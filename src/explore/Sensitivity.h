@@ -24,7 +24,7 @@
 // are made afresh from the ratings in a copy, as the values step makes them,
 // because after a load the record holds only the ratings and the scores.
 
-namespace qdv {
+namespace qdv::explore {
 
 struct Criterion {
     Group group = Group::MA;
@@ -190,4 +190,4 @@ private:
     Inputs m_read;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

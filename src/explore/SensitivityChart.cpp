@@ -9,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::Bubble;
 using output::LabelledBubble;
@@ -185,4 +185,4 @@ void SensitivityChart::draw(const WeightSensitivity& whatIf) {
     }
 }
 
-} // namespace qdv
+} // namespace qdv::explore

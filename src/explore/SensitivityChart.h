@@ -22,7 +22,7 @@
 // place stays free, so that a slider's move does not throw the labels about.
 // It only draws; the what-if computes.
 
-namespace qdv {
+namespace qdv::explore {
 
 class WeightSensitivity;
 
@@ -43,4 +43,4 @@ private:
     std::vector<QRectF> m_places; // per unit, twips; empty where it had none
 };
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -24,7 +24,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::explore {
 
 using output::ChartColours;
 using output::chartColours;
@@ -503,4 +503,4 @@ void SensitivityWindow::changeEvent(QEvent* event) {
     ui::FixedDialog::changeEvent(event);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -37,7 +37,7 @@ namespace qdv::output {
 class OutputCommands;
 }
 
-namespace qdv {
+namespace qdv::explore {
 
 class ChartWidget;
 
@@ -117,4 +117,4 @@ private:
     QColor m_changedColour;       // the rows of units in another quadrant
 };
 
-} // namespace qdv
+} // namespace qdv::explore

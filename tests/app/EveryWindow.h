@@ -61,9 +61,10 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
 // `host` exports through its commands.
 inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
     return {
-        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); }},
-        {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }},
-        {"EditRatings", [&] { return new RatingsWindow(portfolio); }, true},
+        {"Sensitivity",
+         [&] { return new explore::SensitivityWindow(portfolio, *host.outputCommands()); }},
+        {"Compare", [&] { return new explore::CompareWindow(portfolio, *host.outputCommands()); }},
+        {"EditRatings", [&] { return new explore::RatingsWindow(portfolio); }, true},
         {"RecoveryDialog",
          [&] {
              const QDateTime at(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC);

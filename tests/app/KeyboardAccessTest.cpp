@@ -40,6 +40,9 @@
 #include <memory>
 
 namespace qdv {
+
+using namespace explore;
+
 namespace {
 
 bool isControl(const QWidget* w) {

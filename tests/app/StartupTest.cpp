@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 namespace qdv {
+
+using namespace explore;
+
 namespace {
 
 const QString NoNameCaption = QStringLiteral("Quadrivel V 1.01 for Windows - [NO NAME]");

@@ -48,7 +48,7 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::explore {
 
 using namespace output;
 
@@ -650,4 +650,4 @@ TEST_F(CompareWindowTest, NothingItDoesChangesTheRecordTheSurfaceOrTheOverlayCou
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

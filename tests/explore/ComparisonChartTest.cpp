@@ -15,7 +15,7 @@
 #include <cmath>
 #include <utility>
 
-namespace qdv {
+namespace qdv::explore {
 
 using namespace output;
 
@@ -271,4 +271,4 @@ TEST(ComparisonChart, EachLabelByItsOwnBubbleOnItsSideOfTheCross) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

@@ -17,7 +17,7 @@
 #include <iterator>
 #include <tuple>
 
-namespace qdv {
+namespace qdv::explore {
 
 using namespace flow;
 using namespace output;
@@ -428,4 +428,4 @@ TEST(List, WithoutImportanceValuesThePlacesAreDots) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

@@ -19,6 +19,7 @@
 #include <optional>
 
 using namespace qdv;
+using namespace qdv::explore;
 using namespace qdv::flow;
 using namespace qdv::output;
 using test::criterionPositions;

@@ -48,7 +48,7 @@ static void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::explore {
 
 using namespace output;
 using namespace weighting;
@@ -693,4 +693,4 @@ TEST(EditRatingsFromTheMenu, CancelChangesNothingAndPlotsNothing) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

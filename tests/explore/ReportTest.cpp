@@ -25,7 +25,7 @@
 
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
 
 using namespace output;
 
@@ -522,4 +522,4 @@ TEST(ReportCommand, TheCompareWindowOffersItsReportBesideItsChart) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

@@ -23,7 +23,7 @@ static const bool desktopScreen =
     qputenv("QT_QPA_PLATFORM",
             "offscreen:configfile=" QUADRIVEL_SENSITIVITY_FIXTURES "/desktop-screen.json");
 
-namespace qdv {
+namespace qdv::explore {
 namespace {
 
 class SensitivityPlacement : public ::testing::Test {
@@ -89,4 +89,4 @@ TEST_F(SensitivityPlacement, CentredWhereNeitherSideHasRoom) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

@@ -25,6 +25,7 @@
 #include <set>
 
 using namespace qdv;
+using namespace qdv::explore;
 using namespace qdv::flow;
 using namespace qdv::output;
 using test::criterionPositions;

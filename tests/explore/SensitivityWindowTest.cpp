@@ -45,7 +45,7 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::explore {
 
 using namespace output;
 
@@ -653,9 +653,9 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore
 
-namespace qdv {
+namespace qdv::explore {
 namespace {
 
 // WCAG's contrast of two colours, worked from its definition.
@@ -797,9 +797,9 @@ TEST_F(SensitivityWindowTest, LabelsStayInsideTheChartClearOfTheAxisCaptions) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore
 
-namespace qdv {
+namespace qdv::explore {
 namespace {
 
 // While a slider moves a unit a little, its label stays where it stood, as
@@ -842,4 +842,4 @@ TEST_F(SensitivityWindowTest, ALabelKeepsItsPlaceWhileASliderMovesAndItStaysFree
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

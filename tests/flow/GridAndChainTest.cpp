@@ -28,6 +28,7 @@
 
 namespace qdv::flow {
 
+using namespace explore;
 using namespace weighting;
 
 namespace {
