@@ -30,6 +30,7 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::QDV;
 using qdv::explore::ComparedAnalysis;
 using qdv::explore::CompareWindow;
 using qdv::explore::Comparison;

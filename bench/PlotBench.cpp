@@ -49,6 +49,11 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::Action;
+using qdv::app::Output;
+using qdv::app::QDV;
+using qdv::app::Request;
+using qdv::app::writeOutput;
 using qdv::output::ChartOverlay;
 using qdv::output::OutputCommands;
 using qdv::output::paintOffThePool;
@@ -800,20 +805,20 @@ QUADRIVEL_BENCH("export: --export-plot and --report of a data file on the comman
             return;
         }
     }
-    const auto request = [&](cli::Output output, const QString& name) {
-        cli::Request r;
-        r.action = cli::Action::Write;
+    const auto request = [&](Output output, const QString& name) {
+        Request r;
+        r.action = Action::Write;
         r.output = output;
         r.file = file;
         r.target = dir.filePath(name);
         return r;
     };
-    const cli::Request png = request(cli::Output::Plot, QStringLiteral("chart.png"));
-    const cli::Request pdf = request(cli::Output::Report, QStringLiteral("report.pdf"));
-    const cli::Request odt = request(cli::Output::Report, QStringLiteral("report.odt"));
+    const Request png = request(Output::Plot, QStringLiteral("chart.png"));
+    const Request pdf = request(Output::Report, QStringLiteral("report.pdf"));
+    const Request odt = request(Output::Report, QStringLiteral("report.odt"));
     int failed = 0;
     const auto say = [&failed](const QString&) { ++failed; };
-    const auto write = [&](const cli::Request& r) { failed += cli::writeOutput(r, say); };
+    const auto write = [&](const Request& r) { failed += writeOutput(r, say); };
 
     Portfolio record;
     files::readDataFile(file, record);

@@ -29,6 +29,7 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::QDV;
 using qdv::explore::QuadrantCounts;
 using qdv::explore::SensitivityWindow;
 using qdv::explore::WeightSensitivity;

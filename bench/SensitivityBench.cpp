@@ -24,6 +24,7 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::QDV;
 using qdv::explore::SensitivityWindow;
 
 double ms(double ns) {

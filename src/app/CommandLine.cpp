@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace qdv::cli {
+namespace qdv::app {
 
 using explore::ReportFileType;
 using explore::reportFileTypes;
@@ -213,4 +213,4 @@ QString versionText() {
     return Program + u' ' + QStringLiteral(QUADRIVEL_VERSION);
 }
 
-} // namespace qdv::cli
+} // namespace qdv::app

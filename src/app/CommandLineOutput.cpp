@@ -10,7 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace qdv::cli {
+namespace qdv::app {
 
 using explore::analysisReport;
 using explore::ReportHeading;
@@ -69,4 +69,4 @@ int writeOutput(const Request& request, const std::function<void(const QString& 
     return 0;
 }
 
-} // namespace qdv::cli
+} // namespace qdv::app

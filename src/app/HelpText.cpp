@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace qdv::help {
+namespace qdv::app {
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -101,4 +101,4 @@ QString missingFileText() {
            QStringLiteral("t find HELP-file   -   No help available !!!");
 }
 
-} // namespace qdv::help
+} // namespace qdv::app

@@ -3,7 +3,7 @@
 
 #include "model/Portfolio.h"
 
-namespace qdv {
+namespace qdv::app {
 
 namespace {
 
@@ -36,4 +36,4 @@ QString nextStepLine(const Portfolio& p, std::optional<files::StepsDone> done) {
     return QStringLiteral("Ratings, weights and importance values entered: Plot - Plot");
 }
 
-} // namespace qdv
+} // namespace qdv::app

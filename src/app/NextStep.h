@@ -13,8 +13,10 @@
 //   "Importance values not yet entered: Analysis - Reanalyze - Importance Values"
 
 namespace qdv {
-
 struct Portfolio;
+}
+
+namespace qdv::app {
 
 // `done` are the steps of the chain done when the analysis was kept, where
 // that is known; otherwise the record tells: a group's step is done when
@@ -22,4 +24,4 @@ struct Portfolio;
 // has its importance value.
 QString nextStepLine(const Portfolio& record, std::optional<files::StepsDone> done);
 
-} // namespace qdv
+} // namespace qdv::app

@@ -26,7 +26,7 @@
 #include <QLayout>
 #include <QMenuBar>
 
-namespace qdv {
+namespace qdv::app {
 
 using explore::canEditRatings;
 using explore::CompareWindow;
@@ -44,7 +44,7 @@ using output::PlotSurface;
 QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfolio(portfolio) {
     setObjectName(QStringLiteral("QDV"));
     setWindowTitle(QStringLiteral("Quadrivel V 1.1 for Windows"));
-    setWindowIcon(art::windowIcon());
+    setWindowIcon(app::windowIcon());
     // No sizing border, no minimise/maximise/close box: Quit is the way out.
     setWindowFlags(ui::fixedWindowFlags(Qt::Window));
     ui::restoreWhenMinimised(this);
@@ -133,7 +133,7 @@ void QDV::createSurface() {
     auto addFace = [this](const char* name, bool smile, int left, int top, const QString& what) {
         const int size = ui::twips(480);
         auto* face = new ui::PictureLabel(
-            [size, smile](qreal ratio) { return art::facePixmap(size, smile, ratio); }, m_client);
+            [size, smile](qreal ratio) { return facePixmap(size, smile, ratio); }, m_client);
         face->setObjectName(QLatin1String(name));
         face->setAccessibleName(what);
         face->setGeometry(ui::twipsRect(left, top, 480, 480));
@@ -141,7 +141,7 @@ void QDV::createSurface() {
         // Printed and exported as designed, whatever screen shows it.
         PlotLabel picture;
         picture.name = face->objectName();
-        picture.picture = art::facePixmap(size, smile).toImage();
+        picture.picture = facePixmap(size, smile).toImage();
         picture.topLeft = QPointF(left, top);
         picture.pictureSize = QSizeF(480, 480);
         m_surface->addLabel(picture);
@@ -468,4 +468,4 @@ void QDV::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-} // namespace qdv
+} // namespace qdv::app

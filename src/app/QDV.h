@@ -40,7 +40,7 @@ class OutputCommands;
 class PlotSurface;
 } // namespace qdv::output
 
-namespace qdv {
+namespace qdv::app {
 
 class QDV : public QMainWindow, public files::FileWindow, public output::PlotWindow {
     Q_OBJECT
@@ -161,4 +161,4 @@ private:
     bool m_quitting = false;
 };
 
-} // namespace qdv
+} // namespace qdv::app

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-namespace qdv {
+namespace qdv::app {
 
 using files::FileCommands;
 
@@ -180,4 +180,4 @@ void RecoveryCommands::keepRestoredOver(const QString& file) {
                    ui::Information, Title);
 }
 
-} // namespace qdv
+} // namespace qdv::app

@@ -23,7 +23,7 @@ namespace qdv::flow {
 class AnalysisCommands;
 }
 
-namespace qdv {
+namespace qdv::app {
 
 class QDV;
 
@@ -75,4 +75,4 @@ private:
     bool m_toldNotKept = false;
 };
 
-} // namespace qdv
+} // namespace qdv::app

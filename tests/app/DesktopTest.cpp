@@ -26,7 +26,7 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
 
 using namespace entry;
 using namespace output;
@@ -243,4 +243,4 @@ TEST_F(RealDesktop, ModalBoxesComeBackWhenMinimised) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

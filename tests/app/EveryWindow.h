@@ -39,7 +39,7 @@ struct Window {
 
 inline std::vector<Window> everyWindow(Portfolio& portfolio) {
     return {
-        {"QDV", [&] { return new QDV(portfolio); }},
+        {"QDV", [&] { return new app::QDV(portfolio); }},
         {"Form1", [] { return new weighting::Form1({}); }},
         {"Form2", [] { return new output::Form2; }},
         {"Form3", [&] { return new output::Form3(portfolio); }},
@@ -47,19 +47,19 @@ inline std::vector<Window> everyWindow(Portfolio& portfolio) {
         {"Form5", [&] { return new files::Form5(portfolio, [](const QString&) {}); }},
         {"Form6", [] { return new entry::Form6; }},
         {"Form7", [] { return new output::Form7(nullptr); }},
-        {"Form8", [] { return new Form8; }},
+        {"Form8", [] { return new app::Form8; }},
         {"Form9", [] { return new entry::Form9; }},
         {"Form10", [] { return new entry::Form10; }},
         {"Form11", [] { return new weighting::Form11; }},
         {"Form12", [] { return new weighting::Form12; }},
         {"SBUs", [] { return new entry::SBUs; }},
-        {"AnzDat", [] { return new AnzDat; }},
+        {"AnzDat", [] { return new app::AnzDat; }},
     };
 }
 
 // The windows beside the analysis chain, which show what the main window
 // `host` exports through its commands.
-inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
+inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, app::QDV& host) {
     return {
         {"Sensitivity",
          [&] { return new explore::SensitivityWindow(portfolio, *host.outputCommands()); }},
@@ -68,9 +68,9 @@ inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
         {"RecoveryDialog",
          [&] {
              const QDateTime at(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC);
-             return new RecoveryDialog({{QStringLiteral("Example Ltd"), 2, at},
-                                        {QStringLiteral("Acme"), 10, at.addDays(-1)}},
-                                       &host);
+             return new app::RecoveryDialog({{QStringLiteral("Example Ltd"), 2, at},
+                                             {QStringLiteral("Acme"), 10, at.addDays(-1)}},
+                                            &host);
          },
          true},
     };

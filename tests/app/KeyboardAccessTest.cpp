@@ -39,7 +39,7 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
 
 using namespace explore;
 
@@ -149,4 +149,4 @@ TEST(KeyboardAccess, InputBoxControls) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

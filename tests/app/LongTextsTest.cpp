@@ -36,7 +36,7 @@ static void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::app {
 
 using namespace entry;
 using namespace files;
@@ -453,4 +453,4 @@ TEST(ScaleLegend, LabelsStandAtTheirDesignPlacesAndTheirWordsNeverTouch) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 const QString NewAnalysis = QStringLiteral("No SBUs entered yet: Analysis - New Analysis");
@@ -64,4 +64,4 @@ TEST(NextStep, WithoutTheStepsTheRecordTells) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

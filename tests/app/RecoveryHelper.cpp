@@ -47,8 +47,8 @@ int main(int argc, char* argv[]) {
     dialogs.answerInput(QStringLiteral("2"));
 
     qdv::Portfolio portfolio;
-    qdv::QDV window(portfolio);
-    QObject::connect(&window, &qdv::QDV::quitConfirmed, &app, &QApplication::quit);
+    qdv::app::QDV window(portfolio);
+    QObject::connect(&window, &qdv::app::QDV::quitConfirmed, &app, &QApplication::quit);
     QJsonArray problems;
     if (!qdv::test::startProgram(window))
         problems.append(QStringLiteral("the About box"));

@@ -29,7 +29,7 @@
 
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 const QString Title = QStringLiteral("Unsaved analysis");
@@ -311,4 +311,4 @@ TEST(RecoveryProcess, AStateFolderThatCannotBeWrittenIsToldOnceOnStandardError) 
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

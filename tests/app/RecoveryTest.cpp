@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 const QString Title = QStringLiteral("Unsaved analysis");
@@ -485,4 +485,4 @@ TEST(RecoveryAtStart, AStateFolderThatCannotBeWrittenIsToldOnceInTheWindow) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -25,7 +25,7 @@ void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::app {
 
 using namespace output;
 
@@ -163,4 +163,4 @@ TEST(SaveReasons, AFullOrReadOnlyDiskIsNamedAlikeByEveryCommand) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

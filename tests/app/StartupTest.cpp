@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 
 using namespace explore;
 
@@ -88,8 +88,7 @@ TEST_F(Startup, AFileNamedOnTheCommandLineIsLoadedOnceTheAboutBoxIsClosed) {
     test::WorkingFolder folder;
     ASSERT_TRUE(folder.ok());
     ASSERT_TRUE(QFile::copy(test::path("example.qdv"), QStringLiteral("Example.qdv")));
-    const cli::Request request =
-        cli::parse({QStringLiteral("quadrivel"), QStringLiteral("Example.qdv")});
+    const Request request = parse({QStringLiteral("quadrivel"), QStringLiteral("Example.qdv")});
     const QString path = QDir::toNativeSeparators(QDir(folder.path()).filePath("Example.qdv"));
     ASSERT_EQ(request.file, path);
 
@@ -173,9 +172,9 @@ TEST_F(Startup, AFileThatCannotBeReadGivesLoadDatasErrorAndTheProgramGoesOn) {
 TEST_F(Startup, FilesAfterCompareOpenTheCompareWindowOnceTheAboutBoxIsClosed) {
     const QString second = test::path("five_criteria.qdv");
     const QString first = test::path("example.qdv");
-    const cli::Request request =
-        cli::parse({QStringLiteral("quadrivel"), QStringLiteral("--compare"), second, first});
-    ASSERT_EQ(request.action, cli::Action::Run);
+    const Request request =
+        parse({QStringLiteral("quadrivel"), QStringLiteral("--compare"), second, first});
+    ASSERT_EQ(request.action, Action::Run);
     Portfolio portfolio;
     const Portfolio before = portfolio;
     QDV window(portfolio);
@@ -251,4 +250,4 @@ TEST(LoadFile, DoesWhatLoadDataDoesAfterTheSelection) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

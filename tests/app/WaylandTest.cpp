@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
 
 using namespace entry;
 using namespace weighting;
@@ -152,4 +152,4 @@ TEST_F(Wayland, ModalBoxesComeBackAndStayModal) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -30,7 +30,7 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
 
 using namespace weighting;
 
@@ -174,4 +174,4 @@ TEST_F(NoWindowIsLost, AMinimisedModalBoxComesBackAndStillAnswers) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -50,6 +50,7 @@ static void PrintTo(const QString& text, std::ostream* out) {
 
 namespace qdv::explore {
 
+using namespace app;
 using namespace output;
 using namespace weighting;
 

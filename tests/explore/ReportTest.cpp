@@ -27,6 +27,7 @@
 
 namespace qdv::explore {
 
+using namespace app;
 using namespace output;
 
 namespace {

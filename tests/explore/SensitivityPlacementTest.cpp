@@ -24,6 +24,9 @@ static const bool desktopScreen =
             "offscreen:configfile=" QUADRIVEL_SENSITIVITY_FIXTURES "/desktop-screen.json");
 
 namespace qdv::explore {
+
+using namespace app;
+
 namespace {
 
 class SensitivityPlacement : public ::testing::Test {

@@ -47,6 +47,7 @@ void PrintTo(const QString& s, std::ostream* os) {
 
 namespace qdv::explore {
 
+using namespace app;
 using namespace output;
 
 namespace {

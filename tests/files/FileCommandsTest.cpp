@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 using namespace qdv;
+using namespace qdv::app;
 using namespace qdv::files;
 
 void PrintTo(const QString& text, std::ostream* os) {

@@ -33,6 +33,7 @@
 
 namespace qdv::files {
 
+using namespace app;
 using namespace output;
 using namespace weighting;
 

@@ -21,6 +21,7 @@
 
 namespace qdv::flow {
 
+using namespace app;
 using namespace output;
 using namespace weighting;
 

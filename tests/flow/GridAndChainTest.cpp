@@ -28,6 +28,7 @@
 
 namespace qdv::flow {
 
+using namespace app;
 using namespace explore;
 using namespace weighting;
 

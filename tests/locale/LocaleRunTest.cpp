@@ -39,6 +39,7 @@
 
 namespace qdv {
 
+using namespace app;
 using namespace output;
 using namespace weighting;
 

@@ -40,7 +40,7 @@ protected:
 
     ScriptedDialogs dialogs;
     Portfolio portfolio;
-    QDV window{portfolio};
+    app::QDV window{portfolio};
 };
 
 // Bounding box of the pixels of exactly this colour inside the region.

@@ -38,6 +38,9 @@ void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace qdv::output {
+
+using namespace app;
+
 namespace {
 
 QByteArray tableFixture(const char* name) {

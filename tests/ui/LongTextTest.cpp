@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 namespace qdv {
+
+using namespace app;
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("\u2026");
