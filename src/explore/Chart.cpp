@@ -14,6 +14,8 @@ namespace qdv::explore {
 
 using output::Bubble;
 using output::ChartGeometry;
+using output::drawCross;
+using output::drawFrame;
 using output::LabelledBubble;
 using output::LabelPlacementOptions;
 using output::MaxPlotExtent;

@@ -37,6 +37,7 @@ namespace qdv::explore {
 using output::separatedCells;
 using output::TableCommands;
 using output::TextTable;
+using weighting::calculatePairs;
 using weighting::consistencyAdvice;
 using weighting::ConsistencyAdvice;
 using weighting::consistencyReport;
@@ -46,6 +47,7 @@ using weighting::PairwiseCalculation;
 using weighting::PairwiseOutcome;
 using weighting::pairwiseSetup;
 using weighting::PairwiseSetup;
+using weighting::storeJudgements;
 using weighting::weightsReport;
 using weighting::WeightSum;
 

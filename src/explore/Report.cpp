@@ -32,6 +32,7 @@ namespace qdv::explore {
 
 using output::buildResultsTexts;
 using output::drawPlot;
+using output::encodePlot;
 using output::PlotExportResult;
 using output::PlotFormat;
 using output::PlotPicture;

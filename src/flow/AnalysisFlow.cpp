@@ -22,6 +22,7 @@ using entry::storeRatings;
 using output::buildResultsTexts;
 using output::criteriaTableTexts;
 using output::CriteriaTableTexts;
+using weighting::calculatePairs;
 using weighting::consistencyAdvice;
 using weighting::ConsistencyAdvice;
 using weighting::consistencyReport;
