@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::ui {
 
 using namespace app;
 
@@ -56,4 +56,4 @@ TEST(LongTexts, CaptionShowsAReadablePartOfAHugeName) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::ui
