@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 using namespace qdv;
-using namespace qdv::files;
 using files::PathState;
 
 void PrintTo(const QString& text, std::ostream* os) {

@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 using namespace qdv;
-using namespace qdv::files;
 using namespace std::chrono_literals;
 
 void PrintTo(const QString& text, std::ostream* os) {

@@ -35,7 +35,6 @@
 
 using namespace qdv;
 using namespace qdv::explore;
-using namespace qdv::output;
 
 namespace {
 
