@@ -49,11 +49,7 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
-using qdv::app::Action;
-using qdv::app::Output;
 using qdv::app::QDV;
-using qdv::app::Request;
-using qdv::app::writeOutput;
 using qdv::output::ChartOverlay;
 using qdv::output::OutputCommands;
 using qdv::output::paintOffThePool;
@@ -805,20 +801,20 @@ QUADRIVEL_BENCH("export: --export-plot and --report of a data file on the comman
             return;
         }
     }
-    const auto request = [&](Output output, const QString& name) {
-        Request r;
-        r.action = Action::Write;
+    const auto request = [&](app::Output output, const QString& name) {
+        app::Request r;
+        r.action = app::Action::Write;
         r.output = output;
         r.file = file;
         r.target = dir.filePath(name);
         return r;
     };
-    const Request png = request(Output::Plot, QStringLiteral("chart.png"));
-    const Request pdf = request(Output::Report, QStringLiteral("report.pdf"));
-    const Request odt = request(Output::Report, QStringLiteral("report.odt"));
+    const app::Request png = request(app::Output::Plot, QStringLiteral("chart.png"));
+    const app::Request pdf = request(app::Output::Report, QStringLiteral("report.pdf"));
+    const app::Request odt = request(app::Output::Report, QStringLiteral("report.odt"));
     int failed = 0;
     const auto say = [&failed](const QString&) { ++failed; };
-    const auto write = [&](const Request& r) { failed += writeOutput(r, say); };
+    const auto write = [&](const app::Request& r) { failed += app::writeOutput(r, say); };
 
     Portfolio record;
     files::readDataFile(file, record);
