@@ -30,6 +30,9 @@ namespace {
 
 using namespace qdv;
 
+using qdv::files::FileCommands;
+using qdv::files::FileWindow;
+
 QString scratchFolder() {
     const QString shm = QStringLiteral("/dev/shm");
     return QDir(shm).exists() ? shm : QDir::tempPath();
@@ -74,7 +77,7 @@ QUADRIVEL_BENCH("codec: Load Data and Save Data of a full record vs raw I/O of i
     const Portfolio record = bench::fullRecord();
     const QString source = dir.filePath(QStringLiteral("full.qdv"));
     const QString target = dir.filePath(QStringLiteral("saved.qdv"));
-    const QByteArray bytes = datafile::encode(record).bytes;
+    const QByteArray bytes = files::encode(record).bytes;
     {
         QFile file(source);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
@@ -146,12 +149,10 @@ QUADRIVEL_BENCH("codec: Load Data and Save Data of a full record vs raw I/O of i
                                              QBuffer buffer;
                                              buffer.setData(bytes);
                                              buffer.open(QIODevice::ReadOnly);
-                                             faithful =
-                                                 datafile::read(buffer, loaded).ok && faithful;
+                                             faithful = files::read(buffer, loaded).ok && faithful;
                                          })),
                       us(bench::medianNs(ctx.runs(100), [&] {
-                          faithful =
-                              datafile::encode(record).bytes.size() == bytes.size() && faithful;
+                          faithful = files::encode(record).bytes.size() == bytes.size() && faithful;
                       }))));
     if (!faithful || messages.failures > 0)
         ctx.info(QStringLiteral("error"),

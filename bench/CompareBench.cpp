@@ -31,6 +31,19 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::QDV;
+using qdv::explore::ComparedAnalysis;
+using qdv::explore::CompareWindow;
+using qdv::explore::Comparison;
+using qdv::explore::ExploreChart;
+using qdv::output::Bubble;
+using qdv::output::bubbleFor;
+using qdv::output::drawPlot;
+using qdv::output::normaliseImportance;
+using qdv::output::paletteColour;
+using qdv::output::PlotCopies;
+using qdv::output::PlotDrawing;
+using qdv::output::PlotScene;
 
 constexpr int Analyses = 50;
 
@@ -88,8 +101,7 @@ QUADRIVEL_BENCH("compare: mode switch and removal, 50 analyses of 10 SBUs") {
     for (int a = 0; a < Analyses; ++a) {
         const QString path = dir.filePath(QStringLiteral("year%1.qdv").arg(a + 1));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            !datafile::write(file, bench::ratedAnalysis(rng)).ok) {
+        if (!file.open(QIODevice::WriteOnly) || !files::write(file, bench::ratedAnalysis(rng)).ok) {
             ctx.info(QStringLiteral("setting up"), QStringLiteral("cannot write ") + path);
             return;
         }

@@ -67,15 +67,15 @@ void settle() {
 
 // As the Load command shows it: built on the working folder, shown, laid
 // out and painted. The folder is then still being read on a worker thread.
-std::unique_ptr<qdv::Form5> open(qdv::Portfolio& portfolio, const Folder& folder) {
+std::unique_ptr<qdv::files::Form5> open(qdv::Portfolio& portfolio, const Folder& folder) {
     QDir::setCurrent(folder.dir.path());
-    auto form = std::make_unique<qdv::Form5>(portfolio, nullptr);
+    auto form = std::make_unique<qdv::files::Form5>(portfolio, nullptr);
     form->show();
     settle();
     return form;
 }
 
-template <typename List> List* list(qdv::Form5& form, const char* name) {
+template <typename List> List* list(qdv::files::Form5& form, const char* name) {
     auto* found = form.findChild<List*>(QLatin1String(name));
     if (!found)
         qFatal("no list %s", name);
@@ -83,7 +83,7 @@ template <typename List> List* list(qdv::Form5& form, const char* name) {
 }
 
 // Until the lists hold the whole folder and show it.
-void fill(qdv::Form5& form) {
+void fill(qdv::files::Form5& form) {
     list<qdv::files::FileListBox>(form, "Datei1")->waitForReading();
     settle();
 }
@@ -113,13 +113,13 @@ void press(QWidget* target, Qt::Key key, const QString& text,
 
 // A key down in the folder list, then in the file list, each answered and
 // shown: the lists complete the folder's reading before they answer one.
-void answerKeys(qdv::Form5& form) {
+void answerKeys(qdv::files::Form5& form) {
     press(list<qdv::files::FolderListBox>(form, "Dir1"), Qt::Key_Down, QString());
     press(list<qdv::files::FileListBox>(form, "Datei1"), Qt::Key_Down, QString());
     settle();
 }
 
-QLineEdit* nameBox(qdv::Form5& form) {
+QLineEdit* nameBox(qdv::files::Form5& form) {
     auto* box = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
     if (!box)
         qFatal("no name box");
@@ -127,7 +127,7 @@ QLineEdit* nameBox(qdv::Form5& form) {
 }
 
 // Types a folder's pattern into the name box and presses OK, which opens it.
-void enter(qdv::Form5& form, const Folder& folder) {
+void enter(qdv::files::Form5& form, const Folder& folder) {
     nameBox(form)->setText(folder.dir.path() + QStringLiteral("/*.qdv"));
     auto* ok = form.findChild<QPushButton*>(QStringLiteral("Command1"));
     if (!ok)
@@ -139,7 +139,7 @@ void enter(qdv::Form5& form, const Folder& folder) {
 // list and putting it back shows every data file again.
 class Toggler {
 public:
-    explicit Toggler(qdv::Form5& form) : m_box(nameBox(form)) { m_box->end(false); }
+    explicit Toggler(qdv::files::Form5& form) : m_box(nameBox(form)) { m_box->end(false); }
     void keystroke() {
         if (m_erase)
             press(m_box, Qt::Key_Backspace, QString());
@@ -157,7 +157,7 @@ private:
 // A user typing a name over the selected pattern, then the pattern again.
 class Typist {
 public:
-    explicit Typist(qdv::Form5& form) : m_box(nameBox(form)) {}
+    explicit Typist(qdv::files::Form5& form) : m_box(nameBox(form)) {}
     void keystroke() {
         if (m_at == 0)
             m_box->selectAll();
@@ -232,7 +232,7 @@ DialogFigures measure(int runs, int keys, const Folder& big, const Folder& small
 
     // Each opening after the dialog before it is closed and every reading
     // has ended, outside the measured time.
-    std::unique_ptr<qdv::Form5> form;
+    std::unique_ptr<qdv::files::Form5> form;
     std::vector<double> smallOpens;
     std::vector<double> listings;
     const auto closed = [&] {

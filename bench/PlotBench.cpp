@@ -49,6 +49,18 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::QDV;
+using qdv::output::ChartOverlay;
+using qdv::output::OutputCommands;
+using qdv::output::paintOffThePool;
+using qdv::output::PlotFormat;
+using qdv::output::PlotLabel;
+using qdv::output::PlotOp;
+using qdv::output::PlotScene;
+using qdv::output::PlotSurface;
+using qdv::output::plottedOverlay;
+using qdv::output::Presentation;
+using qdv::output::presentationChart;
 
 constexpr int Sbus = 10;
 constexpr double FrameBudgetMs = 16;
@@ -784,25 +796,25 @@ QUADRIVEL_BENCH("export: --export-plot and --report of a data file on the comman
         for (int i = 1; i <= Sbus; ++i)
             p.SbuLabels(i) = sbuLabel(i, 30);
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !datafile::write(out, p).ok) {
+        if (!out.open(QIODevice::WriteOnly) || !files::write(out, p).ok) {
             ctx.info(QStringLiteral("setting up"), QStringLiteral("cannot write ") + file);
             return;
         }
     }
-    const auto request = [&](cli::Output output, const QString& name) {
-        cli::Request r;
-        r.action = cli::Action::Write;
+    const auto request = [&](app::Output output, const QString& name) {
+        app::Request r;
+        r.action = app::Action::Write;
         r.output = output;
         r.file = file;
         r.target = dir.filePath(name);
         return r;
     };
-    const cli::Request png = request(cli::Output::Plot, QStringLiteral("chart.png"));
-    const cli::Request pdf = request(cli::Output::Report, QStringLiteral("report.pdf"));
-    const cli::Request odt = request(cli::Output::Report, QStringLiteral("report.odt"));
+    const app::Request png = request(app::Output::Plot, QStringLiteral("chart.png"));
+    const app::Request pdf = request(app::Output::Report, QStringLiteral("report.pdf"));
+    const app::Request odt = request(app::Output::Report, QStringLiteral("report.odt"));
     int failed = 0;
     const auto say = [&failed](const QString&) { ++failed; };
-    const auto write = [&](const cli::Request& r) { failed += cli::writeOutput(r, say); };
+    const auto write = [&](const app::Request& r) { failed += app::writeOutput(r, say); };
 
     Portfolio record;
     files::readDataFile(file, record);

@@ -32,9 +32,9 @@ inline qdv::Portfolio ratedAnalysis(std::mt19937& rng) {
                 f.Values(i, k) = Value::number(rating(rng));
                 p.WorkValues(i, k) = f.Values(i, k).toDouble();
             }
-            normaliseColumn(p, f, k, MaxSbus);
+            entry::normaliseColumn(p, f, k, MaxSbus);
         }
-        computeScores(f, MaxSbus, MaxCriteria);
+        entry::computeScores(f, MaxSbus, MaxCriteria);
     }
     return p;
 }

@@ -41,10 +41,10 @@ QUADRIVEL_BENCH(
     ctx.info(QStringLiteral("folder"), dir.path());
     const QString caption = QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]");
     Portfolio record = bench::fullRecord();
-    const QByteArray bytes = datafile::encode(record).bytes;
+    const QByteArray bytes = files::encode(record).bytes;
     ctx.info(QStringLiteral("data file"), QStringLiteral("%1 bytes").arg(bytes.size()));
 
-    recovery::RecoveryCopy copy(dir.filePath(QStringLiteral("quadrivel")));
+    files::RecoveryCopy copy(dir.filePath(QStringLiteral("quadrivel")));
     int failures = 0;
     copy.setReporter([&](const QString&) { ++failures; });
     copy.markSaved(Portfolio(), QString());
@@ -65,7 +65,7 @@ QUADRIVEL_BENCH(
         saved = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
                 file.commit() && saved;
     };
-    auto encode = [&] { saved = datafile::encode(record).bytes.size() > 0 && saved; };
+    auto encode = [&] { saved = files::encode(record).bytes.size() > 0 && saved; };
     auto unchanged = [&] { copy.recordChanged(record, caption); };
     // What a step waits for, the change handed over, and encoding alone,
     // each timed alternately with the disk idle before, as after a dialog.

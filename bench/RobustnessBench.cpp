@@ -30,6 +30,11 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::QDV;
+using qdv::explore::QuadrantCounts;
+using qdv::explore::SensitivityWindow;
+using qdv::explore::WeightSensitivity;
+using qdv::output::drawPlot;
 
 QString ms(double ns) {
     return QString::number(ns / 1e6, 'f', 2) + QStringLiteral(" ms");

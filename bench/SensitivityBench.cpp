@@ -25,6 +25,8 @@ namespace {
 using namespace qdv;
 
 using bench::AnswerYes;
+using qdv::app::QDV;
+using qdv::explore::SensitivityWindow;
 
 double ms(double ns) {
     return ns / 1e6;

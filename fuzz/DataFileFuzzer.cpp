@@ -65,11 +65,11 @@ Portfolio earlierRecord() {
     std::abort();
 }
 
-datafile::ReadResult readInto(const QByteArray& bytes, Portfolio& p) {
+files::ReadResult readInto(const QByteArray& bytes, Portfolio& p) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return datafile::read(buffer, p);
+    return files::read(buffer, p);
 }
 
 // `after` with every field and place a load may write put back to `before`:
@@ -111,14 +111,14 @@ void checkOnlyLayoutChanged(const Portfolio& before, Portfolio after) {
 // double) the first load may change the text, but not any load after it.
 void checkSavesAndLoadsBack(const Portfolio& p, bool exact = true) {
     static const Portfolio before = earlierRecord();
-    const datafile::EncodeResult first = datafile::encode(p);
+    const files::EncodeResult first = files::encode(p);
     if (first.problem)
         return;
     Portfolio again = before;
-    const datafile::ReadResult back = readInto(first.bytes, again);
+    const files::ReadResult back = readInto(first.bytes, again);
     if (!back.ok || !back.marked)
         fault("a saved file does not load");
-    const datafile::EncodeResult second = datafile::encode(again);
+    const files::EncodeResult second = files::encode(again);
     if (second.problem)
         fault("a loaded file does not save");
     if (exact) {
@@ -165,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Portfolio p = before;
-    const datafile::ReadResult result = readInto(bytes, p);
+    const files::ReadResult result = readInto(bytes, p);
     if (!result.ok) {
         if (!(p == before))
             fault("a rejected file changed the record");

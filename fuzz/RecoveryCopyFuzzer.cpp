@@ -66,7 +66,7 @@ const QString& folder() {
     return path;
 }
 
-void checkDecoded(const QByteArray& bytes, const recovery::DecodedCopy& decoded) {
+void checkDecoded(const QByteArray& bytes, const files::DecodedCopy& decoded) {
     if (!decoded.ok) {
         checkReason(decoded.reason);
         return;
@@ -75,15 +75,15 @@ void checkDecoded(const QByteArray& bytes, const recovery::DecodedCopy& decoded)
         fault("an accepted copy with a reason");
     if (!bytes.endsWith(decoded.data))
         fault("the analysis is not the end of the file");
-    const recovery::DecodedCopy again =
-        recovery::decodeCopy(recovery::encodeCopy(decoded.stamp, decoded.data));
+    const files::DecodedCopy again =
+        files::decodeCopy(files::encodeCopy(decoded.stamp, decoded.data));
     if (!again.ok || again.data != decoded.data || again.stamp.source != decoded.stamp.source ||
         again.stamp.caption != decoded.stamp.caption ||
         again.stamp.changed != decoded.stamp.changed || again.stamp.done != decoded.stamp.done)
         fault("an accepted copy does not encode and decode back to itself");
 }
 
-void checkListed(const QByteArray& bytes, const recovery::DecodedCopy& decoded) {
+void checkListed(const QByteArray& bytes, const files::DecodedCopy& decoded) {
     const QString path = QDir(folder()).filePath(QStringLiteral("fuzzed.recovery"));
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
@@ -91,10 +91,10 @@ void checkListed(const QByteArray& bytes, const recovery::DecodedCopy& decoded) 
         fault("the copy file cannot be written");
     ::close(fd);
     {
-        std::vector<recovery::StaleCopy> stale = recovery::staleCopies(folder());
+        std::vector<files::StaleCopy> stale = files::staleCopies(folder());
         if (stale.size() != 1)
             fault("the one copy is not listed");
-        const recovery::StaleCopy& copy = stale.front();
+        const files::StaleCopy& copy = stale.front();
         Portfolio restored;
         const bool restoredWhole = copy.restoreInto(restored);
         if (copy.damaged()) {
@@ -108,7 +108,7 @@ void checkListed(const QByteArray& bytes, const recovery::DecodedCopy& decoded) 
             buffer.setData(decoded.data);
             buffer.open(QIODevice::ReadOnly);
             Portfolio read;
-            const datafile::ReadResult result = datafile::read(buffer, read);
+            const files::ReadResult result = files::read(buffer, read);
             if (!result.ok || !result.marked)
                 fault("a copy listed whole whose analysis does not read");
             if (!restoredWhole || !(restored == read) || copy.companyName() != read.CompanyDest ||
@@ -124,7 +124,7 @@ void checkListed(const QByteArray& bytes, const recovery::DecodedCopy& decoded) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const recovery::DecodedCopy decoded = recovery::decodeCopy(bytes);
+    const files::DecodedCopy decoded = files::decodeCopy(bytes);
     checkDecoded(bytes, decoded);
     checkListed(bytes, decoded);
     return 0;

@@ -49,11 +49,11 @@ int main(int argc, char* argv[]) {
     qdv::ui::setDialogSeam(&answers);
 
     qdv::Portfolio portfolio;
-    qdv::QDV window(portfolio);
+    qdv::app::QDV window(portfolio);
     // "&Okee Dokee" as soon as the About box is up.
     QTimer pressOk;
     QObject::connect(&pressOk, &QTimer::timeout, [&pressOk] {
-        if (auto* box = qobject_cast<qdv::Form8*>(QApplication::activeModalWidget())) {
+        if (auto* box = qobject_cast<qdv::app::Form8*>(QApplication::activeModalWidget())) {
             if (auto* ok = box->findChild<QPushButton*>(QStringLiteral("Befehl1"))) {
                 pressOk.stop();
                 ok->click();

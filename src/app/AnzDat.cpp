@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-namespace qdv {
+namespace qdv::app {
 
 AnzDat::AnzDat(QWidget* parent)
     : ui::FixedDialog(parent, WidthTwips, HeightTwips, QStringLiteral("Help")) {
@@ -63,15 +63,15 @@ void AnzDat::load() {
 }
 
 void AnzDat::load(const QString& programFolder) {
-    const QStringList paths = help::searchPaths(QDir::currentPath(), programFolder);
-    if (const std::optional<help::Found> found = help::readFirst(paths)) {
+    const QStringList paths = searchPaths(QDir::currentPath(), programFolder);
+    if (const std::optional<Found> found = readFirst(paths)) {
         setWindowTitle(QStringLiteral("Help !"));
         m_text->setPlainText(found->text);
         return;
     }
     ui::beep();
-    ui::messageBox(help::missingFileMessage(paths.front()), ui::Critical, QStringLiteral("Error"));
-    m_text->setPlainText(help::missingFileText());
+    ui::messageBox(missingFileMessage(paths.front()), ui::Critical, QStringLiteral("Error"));
+    m_text->setPlainText(missingFileText());
 }
 
 void AnzDat::aboutHelp() {
@@ -87,4 +87,4 @@ void AnzDat::quitHelp() {
     accept();
 }
 
-} // namespace qdv
+} // namespace qdv::app

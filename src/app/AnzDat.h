@@ -11,7 +11,7 @@ class QPlainTextEdit;
 // The help window: the help file QdvHlp.txt in a scrollable box.
 // Its own "&Quit" menu command is the only way out.
 
-namespace qdv {
+namespace qdv::app {
 
 class AnzDat : public ui::FixedDialog {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     explicit AnzDat(QWidget* parent = nullptr);
 
     // The load handler: reads the help file into Text1, from the working
-    // folder or else from where the program is installed (help::searchPaths);
+    // folder or else from where the program is installed (searchPaths);
     // when none is there, beeps and names the working folder's path.
     void load();
     // The same for a program that lives in `programFolder`.
@@ -40,4 +40,4 @@ private:
     QPlainTextEdit* m_text = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::app

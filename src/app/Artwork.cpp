@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace qdv::art {
+namespace qdv::app {
 
 namespace {
 
@@ -124,4 +124,4 @@ QPixmap bubbleChartPixmap(QSize size, qreal ratio) {
     return pixmap;
 }
 
-} // namespace qdv::art
+} // namespace qdv::app

@@ -8,7 +8,7 @@
 // drawn for a device pixel ratio: `size` logical pixels, size x ratio
 // device pixels, as sharp as the text on a screen of that ratio.
 
-namespace qdv::art {
+namespace qdv::app {
 
 // Four quadrants with a circle in each: the window icon, drawn afresh at
 // whatever size and pixel ratio it is asked for.
@@ -19,4 +19,4 @@ QPixmap facePixmap(int size, bool smile, qreal ratio = 1.0);
 // A small bubble chart for the About box.
 QPixmap bubbleChartPixmap(QSize size, qreal ratio = 1.0);
 
-} // namespace qdv::art
+} // namespace qdv::app

@@ -8,7 +8,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace qdv::cli {
+namespace qdv::app {
+
+using explore::ReportFileType;
+using explore::reportFileTypes;
+using explore::reportFormatOf;
+using explore::reportTypeNames;
+using output::listedAsChoice;
+using output::plotFormatOf;
+using output::plotSuffixes;
+using output::plotTypeNames;
 
 namespace {
 const QString Program = QStringLiteral("quadrivel");
@@ -204,4 +213,4 @@ QString versionText() {
     return Program + u' ' + QStringLiteral(QUADRIVEL_VERSION);
 }
 
-} // namespace qdv::cli
+} // namespace qdv::app

@@ -16,7 +16,7 @@
 //   quadrivel --version            ShowVersion
 //   quadrivel --colour             UsageError ("Unknown option 'colour'.")
 
-namespace qdv::cli {
+namespace qdv::app {
 
 enum class Action { Run, Write, ShowHelp, ShowVersion, UsageError };
 
@@ -50,4 +50,4 @@ QString usageLine();
 QString helpText();
 QString versionText();
 
-} // namespace qdv::cli
+} // namespace qdv::app

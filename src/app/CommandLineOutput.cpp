@@ -10,7 +10,20 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace qdv::cli {
+namespace qdv::app {
+
+using explore::analysisReport;
+using explore::ReportHeading;
+using explore::writeReportFile;
+using output::ChartOverlay;
+using output::exportErrorText;
+using output::noDataText;
+using output::PlotExportResult;
+using output::PlotPicture;
+using output::plottedOverlay;
+using output::plottingErrorText;
+using output::presentationPicture;
+using output::writePlotFile;
 
 namespace {
 
@@ -56,4 +69,4 @@ int writeOutput(const Request& request, const std::function<void(const QString& 
     return 0;
 }
 
-} // namespace qdv::cli
+} // namespace qdv::app

@@ -17,7 +17,7 @@
 // failure, the window's message with its reason:
 //   "Error reading data! The file ends before the analysis does: /x/a.qdv"
 
-namespace qdv::cli {
+namespace qdv::app {
 
 // The exit status of a file that cannot be read, an analysis that cannot be
 // charted, or a target that cannot be written.
@@ -28,4 +28,4 @@ inline constexpr int FailureStatus = 1;
 int writeOutput(const Request& request, const std::function<void(const QString& line)>& say,
                 const QDate& today = QDate::currentDate());
 
-} // namespace qdv::cli
+} // namespace qdv::app

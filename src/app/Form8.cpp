@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace qdv {
+namespace qdv::app {
 
 namespace {
 QLabel* addLabel(ui::FixedDialog* dialog, const char* name, const QString& text, const QFont& font,
@@ -48,17 +48,17 @@ Form8::Form8(QWidget* parent)
 
     const QSize chart(ui::twips(2055), ui::twips(1815));
     addPicture(
-        this, "Picture1", [chart](qreal ratio) { return art::bubbleChartPixmap(chart, ratio); },
-        4800, 2280, 2055, 1815, tr("A small portfolio chart"));
+        this, "Picture1", [chart](qreal ratio) { return bubbleChartPixmap(chart, ratio); }, 4800,
+        2280, 2055, 1815, tr("A small portfolio chart"));
     addPicture(
-        this, "Image3", [](qreal ratio) { return art::quadrantsPixmap(32, ratio); }, 240, 240, 480,
-        480, tr("Program icon"));
+        this, "Image3", [](qreal ratio) { return quadrantsPixmap(32, ratio); }, 240, 240, 480, 480,
+        tr("Program icon"));
     addPicture(
-        this, "Image1", [](qreal ratio) { return art::facePixmap(32, true, ratio); }, 2640, 2640,
-        480, 480, tr("A smiling face"));
+        this, "Image1", [](qreal ratio) { return facePixmap(32, true, ratio); }, 2640, 2640, 480,
+        480, tr("A smiling face"));
     addPicture(
-        this, "Image2", [](qreal ratio) { return art::facePixmap(32, false, ratio); }, 3360, 2640,
-        480, 480, tr("A face with a straight mouth"));
+        this, "Image2", [](qreal ratio) { return facePixmap(32, false, ratio); }, 3360, 2640, 480,
+        480, tr("A face with a straight mouth"));
 
     m_ok = new QPushButton(QStringLiteral("&Okee Dokee"), this);
     m_ok->setObjectName(QStringLiteral("Befehl1"));
@@ -69,4 +69,4 @@ Form8::Form8(QWidget* parent)
     m_ok->setFocus();
 }
 
-} // namespace qdv
+} // namespace qdv::app

@@ -9,7 +9,7 @@ class QPushButton;
 // The About box: product name, version, credits and pictures. "&Okee Dokee"
 // is the default button and the only way out.
 
-namespace qdv {
+namespace qdv::app {
 
 class Form8 : public ui::FixedDialog {
     Q_OBJECT
@@ -20,4 +20,4 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::app

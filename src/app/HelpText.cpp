@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace qdv::help {
+namespace qdv::app {
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -28,8 +28,7 @@ QString currentFilePath() {
 }
 
 QString formatText(const QByteArray& bytes) {
-    const QString text =
-        datafile::decode(std::string_view(bytes.constData(), size_t(bytes.size())));
+    const QString text = files::decode(std::string_view(bytes.constData(), size_t(bytes.size())));
     QString shown;
     shown.reserve(qMin<qsizetype>(text.size() * 2, MaxChars));
     qsizetype pos = 0;
@@ -102,4 +101,4 @@ QString missingFileText() {
            QStringLiteral("t find HELP-file   -   No help available !!!");
 }
 
-} // namespace qdv::help
+} // namespace qdv::app

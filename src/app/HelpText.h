@@ -11,7 +11,7 @@
 // and ended by CR LF, at most MaxChars characters and never a partial line.
 // Widget-free, so the help window only shows what these functions give.
 
-namespace qdv::help {
+namespace qdv::app {
 
 inline constexpr int MaxChars = 31998;
 
@@ -45,4 +45,4 @@ std::optional<Found> readFirst(const QStringList& paths);
 QString missingFileMessage(const QString& path);
 QString missingFileText();
 
-} // namespace qdv::help
+} // namespace qdv::app

@@ -3,7 +3,7 @@
 
 #include "model/Portfolio.h"
 
-namespace qdv {
+namespace qdv::app {
 
 namespace {
 
@@ -16,14 +16,14 @@ template <typename Field> bool everySbuHas(const Portfolio& p, Field field) {
 
 } // namespace
 
-QString nextStepLine(const Portfolio& p, std::optional<recovery::StepsDone> done) {
+QString nextStepLine(const Portfolio& p, std::optional<files::StepsDone> done) {
     if (p.SbuCount <= 0)
         return QStringLiteral("No SBUs entered yet: Analysis - New Analysis");
-    const recovery::StepsDone steps =
+    const files::StepsDone steps =
         done ? *done
-             : recovery::StepsDone{everySbuHas(p, [&](int s) { return p.MAScore(s); }),
-                                   everySbuHas(p, [&](int s) { return p.CPScore(s); }),
-                                   everySbuHas(p, [&](int s) { return p.ImpValue(s); })};
+             : files::StepsDone{everySbuHas(p, [&](int s) { return p.MAScore(s); }),
+                                everySbuHas(p, [&](int s) { return p.CPScore(s); }),
+                                everySbuHas(p, [&](int s) { return p.ImpValue(s); })};
     if (!steps.ma)
         return QStringLiteral(
             "Market attractiveness not yet rated: Analysis - Reanalyze - Market Attractiveness");
@@ -36,4 +36,4 @@ QString nextStepLine(const Portfolio& p, std::optional<recovery::StepsDone> done
     return QStringLiteral("Ratings, weights and importance values entered: Plot - Plot");
 }
 
-} // namespace qdv
+} // namespace qdv::app

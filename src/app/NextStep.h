@@ -13,13 +13,15 @@
 //   "Importance values not yet entered: Analysis - Reanalyze - Importance Values"
 
 namespace qdv {
-
 struct Portfolio;
+}
+
+namespace qdv::app {
 
 // `done` are the steps of the chain done when the analysis was kept, where
 // that is known; otherwise the record tells: a group's step is done when
 // every SBU has its score in that group, the importance step when every SBU
 // has its importance value.
-QString nextStepLine(const Portfolio& record, std::optional<recovery::StepsDone> done);
+QString nextStepLine(const Portfolio& record, std::optional<files::StepsDone> done);
 
-} // namespace qdv
+} // namespace qdv::app

@@ -26,12 +26,25 @@
 #include <QLayout>
 #include <QMenuBar>
 
-namespace qdv {
+namespace qdv::app {
+
+using explore::canEditRatings;
+using explore::CompareWindow;
+using explore::RatingsWindow;
+using explore::SensitivityWindow;
+using files::FileCommands;
+using flow::AnalysisCommands;
+using output::Form3;
+using output::noDataText;
+using output::OutputCommands;
+using output::PlotDrawing;
+using output::PlotLabel;
+using output::PlotSurface;
 
 QDV::QDV(Portfolio& portfolio, QWidget* parent) : QMainWindow(parent), m_portfolio(portfolio) {
     setObjectName(QStringLiteral("QDV"));
     setWindowTitle(QStringLiteral("Quadrivel V 1.1 for Windows"));
-    setWindowIcon(art::windowIcon());
+    setWindowIcon(app::windowIcon());
     // No sizing border, no minimise/maximise/close box: Quit is the way out.
     setWindowFlags(ui::fixedWindowFlags(Qt::Window));
     ui::restoreWhenMinimised(this);
@@ -120,7 +133,7 @@ void QDV::createSurface() {
     auto addFace = [this](const char* name, bool smile, int left, int top, const QString& what) {
         const int size = ui::twips(480);
         auto* face = new ui::PictureLabel(
-            [size, smile](qreal ratio) { return art::facePixmap(size, smile, ratio); }, m_client);
+            [size, smile](qreal ratio) { return facePixmap(size, smile, ratio); }, m_client);
         face->setObjectName(QLatin1String(name));
         face->setAccessibleName(what);
         face->setGeometry(ui::twipsRect(left, top, 480, 480));
@@ -128,7 +141,7 @@ void QDV::createSurface() {
         // Printed and exported as designed, whatever screen shows it.
         PlotLabel picture;
         picture.name = face->objectName();
-        picture.picture = art::facePixmap(size, smile).toImage();
+        picture.picture = facePixmap(size, smile).toImage();
         picture.topLeft = QPointF(left, top);
         picture.pictureSize = QSizeF(480, 480);
         m_surface->addLabel(picture);
@@ -311,7 +324,7 @@ void QDV::exportReport() {
         ui::messageBox(noDataText(), ui::Critical, QStringLiteral("Error"));
         return;
     }
-    qdv::exportReport(*m_output, m_portfolio);
+    explore::exportReport(*m_output, m_portfolio);
 }
 void QDV::printResults() {
     m_output->printResults();
@@ -455,4 +468,4 @@ void QDV::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-} // namespace qdv
+} // namespace qdv::app

@@ -21,21 +21,32 @@ class QMenu;
 // The marks and axis texts belong to the surface's scene; the label controls
 // show them, so screen readers and the keyboard reach them.
 
-namespace qdv {
-
-class AnalysisCommands;
+namespace qdv::explore {
 class CompareWindow;
-class FileCommands;
-class OutputCommands;
-class PlotSurface;
 class RatingsWindow;
 class SensitivityWindow;
+} // namespace qdv::explore
 
-class QDV : public QMainWindow, public FileWindow, public PlotWindow {
+namespace qdv::files {
+class FileCommands;
+}
+
+namespace qdv::flow {
+class AnalysisCommands;
+}
+
+namespace qdv::output {
+class OutputCommands;
+class PlotSurface;
+} // namespace qdv::output
+
+namespace qdv::app {
+
+class QDV : public QMainWindow, public files::FileWindow, public output::PlotWindow {
     Q_OBJECT
 public:
-    static constexpr int WidthTwips = DesignWidthTwips;
-    static constexpr int HeightTwips = DesignHeightTwips;
+    static constexpr int WidthTwips = output::DesignWidthTwips;
+    static constexpr int HeightTwips = output::DesignHeightTwips;
 
     explicit QDV(Portfolio& portfolio, QWidget* parent = nullptr);
     ~QDV() override;
@@ -45,7 +56,7 @@ public:
     void load();
 
     Portfolio& portfolio() { return m_portfolio; }
-    PlotSurface* surface() const { return m_surface; }
+    output::PlotSurface* surface() const { return m_surface; }
     // The client area as printed and exported: surface, marks and labels.
     QWidget* plotArea() const;
     // Bezeichnung1..Bezeichnung6 of the surface.
@@ -63,20 +74,20 @@ public:
     QWidget* dialogParent() override { return this; }
 
     // PlotWindow
-    PlotSurface& plotSurface() override { return *m_surface; }
+    output::PlotSurface& plotSurface() override { return *m_surface; }
     QSize outerSizeTwips() const override;
     QSize shownPlotSize() const override;
     QString caption() const override { return windowTitle(); }
 
-    AnalysisCommands* analysisCommands() const { return m_analysis; }
-    FileCommands* fileCommands() const { return m_files; }
-    OutputCommands* outputCommands() const { return m_output; }
+    flow::AnalysisCommands* analysisCommands() const { return m_analysis; }
+    files::FileCommands* fileCommands() const { return m_files; }
+    output::OutputCommands* outputCommands() const { return m_output; }
     // The open "Weight sensitivity" window, if any.
-    SensitivityWindow* sensitivityWindow() const;
+    explore::SensitivityWindow* sensitivityWindow() const;
     // The open "Compare analyses" window, if any.
-    CompareWindow* compareWindow() const;
+    explore::CompareWindow* compareWindow() const;
     // The open "Edit ratings" window, if any.
-    RatingsWindow* ratingsWindow() const;
+    explore::RatingsWindow* ratingsWindow() const;
     // The one "Compare analyses" window, opened or brought to the front,
     // with `files` added to its list.
     void compareFiles(const QStringList& files);
@@ -136,18 +147,18 @@ private:
                      const QKeySequence& shortcut = {});
 
     Portfolio& m_portfolio;
-    PlotSurface* m_surface = nullptr;
+    output::PlotSurface* m_surface = nullptr;
     QWidget* m_client = nullptr;
     QLabel* m_labels[6] = {};
     int m_labelRight[6] = {}; // right edge of a right-aligned label, pixels
-    AnalysisCommands* m_analysis = nullptr;
-    FileCommands* m_files = nullptr;
-    OutputCommands* m_output = nullptr;
-    QPointer<SensitivityWindow> m_sensitivity;
-    QPointer<CompareWindow> m_compare;
-    QPointer<RatingsWindow> m_ratings;
+    flow::AnalysisCommands* m_analysis = nullptr;
+    files::FileCommands* m_files = nullptr;
+    output::OutputCommands* m_output = nullptr;
+    QPointer<explore::SensitivityWindow> m_sensitivity;
+    QPointer<explore::CompareWindow> m_compare;
+    QPointer<explore::RatingsWindow> m_ratings;
     QAction* m_editRatings = nullptr;
     bool m_quitting = false;
 };
 
-} // namespace qdv
+} // namespace qdv::app

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
-namespace qdv {
+namespace qdv::app {
+
+using files::FileCommands;
 
 namespace {
 
@@ -70,20 +72,20 @@ void RecoveryCommands::tellNotKept(const QString& reason) {
 }
 
 bool RecoveryCommands::offerStaleCopies() {
-    std::vector<recovery::StaleCopy> copies = recovery::staleCopies(m_copy.folder());
-    std::vector<recovery::StaleCopy*> damaged;
-    for (recovery::StaleCopy& copy : copies)
+    std::vector<files::StaleCopy> copies = files::staleCopies(m_copy.folder());
+    std::vector<files::StaleCopy*> damaged;
+    for (files::StaleCopy& copy : copies)
         if (copy.damaged())
             damaged.push_back(&copy);
     warnDamaged(damaged);
-    std::vector<recovery::StaleCopy> whole;
-    for (recovery::StaleCopy& copy : copies)
+    std::vector<files::StaleCopy> whole;
+    for (files::StaleCopy& copy : copies)
         if (!copy.damaged())
             whole.push_back(std::move(copy));
     if (whole.empty())
         return false;
     if (whole.size() == 1) {
-        recovery::StaleCopy& copy = whole.front();
+        files::StaleCopy& copy = whole.front();
         // The date is no number of the analysis: it is shown as the user's
         // locale writes dates.
         const QString changed =
@@ -100,7 +102,7 @@ bool RecoveryCommands::offerStaleCopies() {
         return false;
     }
     std::vector<RecoveryDialog::Entry> entries;
-    for (const recovery::StaleCopy& copy : whole)
+    for (const files::StaleCopy& copy : whole)
         entries.push_back({copy.companyName(), copy.sbuCount(), copy.stamp().changed});
     const RecoveryDialog::Choice choice = m_chooser(entries);
     for (int i : choice.discard)
@@ -111,7 +113,7 @@ bool RecoveryCommands::offerStaleCopies() {
     return restore(whole[std::size_t(choice.restore)]);
 }
 
-bool RecoveryCommands::restore(recovery::StaleCopy& copy) {
+bool RecoveryCommands::restore(files::StaleCopy& copy) {
     Portfolio& record = m_window.portfolio();
     record.Cancelled = false; // as Load Data does before its file
     if (!copy.restoreInto(record)) {
@@ -123,7 +125,7 @@ bool RecoveryCommands::restore(recovery::StaleCopy& copy) {
     record.FilePath = source;
     if (!source.isEmpty())
         m_window.setFileCaption(QFileInfo(source).fileName());
-    const std::optional<recovery::StepsDone> done = copy.stamp().done;
+    const std::optional<files::StepsDone> done = copy.stamp().done;
     m_copy.adopt(std::move(copy));
     ui::messageBox(nextStepLine(record, done), ui::Information, Title);
     return true;
@@ -133,7 +135,7 @@ namespace {
 
 // Where a damaged copy is, why it cannot be restored and where it is kept;
 // the copy is moved aside.
-QString damagedLines(recovery::StaleCopy& copy, const QString& reason, const QString& crlf) {
+QString damagedLines(files::StaleCopy& copy, const QString& reason, const QString& crlf) {
     const QString path = copy.path();
     const QString kept = copy.moveAside();
     return shown(path) + crlf + reason + crlf + crlf +
@@ -143,7 +145,7 @@ QString damagedLines(recovery::StaleCopy& copy, const QString& reason, const QSt
 
 } // namespace
 
-void RecoveryCommands::warnDamaged(recovery::StaleCopy& copy, const QString& reason) {
+void RecoveryCommands::warnDamaged(files::StaleCopy& copy, const QString& reason) {
     const QString& crlf = m_window.portfolio().CrLf;
     const QString lines = damagedLines(copy, reason, crlf);
     ui::beep();
@@ -153,7 +155,7 @@ void RecoveryCommands::warnDamaged(recovery::StaleCopy& copy, const QString& rea
                    ui::Exclamation, Title);
 }
 
-void RecoveryCommands::warnDamaged(const std::vector<recovery::StaleCopy*>& copies) {
+void RecoveryCommands::warnDamaged(const std::vector<files::StaleCopy*>& copies) {
     if (copies.size() == 1)
         warnDamaged(*copies.front(), copies.front()->reason());
     if (copies.size() <= 1)
@@ -163,7 +165,7 @@ void RecoveryCommands::warnDamaged(const std::vector<recovery::StaleCopy*>& copi
     QString text = format(double(copies.size()), QStringLiteral("0")) +
                    QStringLiteral(" recovery copies of unsaved analyses are damaged and cannot "
                                   "be restored:");
-    for (recovery::StaleCopy* copy : copies)
+    for (files::StaleCopy* copy : copies)
         text += crlf + crlf + damagedLines(*copy, copy->reason(), crlf);
     ui::beep();
     ui::messageBox(text, ui::Exclamation, Title);
@@ -178,4 +180,4 @@ void RecoveryCommands::keepRestoredOver(const QString& file) {
                    ui::Information, Title);
 }
 
-} // namespace qdv
+} // namespace qdv::app

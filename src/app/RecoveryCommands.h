@@ -14,14 +14,17 @@
 // The recovery copy of the main window's analysis: written after every step
 // of the analysis chain, and after the ratings grid's OK (QDV::recordChanged),
 // that changed what Save Data would store, removed by
-// a load or a successful save (recovery::RecoveryCopy), and, at start-up,
+// a load or a successful save (files::RecoveryCopy), and, at start-up,
 // the copies of instances that no longer run offered: one with a question,
 // several in one window (RecoveryDialog). Where no copy can be kept, the
 // user is told once, with the system's reason, and works on.
 
-namespace qdv {
-
+namespace qdv::flow {
 class AnalysisCommands;
+}
+
+namespace qdv::app {
+
 class QDV;
 
 class RecoveryCommands : public QObject {
@@ -29,7 +32,7 @@ class RecoveryCommands : public QObject {
 public:
     // Follows `window`'s record from now on; what it holds now is nothing
     // to keep.
-    explicit RecoveryCommands(QDV& window, const QString& folder = recovery::stateFolder());
+    explicit RecoveryCommands(QDV& window, const QString& folder = files::stateFolder());
     ~RecoveryCommands() override;
 
     // Offers the copies left by instances that no longer run. A single one
@@ -54,22 +57,22 @@ public:
         std::function<RecoveryDialog::Choice(const std::vector<RecoveryDialog::Entry>&)>;
     void setCopiesChooser(CopiesChooser chooser);
 
-    recovery::RecoveryCopy& copy() { return m_copy; }
+    files::RecoveryCopy& copy() { return m_copy; }
 
 private:
     void recordMayHaveChanged();
-    bool restore(recovery::StaleCopy& copy);
+    bool restore(files::StaleCopy& copy);
     // One warning for all the damaged copies, each moved aside.
-    void warnDamaged(const std::vector<recovery::StaleCopy*>& copies);
-    void warnDamaged(recovery::StaleCopy& copy, const QString& reason);
+    void warnDamaged(const std::vector<files::StaleCopy*>& copies);
+    void warnDamaged(files::StaleCopy& copy, const QString& reason);
     // Once in the program's run: no copy can be kept, and why.
     void tellNotKept(const QString& reason);
 
     QDV& m_window;
-    QPointer<AnalysisCommands> m_analysis;
-    recovery::RecoveryCopy m_copy;
+    QPointer<flow::AnalysisCommands> m_analysis;
+    files::RecoveryCopy m_copy;
     CopiesChooser m_chooser;
     bool m_toldNotKept = false;
 };
 
-} // namespace qdv
+} // namespace qdv::app

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::app {
 
 namespace {
 
@@ -151,4 +151,4 @@ void RecoveryDialog::discardChosen() {
     updateButtons();
 }
 
-} // namespace qdv
+} // namespace qdv::app

@@ -21,7 +21,7 @@ class QTreeWidget;
 // window) ends with what is left for the next start. It only collects the
 // choice; RecoveryCommands deletes and restores.
 
-namespace qdv {
+namespace qdv::app {
 
 class RecoveryDialog : public QDialog {
     Q_OBJECT
@@ -56,4 +56,4 @@ private:
     QPushButton* m_keep = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::app

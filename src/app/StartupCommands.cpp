@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace qdv {
+namespace qdv::app {
 
 void startUp(QDV& window, const QString& file) {
     window.load();
@@ -39,4 +39,4 @@ void compareAtStart(QDV& window, const QStringList& files) {
     });
 }
 
-} // namespace qdv
+} // namespace qdv::app

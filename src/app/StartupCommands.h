@@ -11,7 +11,7 @@
 // cannot be read gives Load Data's error and the program goes on; a restored
 // analysis is not loaded over.
 
-namespace qdv {
+namespace qdv::app {
 
 class QDV;
 
@@ -24,4 +24,4 @@ void startUp(QDV& window, const QString& file);
 // for an empty list.
 void compareAtStart(QDV& window, const QStringList& files);
 
-} // namespace qdv
+} // namespace qdv::app

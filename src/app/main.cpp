@@ -23,19 +23,19 @@ void print(std::FILE* stream, const QString& text) {
 
 // Help and version end the program with status 0, a command line it cannot
 // use with the usage line on standard error; otherwise there is no answer.
-std::optional<int> answer(const qdv::cli::Request& request) {
-    using qdv::cli::Action;
+std::optional<int> answer(const qdv::app::Request& request) {
+    using qdv::app::Action;
     switch (request.action) {
     case Action::ShowHelp:
-        print(stdout, qdv::cli::helpText());
+        print(stdout, qdv::app::helpText());
         return 0;
     case Action::ShowVersion:
-        print(stdout, qdv::cli::versionText() + u'\n');
+        print(stdout, qdv::app::versionText() + u'\n');
         return 0;
     case Action::UsageError:
         print(stderr, QStringLiteral("quadrivel: ") + request.error + u'\n' +
-                          qdv::cli::usageLine() + u'\n');
-        return qdv::cli::UsageErrorStatus;
+                          qdv::app::usageLine() + u'\n');
+        return qdv::app::UsageErrorStatus;
     case Action::Run:
     case Action::Write:
         break;
@@ -53,10 +53,10 @@ int writeWithoutWindow(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quadrivel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(QUADRIVEL_VERSION));
-    const qdv::cli::Request request = qdv::cli::parse(QCoreApplication::arguments());
+    const qdv::app::Request request = qdv::app::parse(QCoreApplication::arguments());
     if (const std::optional<int> status = answer(request))
         return *status;
-    return qdv::cli::writeOutput(request, [](const QString& line) {
+    return qdv::app::writeOutput(request, [](const QString& line) {
         print(stderr, QStringLiteral("quadrivel: ") + line + u'\n');
     });
 }
@@ -70,10 +70,10 @@ int main(int argc, char* argv[]) {
     QStringList early;
     for (int i = 0; i < argc; ++i)
         early << QString::fromLocal8Bit(argv[i]);
-    const qdv::cli::Request first = qdv::cli::parse(early);
+    const qdv::app::Request first = qdv::app::parse(early);
     if (const std::optional<int> status = answer(first))
         return *status;
-    if (first.action == qdv::cli::Action::Write)
+    if (first.action == qdv::app::Action::Write)
         return writeWithoutWindow(argc, argv);
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
@@ -82,22 +82,22 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(QUADRIVEL_VERSION));
     // Lets the desktop match the windows to the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUADRIVEL_APP_ID));
-    const qdv::cli::Request request = qdv::cli::parse(QCoreApplication::arguments());
+    const qdv::app::Request request = qdv::app::parse(QCoreApplication::arguments());
     if (const std::optional<int> status = answer(request))
         return *status;
 
     // Every window, the About box included, carries the program's icon.
-    QApplication::setWindowIcon(qdv::art::windowIcon());
+    QApplication::setWindowIcon(qdv::app::windowIcon());
     // The modeless results table may outlive nothing: Quit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
     int status = 0;
     {
         qdv::Portfolio portfolio;
-        qdv::QDV window(portfolio);
-        QObject::connect(&window, &qdv::QDV::quitConfirmed, &app, &QApplication::quit);
-        qdv::startUp(window, request.file);
-        qdv::compareAtStart(window, request.compare);
+        qdv::app::QDV window(portfolio);
+        QObject::connect(&window, &qdv::app::QDV::quitConfirmed, &app, &QApplication::quit);
+        qdv::app::startUp(window, request.file);
+        qdv::app::compareAtStart(window, request.compare);
         status = app.exec();
     } // the windows are gone, the recovery copy is on disk and unlocked
     return qdv::ui::endProgram(status);

@@ -3,7 +3,7 @@
 
 #include "model/NumberFormat.h"
 
-namespace qdv {
+namespace qdv::entry {
 
 std::optional<int> criteriaCountFromText(const QString& text) {
     const std::optional<qint16> n = round16(val(text));
@@ -12,4 +12,4 @@ std::optional<int> criteriaCountFromText(const QString& text) {
     return int(*n);
 }
 
-} // namespace qdv
+} // namespace qdv::entry

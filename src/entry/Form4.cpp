@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace qdv {
+namespace qdv::entry {
 
 Form4::Form4(QWidget* parent)
     : ui::FixedDialog(parent, 4080, 3300, QStringLiteral("Criteria Labels")) {
@@ -55,4 +55,4 @@ std::array<QString, MaxCriteria> Form4::texts() const {
     return result;
 }
 
-} // namespace qdv
+} // namespace qdv::entry

@@ -10,7 +10,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace qdv {
+namespace qdv::entry {
 
 // "Criteria Labels": five label boxes and OK. No cancel.
 class Form4 : public ui::FixedDialog {
@@ -29,4 +29,4 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::entry

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::entry {
 
 Form9::Form9(QWidget* parent)
     : ui::FixedDialog(parent, 5400, 2400, QStringLiteral("Market Attractiveness")) {
@@ -91,4 +91,4 @@ void Form9::ok() {
     done(Accepted);
 }
 
-} // namespace qdv
+} // namespace qdv::entry

@@ -10,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-namespace qdv {
+namespace qdv::entry {
 
 // The criteria count: a slider of 2..5 whose value the big box shows. OK
 // takes the count from the box only when it reads 2..5; otherwise it beeps,
@@ -42,4 +42,4 @@ private:
     int m_count = 2;
 };
 
-} // namespace qdv
+} // namespace qdv::entry

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace qdv {
+namespace qdv::entry {
 
 namespace {
 constexpr int RowTop = 600;
@@ -67,4 +67,4 @@ void SBUs::showEvent(QShowEvent* event) {
     m_text[0]->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace qdv
+} // namespace qdv::entry

@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace qdv {
+namespace qdv::entry {
 
 // "SBUs / BRANDS/ MARKETS": ten label boxes in two columns and OK. No cancel.
 class SBUs : public ui::FixedDialog {
@@ -35,4 +35,4 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::entry

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::entry {
 
 void normaliseColumn(Portfolio& p, const GroupFields& g, int k, int sbus) {
     const int n = rowsWithin(sbus, MaxSbus);
@@ -59,4 +59,4 @@ void storeImportance(Portfolio& p, const std::array<int, MaxSbus>& positions, in
         p.ImpValue(i) = Value::number(std::clamp(positions[std::size_t(i - 1)], 1, 100));
 }
 
-} // namespace qdv
+} // namespace qdv::entry

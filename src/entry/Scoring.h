@@ -9,7 +9,7 @@
 // Counts are taken as given by the caller; rows and criteria outside the
 // record's capacities are never touched.
 
-namespace qdv {
+namespace qdv::entry {
 
 // Takes WorkValues(1..sbus, k) as the ratings of criterion k: ColMax becomes
 // the largest absolute rating, the group's ratings receive the values, and
@@ -36,4 +36,4 @@ void storeRatings(Portfolio& p, const GroupFields& g, int k,
 // positions, each kept within 1..100.
 void storeImportance(Portfolio& p, const std::array<int, MaxSbus>& positions, int sbus);
 
-} // namespace qdv
+} // namespace qdv::entry

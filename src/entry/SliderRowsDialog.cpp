@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-namespace qdv {
+namespace qdv::entry {
 
 namespace {
 constexpr int Width = 6600;
@@ -97,4 +97,4 @@ Form10::Form10(QWidget* parent)
           2400, 255);
 }
 
-} // namespace qdv
+} // namespace qdv::entry

@@ -11,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
-namespace qdv {
+namespace qdv::entry {
 
 // Ten SBU rows of label, value display and slider, with Cancel and OK: the
 // common body of the ratings and the importance dialogs.
@@ -70,4 +70,4 @@ public:
     explicit Form10(QWidget* parent = nullptr);
 };
 
-} // namespace qdv
+} // namespace qdv::entry

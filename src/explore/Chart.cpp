@@ -10,7 +10,23 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::Bubble;
+using output::ChartGeometry;
+using output::drawCross;
+using output::drawFrame;
+using output::LabelledBubble;
+using output::LabelPlacementOptions;
+using output::MaxPlotExtent;
+using output::paletteColour;
+using output::PlacedLabel;
+using output::placeLabels;
+using output::PlotDrawing;
+using output::PlotLabel;
+using output::PlotScene;
+using output::quadrantOf;
+using output::TwipsPerPixel;
 
 namespace {
 
@@ -157,4 +173,4 @@ void drawLeader(PlotDrawing& d, const PlacedLabel& label) {
         d.line(part.x1(), part.y1(), part.x2(), part.y2());
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -21,7 +21,7 @@
 // placement (output/LabelPlacement.h). Geometry is in twips, as everything
 // a PlotScene holds.
 
-namespace qdv {
+namespace qdv::explore {
 
 struct ExploreChart {
     // The plot's W x H at three quarters of the main window's, inside a
@@ -34,7 +34,7 @@ struct ExploreChart {
     static constexpr double ChartWidth = PlotLeft + PlotWidth + 720;
     static constexpr double ChartHeight = PlotTop + PlotHeight + 720;
     // The scores' W x H, framed, with the cross through its middle.
-    static const ChartGeometry& geometry();
+    static const output::ChartGeometry& geometry();
     // Where the scores (CP, MA) stand on the chart: x = CP x W, y = H - MA x
     // H as in the plot, from the top-left corner of the W x H.
     static QPointF onChart(const QPointF& scores) {
@@ -52,15 +52,15 @@ bool drawableOnChart(const QPointF& p);
 // A unit's bubble at the scores (cp, ma), its importance `share` of the
 // largest (0 where the bubbles have no size), by the plot's rule on the
 // W x H, and never smaller than a dot; none where it cannot be drawn.
-std::optional<Bubble> chartBubble(double cp, double ma, double share);
+std::optional<output::Bubble> chartBubble(double cp, double ma, double share);
 
 // The axis range as the plot writes it, and the axes' names, as labels of
 // the scene beside the ends of the cross, in `font` (a pixel font).
-void addChartAxisLabels(PlotScene& chart, const QFont& font);
+void addChartAxisLabels(output::PlotScene& chart, const QFont& font);
 
 // A light frame round the W x H and the plot's cross on it, the cross in
 // `cross`.
-void drawChartFrame(PlotDrawing& d, const QColor& cross = Qt::black);
+void drawChartFrame(output::PlotDrawing& d, const QColor& cross = Qt::black);
 
 // Where the labels of `bubbles` go on `chart` (placeLabels): each beside its
 // bubble inside the W x H on its side of the cross (its `side`; set it with
@@ -68,15 +68,14 @@ void drawChartFrame(PlotDrawing& d, const QColor& cross = Qt::black);
 // of the axis texts and of each other; first where the plot writes a label.
 // Everything in twips, bubbles and places alike; `previous` are the places
 // of the last drawing, which labels keep while they stay free.
-std::vector<PlacedLabel> placeChartLabels(const PlotScene& chart,
-                                          const std::vector<LabelledBubble>& bubbles,
-                                          const QFont& font,
-                                          const std::vector<QRectF>& previous = {});
+std::vector<output::PlacedLabel>
+placeChartLabels(const output::PlotScene& chart, const std::vector<output::LabelledBubble>& bubbles,
+                 const QFont& font, const std::vector<QRectF>& previous = {});
 // The side of the cross of a unit whose scores are (ma, cp), as its label's
 // `side`.
 QRectF labelSide(double ma, double cp);
 // The leader line of a placed label, if it has one, broken where it runs
 // under another label.
-void drawLeader(PlotDrawing& d, const PlacedLabel& label);
+void drawLeader(output::PlotDrawing& d, const output::PlacedLabel& label);
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::drawPlot;
+using output::PlotPart;
+using output::PlotScene;
 
 void shareChartRoom(QSplitter* beside, QSplitter* above, const QSize& size) {
     const QWidget* side = beside->widget(1);
@@ -99,4 +103,4 @@ void ChartWidget::paintEvent(QPaintEvent*) {
     drawPlot(painter, m_scene, QRectF(QPointF(0, 0), QSizeF(m_design)), PlotPart::Labels);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

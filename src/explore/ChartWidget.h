@@ -20,7 +20,7 @@ class QSplitter;
 // owns the scene redraws it, and gives it texts that stay as large as the
 // window's own at any scale (sceneFont).
 
-namespace qdv {
+namespace qdv::explore {
 
 // The room of a chart window of `size` shared as the chart windows share
 // it: the part beside the chart (the second of `beside`) as wide as it
@@ -38,7 +38,7 @@ class ChartWidget : public QWidget {
 public:
     // Shows `scene`, which must outlive this, drawn on `designSize` logical
     // pixels at a scale of 1.
-    ChartWidget(const PlotScene& scene, QSize designSize, QWidget* parent);
+    ChartWidget(const output::PlotScene& scene, QSize designSize, QWidget* parent);
 
     // The image of the drawing as it stands, the picture an export starts
     // from: the scene at the scale shown, at the screen's pixel ratio.
@@ -73,11 +73,11 @@ protected:
 private:
     void fit();
 
-    const PlotScene& m_scene;
+    const output::PlotScene& m_scene;
     QSize m_design;
     double m_scale = 1.0;
     QRect m_shown;
-    mutable PlotImage m_image;
+    mutable output::PlotImage m_image;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

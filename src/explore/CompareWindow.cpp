@@ -37,7 +37,18 @@
 #include <iterator>
 #include <vector>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::ChartColours;
+using output::chartColours;
+using output::ExportFileType;
+using output::OutputCommands;
+using output::paletteColour;
+using output::PlotDrawing;
+using output::PlotPicture;
+using output::TableCommands;
+using output::TextTable;
+using output::TwipsPerPixel;
 
 namespace {
 
@@ -913,4 +924,4 @@ void CompareWindow::changeEvent(QEvent* event) {
     ui::ResizableDialog::changeEvent(event);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

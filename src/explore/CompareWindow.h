@@ -50,16 +50,20 @@ class QTableWidget;
 // It never writes the record, the main window's surface or its overlay
 // count; "Add Curre&nt" takes a copy of the record as it stands.
 
-namespace qdv {
+namespace qdv::output {
+class OutputCommands;
+}
+
+namespace qdv::explore {
 
 class ChartWidget;
 class ComparedFiles;
-class OutputCommands;
 
 class CompareWindow : public ui::ResizableDialog {
     Q_OBJECT
 public:
-    CompareWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
+    CompareWindow(const Portfolio& record, output::OutputCommands& output,
+                  QWidget* parent = nullptr);
     ~CompareWindow() override;
 
     const Comparison& comparison() const { return m_comparison; }
@@ -90,7 +94,7 @@ public:
     // Asks for a file and writes the chart there, or the report.
     void exportChart();
     // The chart as it is exported.
-    PlotPicture picture() const;
+    output::PlotPicture picture() const;
 
     // The analysis selected in the list, -1 for none.
     int selected() const;
@@ -105,7 +109,7 @@ public:
     ChartWidget* chart() const;
     QRadioButton* movementOption() const { return m_movement; }
     QRadioButton* groupOption() const { return m_group; }
-    TableCommands& tableCommands() { return m_tableCommands; }
+    output::TableCommands& tableCommands() { return m_tableCommands; }
     ComparedFiles& files() { return *m_files; }
 
     // Seam: what "&Add..." asks for, given the folder to start in; returns
@@ -137,10 +141,10 @@ private:
     void sayFull(const QString& more);
 
     const Portfolio& m_record;
-    OutputCommands& m_output;
+    output::OutputCommands& m_output;
     Comparison m_comparison;
     ComparedFiles* m_files = nullptr;
-    TableCommands m_tableCommands;
+    output::TableCommands m_tableCommands;
     FilesChooser m_chooseFiles;
     QString m_folder; // where the last file added lies
     QString m_said;   // the note's first line, until the planner moves on
@@ -173,4 +177,4 @@ private:
     QPushButton* m_close = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

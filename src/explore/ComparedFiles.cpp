@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-namespace qdv {
+namespace qdv::explore {
 
 namespace {
 
@@ -132,4 +132,4 @@ void ComparedFiles::check() {
         emit changed(reread, marked);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -24,7 +24,7 @@
 // rename; the folder sees the new one), and reads a file again only when the
 // watcher names it or its size or times changed since it was read.
 
-namespace qdv {
+namespace qdv::explore {
 
 class ComparedFiles : public QObject {
     Q_OBJECT
@@ -74,4 +74,4 @@ private:
     QSet<QString> m_reported;    // files the watcher named since the last check
 };
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -13,7 +13,19 @@
 #include <cmath>
 #include <utility>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::adjustColourIndex;
+using output::matchKey;
+using output::Quadrant;
+using output::quadrantName;
+using output::quadrantOf;
+using output::TextTable;
+using weighting::ComparisonMatrix;
+using weighting::consistencyRatio;
+using weighting::fillComparisonMatrix;
+using weighting::powerIterate;
+using weighting::PowerIterationResult;
 
 namespace {
 
@@ -547,4 +559,4 @@ bool Comparison::hasImportance() const {
     return largest > 0 && std::isfinite(largest);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -34,7 +34,7 @@
 // those of the figures as shown (upperHalf): a group CP of 0.7, 0.6 and 0.2
 // is shown as 0.50, so it and two of the three lie in the right half.
 
-namespace qdv {
+namespace qdv::explore {
 
 struct ComparedAnalysis {
     struct Unit {
@@ -128,7 +128,7 @@ public:
         double spreadCP = 0;
         int raters = 0;   // m
         int agreeing = 0; // k of them place it in the group position's quadrant
-        Quadrant quadrant = Quadrant::TopRight;
+        output::Quadrant quadrant = output::Quadrant::TopRight;
         bool agreed() const { return agreeing == raters; }
         // The criterion whose ratings differ most among the planners who
         // rated the SBU: the largest range, on a tie the first in the first
@@ -176,12 +176,12 @@ public:
     // change": per SBU the first and the last analysis that hold it, and
     // every change of quadrant on its way through the analyses between,
     // "top right → top left → top right", or "none".
-    TextTable movementTable() const;
+    output::TextTable movementTable() const;
     // "Brand/SBU/Market", "Group MA", "Group CP", "Quadrant", "Agreement",
     // "Most disputed", "Spread MA", "Spread CP". The most disputed is the
     // criterion with the range of its ratings, "Technology leadership
     // (2..5)", or "none"; empty where the criteria differ.
-    TextTable groupTable() const;
+    output::TextTable groupTable() const;
 
     // Every planner has the same criteria in each group (matched as SBUs
     // are, in any order), so that their weights can be set side by side.
@@ -189,7 +189,7 @@ public:
     // Per planner, by name, the weights, in the first analysis's order of criteria,
     // and the consistency ratio of each group where it has one; the last row
     // the group weight. Only headings when the criteria differ.
-    TextTable weightsTable() const;
+    output::TextTable weightsTable() const;
     // The group weights of each group (MA, CP), criterion k at [k - 1]: the
     // geometric mean of the planners' weights, normalised within the group;
     // empty when the criteria differ.
@@ -202,7 +202,7 @@ public:
     // What Copy and CSV take: the mode's table; in "Group" an empty row, the
     // weights table's headings as a row and its rows, or the line that the
     // criteria differ.
-    TextTable tables() const;
+    output::TextTable tables() const;
 
     // Analysis i's colour: the plot's palette in the plot's order, 0..6,
     // 8..14, then 1..6, 8..14 again (never 7 or 15).
@@ -211,8 +211,8 @@ public:
     // The chart of the mode (ComparisonChart); both modes' charts are
     // redrawn at every change of the list, so that a switch of the mode
     // draws nothing.
-    const PlotScene& chart() const { return chart(m_mode); }
-    const PlotScene& chart(Mode mode) const {
+    const output::PlotScene& chart() const { return chart(m_mode); }
+    const output::PlotScene& chart(Mode mode) const {
         return mode == Mode::Movement ? m_chart.movement() : m_chart.group();
     }
     // The charts' colours and the font of their texts
@@ -251,4 +251,4 @@ private:
     ComparisonChart m_chart;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

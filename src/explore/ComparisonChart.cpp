@@ -17,7 +17,18 @@
 #include <optional>
 #include <utility>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::Bubble;
+using output::elidedLegendName;
+using output::LabelledBubble;
+using output::LegendName;
+using output::legendNames;
+using output::paletteColour;
+using output::PlacedLabel;
+using output::PlotDrawing;
+using output::PlotScene;
+using output::TwipsPerPixel;
 
 namespace {
 
@@ -454,4 +465,4 @@ void ComparisonChart::drawLegend(const Comparison& c, PlotDrawing& d, const QCol
     }
 }
 
-} // namespace qdv
+} // namespace qdv::explore

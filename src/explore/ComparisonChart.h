@@ -27,7 +27,7 @@
 // line), and the legend of the analyses beside the plot, each by its name.
 // It only draws; the comparison computes.
 
-namespace qdv {
+namespace qdv::explore {
 
 class Comparison;
 
@@ -40,15 +40,15 @@ enum class MarkShape { Disc, Square, Triangle, Diamond, Ring, Cross, Downward, P
 MarkShape markShape(int analysis);
 // The mark drawn in the drawing's colour centred on (x, y), reaching `size`
 // twips from its centre, in strokes two pixels wide.
-void drawMark(PlotDrawing& d, MarkShape shape, double x, double y, double size);
+void drawMark(output::PlotDrawing& d, MarkShape shape, double x, double y, double size);
 // A circle of dashes, each about `dash` twips long, in the drawing's colour,
 // two pixels wide.
-void drawDashedCircle(PlotDrawing& d, double x, double y, double radius, double dash);
+void drawDashedCircle(output::PlotDrawing& d, double x, double y, double radius, double dash);
 
 class ComparisonChart {
 public:
-    const PlotScene& movement() const { return m_scenes[0]; }
-    const PlotScene& group() const { return m_scenes[1]; }
+    const output::PlotScene& movement() const { return m_scenes[0]; }
+    const output::PlotScene& group() const { return m_scenes[1]; }
     // The colours and the font of the texts (PlotDrawing::pixelFont); a new
     // font places the axis texts afresh. Nothing is drawn before the first
     // call.
@@ -57,20 +57,20 @@ public:
     void draw(const Comparison& comparison);
 
 private:
-    void drawMovement(const Comparison& c, PlotDrawing& d, const QColor& text);
-    void drawGroup(const Comparison& c, PlotDrawing& d, const QColor& text);
-    void drawLegend(const Comparison& c, PlotDrawing& d, const QColor& text, bool marks);
-    void drawLabels(PlotDrawing& d, const PlotScene& chart, const QColor& text,
-                    const std::vector<LabelledBubble>& bubbles);
+    void drawMovement(const Comparison& c, output::PlotDrawing& d, const QColor& text);
+    void drawGroup(const Comparison& c, output::PlotDrawing& d, const QColor& text);
+    void drawLegend(const Comparison& c, output::PlotDrawing& d, const QColor& text, bool marks);
+    void drawLabels(output::PlotDrawing& d, const output::PlotScene& chart, const QColor& text,
+                    const std::vector<output::LabelledBubble>& bubbles);
     // The size of the marks, from the size of the texts: as large beside a
     // label at every scale.
     double markSize() const;
 
-    std::array<PlotScene, 2> m_scenes; // Movement, Group
+    std::array<output::PlotScene, 2> m_scenes; // Movement, Group
     QFont m_font;
     bool m_styled = false;
     // The legend's names as shown, by name and room, for the font set.
     QHash<QString, QString> m_shownNames;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

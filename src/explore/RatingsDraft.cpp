@@ -7,7 +7,22 @@
 
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
+
+using entry::computeScores;
+using entry::importanceStart;
+using entry::ratingStart;
+using entry::storeImportance;
+using entry::storeRatings;
+using output::buildResultsTexts;
+using weighting::calculatePairs;
+using weighting::directWeightStart;
+using weighting::PairwiseCalculation;
+using weighting::pairwiseSetup;
+using weighting::storeDirectWeights;
+using weighting::weightSum;
+using weighting::WeightSum;
+using weighting::weightText;
 
 namespace {
 
@@ -175,4 +190,4 @@ QString cellText(CellKind kind, int value) {
     return format(value, QStringLiteral("0"));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -24,7 +24,7 @@
 // one after the other with the same values, leaves it. The counts and the
 // labels are the chain's alone: a draft never changes them.
 
-namespace qdv {
+namespace qdv::explore {
 
 enum class Weighting { Direct, Pairwise };
 
@@ -35,7 +35,7 @@ struct GroupDraft {
     std::array<std::array<int, MaxCriteria>, MaxSbus> ratings{};
     Weighting weighting = Weighting::Direct;
     std::array<int, MaxCriteria> direct{}; // hundredths 0..100, criteria 1..count
-    PairRows pairs{};                      // the judgements of pairs 1..m
+    weighting::PairRows pairs{};           // the judgements of pairs 1..m
     friend bool operator==(const GroupDraft&, const GroupDraft&) = default;
 };
 
@@ -64,10 +64,10 @@ bool weightedByPairs(const Portfolio& p, Group g);
 RatingsDraft draftOf(const Portfolio& p);
 
 // The weights a group's judgements give, with the matrix and coefficient.
-PairwiseCalculation pairwiseWeights(const GroupDraft& g);
+weighting::PairwiseCalculation pairwiseWeights(const GroupDraft& g);
 // The sum of a directly weighted group's criteria, by the rule of the
 // direct weight dialog.
-WeightSum directSum(const GroupDraft& g);
+weighting::WeightSum directSum(const GroupDraft& g);
 // Every directly weighted group sums to 1.00.
 bool weightsComplete(const RatingsDraft& d);
 
@@ -97,4 +97,4 @@ CellReading readCell(CellKind kind, const QString& text);
 // A value as its cell shows it: "4", "80", a weight "0.60".
 QString cellText(CellKind kind, int value);
 
-} // namespace qdv
+} // namespace qdv::explore

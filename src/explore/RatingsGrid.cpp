@@ -14,7 +14,15 @@
 #include <cmath>
 #include <string_view>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::matchKey;
+using output::separatedCells;
+using output::separatorOf;
+using output::withoutFormulaGuard;
+using weighting::directWeightStart;
+using weighting::PairRows;
+using weighting::PairwiseCalculation;
 
 namespace {
 
@@ -571,8 +579,8 @@ QList<QStringList> tableOfFile(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())
-        text = datafile::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        text = files::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return separatedCells(text, separatorOf(text));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -33,7 +33,7 @@
 // rating of 1 to 5"). Several cells at once (a paste, an import) change
 // all together or, when any of them is refused, not at all.
 
-namespace qdv {
+namespace qdv::explore {
 
 class RatingsGrid : public QAbstractTableModel {
     Q_OBJECT
@@ -74,7 +74,7 @@ public:
     // The cell's text as shown.
     QString text(int row, int column) const;
     // The weights a pairwise group's judgements give, as the grid shows them.
-    const PairwiseCalculation& pairwise(Group g) const;
+    const weighting::PairwiseCalculation& pairwise(Group g) const;
 
     // Whether a change was made, and what the window's line under the grid
     // says of it: what was done, or why nothing was.
@@ -106,7 +106,7 @@ public:
     // Group g weighted by these judgements (after the pairwise dialog's OK),
     // or directly, from its weights as the direct weight dialog would start
     // them. One undo step each.
-    void setPairwise(Group g, const PairRows& rows);
+    void setPairwise(Group g, const weighting::PairRows& rows);
     void setDirect(Group g);
 
     // The record's analysis is no longer the one the draft was taken from
@@ -138,19 +138,20 @@ private:
     static CellKind valueKind(Kind kind);
     QString rowName(int row) const;
     QString columnName(int column) const;
-    QString textOf(const RatingsDraft& d, const std::array<PairwiseCalculation, 2>& weights,
-                   int row, int column) const;
+    QString textOf(const RatingsDraft& d,
+                   const std::array<weighting::PairwiseCalculation, 2>& weights, int row,
+                   int column) const;
     // Writes `text` into `d`; the reason when refused.
     QString write(RatingsDraft& d, int row, int column, const QString& text) const;
     void push(const RatingsDraft& after, const QString& what);
     void show(const RatingsDraft& d);
-    static std::array<PairwiseCalculation, 2> weightsOf(const RatingsDraft& d);
+    static std::array<weighting::PairwiseCalculation, 2> weightsOf(const RatingsDraft& d);
 
     const Portfolio& m_record;
     RatingsDraft m_original;
     RatingsDraft m_draft;
-    std::array<PairwiseCalculation, 2> m_originalWeights;
-    std::array<PairwiseCalculation, 2> m_weights;
+    std::array<weighting::PairwiseCalculation, 2> m_originalWeights;
+    std::array<weighting::PairwiseCalculation, 2> m_weights;
     QUndoStack m_undo;
 };
 
@@ -159,4 +160,4 @@ private:
 // separator its first row uses (separatorOf).
 QList<QStringList> tableOfFile(const QByteArray& bytes);
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -33,7 +33,24 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::separatedCells;
+using output::TableCommands;
+using output::TextTable;
+using weighting::calculatePairs;
+using weighting::consistencyAdvice;
+using weighting::ConsistencyAdvice;
+using weighting::consistencyReport;
+using weighting::Form1;
+using weighting::PairRows;
+using weighting::PairwiseCalculation;
+using weighting::PairwiseOutcome;
+using weighting::pairwiseSetup;
+using weighting::PairwiseSetup;
+using weighting::storeJudgements;
+using weighting::weightsReport;
+using weighting::WeightSum;
 
 namespace {
 
@@ -605,4 +622,4 @@ bool RatingsWindow::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 
-namespace qdv {
+namespace qdv::explore {
 
 // "Edit ratings": a modeless, resizable window beside the main window that
 // shows the analysis's ratings, importance values and weights in one grid
@@ -133,4 +133,4 @@ private:
     bool m_refused = false; // a change was refused since this was last cleared
 };
 
-} // namespace qdv
+} // namespace qdv::explore

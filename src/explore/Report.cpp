@@ -28,7 +28,19 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::buildResultsTexts;
+using output::drawPlot;
+using output::encodePlot;
+using output::PlotExportResult;
+using output::PlotFormat;
+using output::PlotPicture;
+using output::Quadrant;
+using output::quadrantName;
+using output::resultsTable;
+using output::TextTable;
+using weighting::consistencyRatioText;
 
 namespace {
 
@@ -664,6 +676,6 @@ PlotExportResult writeReportFile(const QString& path, const Report& report) {
     return {saved.ok, saved.reason};
 }
 
-} // namespace qdv
+} // namespace qdv::explore
 
 #include "Report.moc"

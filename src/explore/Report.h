@@ -29,7 +29,7 @@ class QTextDocument;
 // the "Most critical" line; the four norm strategies; per group each
 // criterion's weight and how the weights were set; the ratings.
 
-namespace qdv {
+namespace qdv::explore {
 
 class Comparison;
 
@@ -54,7 +54,7 @@ public:
     // The document's title, the company of the analysis.
     const QString& title() const { return m_title; }
     // The chart the document shows, where its image stands.
-    const PlotPicture& chart() const { return m_chart; }
+    const output::PlotPicture& chart() const { return m_chart; }
     // The name of the chart's image in the document.
     static QString chartName();
 
@@ -62,23 +62,24 @@ private:
     friend class ReportBuilder;
     std::unique_ptr<QTextDocument> m_document;
     QString m_title;
-    PlotPicture m_chart;
+    output::PlotPicture m_chart;
 };
 
 // The report of the analysis the record holds, with `chart` (a presentation
 // chart, presentationPicture()) as its chart. The record must have SBUs.
-Report analysisReport(const Portfolio& p, const ReportHeading& heading, const PlotPicture& chart);
+Report analysisReport(const Portfolio& p, const ReportHeading& heading,
+                      const output::PlotPicture& chart);
 
 // The same kind of report of what the compare window shows: the analyses it
 // sets side by side, its chart, the table of its mode and, in "Group", the
 // weights per planner.
 Report comparisonReport(const Comparison& comparison, const ReportHeading& heading,
-                        const PlotPicture& chart);
+                        const output::PlotPicture& chart);
 
 // The norm strategy of a quadrant: top right "Invest to grow", top left
 // "Invest selectively or withdraw", bottom right "Hold and harvest", bottom
 // left "Divest or reposition".
-QString normStrategy(Quadrant q);
+QString normStrategy(output::Quadrant q);
 
 // How a group's weights were set: "Direct weights", or "Pairwise comparison:
 // CR = 0.03 (acceptable)" with the verdict as the pairwise dialog words it,
@@ -112,10 +113,10 @@ struct ReportPage {
 // The report as the contents of a file of that format, in `bytes`. In the
 // PDF the chart is drawn as vectors; in the OpenDocument text, which holds
 // pictures and no drawings, it is a PNG image.
-PlotExportResult encodeReport(ReportFormat format, const Report& report, QByteArray& bytes);
+output::PlotExportResult encodeReport(ReportFormat format, const Report& report, QByteArray& bytes);
 
 // Writes it as the file at `path`, of the type its extension names, whole or
 // not at all (ui::saveWhole); on failure the reason names the file.
-PlotExportResult writeReportFile(const QString& path, const Report& report);
+output::PlotExportResult writeReportFile(const QString& path, const Report& report);
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -6,7 +6,14 @@
 
 #include <QFileInfo>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::ChartOverlay;
+using output::ExportFileType;
+using output::OutputCommands;
+using output::PlotPicture;
+using output::plottedOverlay;
+using output::presentationPicture;
 
 std::vector<ExportFileType> reportExportTypes(const std::function<Report()>& report,
                                               const QString& prefix) {
@@ -34,4 +41,4 @@ void exportReport(OutputCommands& output, const Portfolio& record) {
         QStringLiteral("Export Report"), QStringLiteral("report.pdf"));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

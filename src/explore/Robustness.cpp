@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::halfBoundary;
+using output::upperHalf;
 
 std::optional<WeightMove> crossingMove(Group g, int criterion, double now, double atNone,
                                        double atAll, bool upper) {
@@ -127,4 +130,4 @@ QString shareText(double share) {
     return format(share, QStringLiteral("0%"));
 }
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -31,7 +31,7 @@
 // from a fixed seed, how many leave the unit's figures in the quadrant they
 // show now.
 
-namespace qdv {
+namespace qdv::explore {
 
 // A change of one criterion's weight.
 struct WeightMove {
@@ -125,4 +125,4 @@ private:
 // A share as a whole percent: "33%".
 QString shareText(double share);
 
-} // namespace qdv
+} // namespace qdv::explore

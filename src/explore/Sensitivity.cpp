@@ -8,7 +8,18 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
+
+using entry::computeScores;
+using entry::normaliseColumn;
+using output::copyForPlot;
+using output::halfBoundary;
+using output::normaliseImportance;
+using output::PlotCopies;
+using output::quadrantName;
+using output::quadrantOf;
+using output::TextTable;
+using output::upperHalf;
 
 namespace {
 
@@ -395,4 +406,4 @@ void WeightSensitivity::setChartStyle(const QColor& background, const QColor& te
     drawChart();
 }
 
-} // namespace qdv
+} // namespace qdv::explore

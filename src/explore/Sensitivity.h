@@ -24,7 +24,7 @@
 // are made afresh from the ratings in a copy, as the values step makes them,
 // because after a load the record holds only the ratings and the scores.
 
-namespace qdv {
+namespace qdv::explore {
 
 struct Criterion {
     Group group = Group::MA;
@@ -139,16 +139,16 @@ public:
     // "#,##0.00", its quadrant, its quadrant in the analysis, its smallest
     // move ("0.08 (Growth down)", "on the line (Growth down)" or "none") and
     // its share that keeps the quadrant ("33%").
-    TextTable list() const;
+    output::TextTable list() const;
     // Whether unit i stands in another quadrant at the what-if weights than
     // in the analysis.
     bool quadrantChanged(int i) const;
     // The weights the list is scored at: per criterion of each group its
     // label, the group, the what-if weight and the analysis's, in "0.00".
-    TextTable weightsTable() const;
+    output::TextTable weightsTable() const;
 
     // The chart (SensitivityChart), redrawn at every change.
-    const PlotScene& chart() const { return m_chart.scene(); }
+    const output::PlotScene& chart() const { return m_chart.scene(); }
     // The chart's colours and the font of its texts (PlotDrawing::pixelFont);
     // a new font places the texts afresh.
     void setChartStyle(const QColor& background, const QColor& text, const QFont& font);
@@ -190,4 +190,4 @@ private:
     Inputs m_read;
 };
 
-} // namespace qdv
+} // namespace qdv::explore

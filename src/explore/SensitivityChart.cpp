@@ -9,7 +9,14 @@
 #include <cmath>
 #include <optional>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::Bubble;
+using output::LabelledBubble;
+using output::paletteColour;
+using output::PlacedLabel;
+using output::PlotDrawing;
+using output::TwipsPerPixel;
 
 namespace {
 
@@ -181,4 +188,4 @@ void SensitivityChart::draw(const WeightSensitivity& whatIf) {
     }
 }
 
-} // namespace qdv
+} // namespace qdv::explore

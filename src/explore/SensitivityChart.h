@@ -22,13 +22,13 @@
 // place stays free, so that a slider's move does not throw the labels about.
 // It only draws; the what-if computes.
 
-namespace qdv {
+namespace qdv::explore {
 
 class WeightSensitivity;
 
 class SensitivityChart {
 public:
-    const PlotScene& scene() const { return m_scene; }
+    const output::PlotScene& scene() const { return m_scene; }
     // The colours and the font of the texts (PlotDrawing::pixelFont); a new
     // font places the axis texts and the labels afresh.
     void setStyle(const QColor& background, const QColor& text, const QFont& font);
@@ -38,9 +38,9 @@ public:
     void forgetPlaces() { m_places.clear(); }
 
 private:
-    PlotScene m_scene;
+    output::PlotScene m_scene;
     QFont m_font;
     std::vector<QRectF> m_places; // per unit, twips; empty where it had none
 };
 
-} // namespace qdv
+} // namespace qdv::explore

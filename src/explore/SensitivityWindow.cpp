@@ -30,7 +30,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
+
+using output::ChartColours;
+using output::chartColours;
+using output::OutputCommands;
+using output::paletteColour;
+using output::PlotDrawing;
+using output::PlotPicture;
+using output::Quadrant;
+using output::quadrantName;
+using output::readableOn;
+using output::TableCommands;
+using output::TextTable;
+using output::TwipsPerPixel;
 
 namespace {
 
@@ -546,4 +559,4 @@ void SensitivityWindow::changeEvent(QEvent* event) {
     ui::ResizableDialog::changeEvent(event);
 }
 
-} // namespace qdv
+} // namespace qdv::explore

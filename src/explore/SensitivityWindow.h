@@ -37,15 +37,19 @@ class QTreeWidgetItem;
 // the what-if. When the record's analysis changes (a load, a new analysis),
 // it starts again from the new one and says so.
 
-namespace qdv {
+namespace qdv::output {
+class OutputCommands;
+}
+
+namespace qdv::explore {
 
 class ChartWidget;
-class OutputCommands;
 
 class SensitivityWindow : public ui::ResizableDialog {
     Q_OBJECT
 public:
-    SensitivityWindow(const Portfolio& record, OutputCommands& output, QWidget* parent = nullptr);
+    SensitivityWindow(const Portfolio& record, output::OutputCommands& output,
+                      QWidget* parent = nullptr);
     ~SensitivityWindow() override;
 
     // Reads the record afresh when its analysis has changed since it was
@@ -71,7 +75,7 @@ public:
     // Asks for a file and writes the chart there.
     void exportChart();
     // The chart as it is exported.
-    PlotPicture picture() const;
+    output::PlotPicture picture() const;
 
 protected:
     void shareRoom(const QSize& size) override;
@@ -101,7 +105,7 @@ private:
     const Row& row(Group g, int k) const;
 
     WeightSensitivity m_whatIf;
-    OutputCommands& m_output;
+    output::OutputCommands& m_output;
     ChartWidget* m_chartView = nullptr;
     QSplitter* m_top = nullptr;   // chart | sliders
     QSplitter* m_whole = nullptr; // chart and sliders | list
@@ -119,4 +123,4 @@ private:
     QColor m_changedColour;       // the rows of units in another quadrant
 };
 
-} // namespace qdv
+} // namespace qdv::explore

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-namespace qdv::datafile {
+namespace qdv::files {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool encodeTo(std::string& out, QStringView text) {
     return true;
 }
 
-} // namespace qdv::datafile
+} // namespace qdv::files

@@ -14,7 +14,7 @@
 // written back as those bytes, so that every byte of a file survives a read
 // and a write. Table-driven: no converter of the toolkit is needed.
 
-namespace qdv::datafile {
+namespace qdv::files {
 
 // The character of each byte.
 QString decode(std::string_view bytes);
@@ -22,4 +22,4 @@ QString decode(std::string_view bytes);
 // character has no byte.
 bool encodeTo(std::string& out, QStringView text);
 
-} // namespace qdv::datafile
+} // namespace qdv::files

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace qdv::datafile {
+namespace qdv::files {
 
 QString fileMark() {
     return QStringLiteral("*QDV V1.0 Win*");
@@ -364,4 +364,4 @@ WriteResult write(QIODevice& device, const Portfolio& portfolio) {
     return result;
 }
 
-} // namespace qdv::datafile
+} // namespace qdv::files

@@ -22,7 +22,7 @@ namespace qdv {
 struct Portfolio;
 }
 
-namespace qdv::datafile {
+namespace qdv::files {
 
 // "*QDV V1.0 Win*"
 QString fileMark();
@@ -81,4 +81,4 @@ struct WriteResult {
 // with the device's reason.
 WriteResult write(QIODevice& device, const Portfolio& portfolio);
 
-} // namespace qdv::datafile
+} // namespace qdv::files

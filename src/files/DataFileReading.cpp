@@ -47,7 +47,7 @@ DataFileRead readDataFile(const QString& path, Portfolio& into) {
     }
     QBuffer buffer(&file.bytes);
     buffer.open(QIODevice::ReadOnly);
-    const datafile::ReadResult read = datafile::read(buffer, into);
+    const ReadResult read = files::read(buffer, into);
     result.ok = read.ok;
     result.unmarked = read.firstItemRead && !read.marked;
     if (!read.ok)

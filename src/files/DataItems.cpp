@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace qdv::datafile {
+namespace qdv::files {
 
 namespace {
 
@@ -362,4 +362,4 @@ std::optional<QString> formatValue(const Value& v) {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
-} // namespace qdv::datafile
+} // namespace qdv::files

@@ -18,7 +18,7 @@ class QIODevice;
 // The bytes are single-byte text in the Windows-1252 code page
 // (files/CodePage.h).
 
-namespace qdv::datafile {
+namespace qdv::files {
 
 // How much a data file may hold. The largest analysis has 21 texts, and a
 // text box takes at most 32,767 characters, so a whole file of typed texts
@@ -128,4 +128,4 @@ bool appendValue(std::string& out, const Value& v);
 // characters as blanks, "…" where it was cut.
 QString shortened(QStringView text, int length = 24);
 
-} // namespace qdv::datafile
+} // namespace qdv::files

@@ -18,11 +18,11 @@
 
 #include <optional>
 
-namespace qdv {
+namespace qdv::files {
 
 namespace {
 
-const QString ReadError = files::readErrorText();
+const QString ReadError = readErrorText();
 const QString WriteError = QStringLiteral("Error writing data!");
 
 } // namespace
@@ -87,10 +87,10 @@ void FileCommands::loadFile(const QString& path) {
 }
 
 void FileCommands::load(const QString& path) {
-    const files::DataFileRead result = files::readDataFile(path, m_portfolio);
+    const DataFileRead result = readDataFile(path, m_portfolio);
     if (result.unmarked) {
         ui::beep();
-        ui::messageBox(files::unmarkedWarningLines().join(m_portfolio.CrLf), ui::Exclamation,
+        ui::messageBox(unmarkedWarningLines().join(m_portfolio.CrLf), ui::Exclamation,
                        QStringLiteral("Warning"));
     }
     if (!result.ok) {
@@ -115,10 +115,9 @@ void FileCommands::saveData() {
     // file saved without one, or a folder, which the checks below refuse);
     // the message, the caption and the record name that file. A file of the
     // name with ".qdv" is not replaced unasked.
-    if (files::refusedName(path).isEmpty() &&
-        files::stateOf(path).kind == files::PathState::Kind::Missing) {
-        if (const QString named = files::withDataFileExtension(path); named != path) {
-            if (files::stateOf(named).kind == files::PathState::Kind::Regular &&
+    if (refusedName(path).isEmpty() && stateOf(path).kind == PathState::Kind::Missing) {
+        if (const QString named = withDataFileExtension(path); named != path) {
+            if (stateOf(named).kind == PathState::Kind::Regular &&
                 ui::messageBox(
                     QDir::toNativeSeparators(named) + QStringLiteral(" already exists.") +
                         m_portfolio.CrLf + QStringLiteral("Replace it?"),
@@ -130,19 +129,19 @@ void FileCommands::saveData() {
         }
     }
 
-    if (const QString refused = files::refusedName(path); !refused.isEmpty()) {
+    if (const QString refused = refusedName(path); !refused.isEmpty()) {
         fail(WriteError, refused);
         return;
     }
     std::unique_ptr<QSaveFile> file = m_saveFiles(path);
-    std::optional<datafile::Unwritable> unwritable;
+    std::optional<Unwritable> unwritable;
     // From the end of the writing until the new file has replaced the old
     // one: a leftover of this save can then be told from any other file.
-    std::optional<files::SaveRecord> record;
+    std::optional<SaveRecord> record;
     const QString failure = ui::saveFile(
         *file,
         [&](QSaveFile& f) {
-            const datafile::WriteResult written = datafile::write(f, m_portfolio);
+            const WriteResult written = files::write(f, m_portfolio);
             unwritable = written.problem;
             return ui::WriteOutcome{written.ok, written.errorString};
         },
@@ -159,10 +158,10 @@ void FileCommands::saveData() {
         return;
     }
     record.reset();
-    files::removeSaveLeftovers(path);
+    removeSaveLeftovers(path);
     emit recordMatchesFile(path);
     ui::messageBox(QStringLiteral("Data successfully saved to:") + m_portfolio.CrLf + path,
                    ui::Information, QStringLiteral("File update"));
 }
 
-} // namespace qdv
+} // namespace qdv::files

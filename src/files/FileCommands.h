@@ -19,9 +19,12 @@ class QSaveFile;
 // writing data!".
 
 namespace qdv {
+struct Portfolio;
+}
+
+namespace qdv::files {
 
 class FileWindow;
-struct Portfolio;
 
 class FileCommands : public QObject {
     Q_OBJECT
@@ -65,4 +68,4 @@ private:
     SaveFileFactory m_saveFiles;
 };
 
-} // namespace qdv
+} // namespace qdv::files

@@ -9,7 +9,7 @@ class QWidget;
 // caption, which names the current data file, and a parent for the file
 // selection dialog.
 
-namespace qdv {
+namespace qdv::files {
 
 class FileWindow {
 public:
@@ -20,4 +20,4 @@ public:
     virtual QWidget* dialogParent() = 0;
 };
 
-} // namespace qdv
+} // namespace qdv::files

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace qdv {
+namespace qdv::files {
 
 namespace {
 constexpr int TwipsPerPixel = 15;
@@ -45,19 +45,19 @@ Form5::Form5(Portfolio& portfolio, std::function<void(const QString&)> setCaptio
     Label1 = label("Label1", QString(), 1695, 660);
 
     Label4 = label("Label4", QStringLiteral("Directories:"), 225, 960);
-    Dir1 = new files::FolderListBox(this);
+    Dir1 = new FolderListBox(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     place(Dir1, 240, 1200, 1575, 2280);
     caption(Label4, Dir1);
 
     Bezeichnung1 = label("Bezeichnung1", QStringLiteral("File:"), 2010, 1065);
-    Datei1 = new files::FileListBox(this);
+    Datei1 = new FileListBox(this);
     Datei1->setObjectName(QStringLiteral("Datei1"));
     place(Datei1, 2025, 1305, 1680, 2136);
     caption(Bezeichnung1, Datei1);
 
     Label5 = label("Label5", QStringLiteral("Drive:"), 4230, 840);
-    Drive1 = new files::DriveListBox(this);
+    Drive1 = new DriveListBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     place(Drive1, 4245, 1065, 1215, 315);
     caption(Label5, Drive1);
@@ -79,17 +79,17 @@ Form5::Form5(Portfolio& portfolio, std::function<void(const QString&)> setCaptio
 
     // The folder on show is read on a worker thread; the lists complete
     // the reading before anything acts on them.
-    m_reading = new files::FolderReading(this);
+    m_reading = new FolderReading(this);
     Dir1->setReading(m_reading);
     Datei1->setReading(m_reading);
-    connect(m_reading, &files::FolderReading::arrived, this, &Form5::folderRead);
+    connect(m_reading, &FolderReading::arrived, this, &Form5::folderRead);
 
     connect(Text1, &QLineEdit::textChanged, this, &Form5::text1Change);
-    connect(Dir1, &files::FolderListBox::entrySelected, this, [this] { DirPending = 1; });
-    connect(Dir1, &files::FolderListBox::openRequested, this, &Form5::openFolder);
-    connect(Datei1, &files::FileListBox::entryClicked, this, &Form5::datei1Click);
-    connect(Datei1, &files::FileListBox::entryChosen, this, &Form5::command1Click);
-    connect(Drive1, &files::DriveListBox::driveChosen, this, &Form5::drive1Change);
+    connect(Dir1, &FolderListBox::entrySelected, this, [this] { DirPending = 1; });
+    connect(Dir1, &FolderListBox::openRequested, this, &Form5::openFolder);
+    connect(Datei1, &FileListBox::entryClicked, this, &Form5::datei1Click);
+    connect(Datei1, &FileListBox::entryChosen, this, &Form5::command1Click);
+    connect(Drive1, &DriveListBox::driveChosen, this, &Form5::drive1Change);
     connect(Command1, &QPushButton::clicked, this, &Form5::command1Click);
     connect(Command2, &QPushButton::clicked, this, &Form5::command2Click);
 
@@ -97,7 +97,7 @@ Form5::Form5(Portfolio& portfolio, std::function<void(const QString&)> setCaptio
 }
 
 void Form5::formLoad() {
-    Drive1->setDrives(files::machineDrives());
+    Drive1->setDrives(machineDrives());
     Text1->setText(DefaultPattern);
     // The working folder may have vanished under the process.
     const QString starts[] = {QDir::currentPath(), QDir::homePath(), QDir::rootPath()};
@@ -118,16 +118,16 @@ void Form5::showEvent(QShowEvent* event) {
 void Form5::ShowDirLabel() {
     const QString path = Dir1->path();
     const int width = QFontMetrics(Label1->font()).horizontalAdvance(path) * TwipsPerPixel;
-    Label1->setText(files::dirLabelText(path, width));
+    Label1->setText(dirLabelText(path, width));
     Label1->setToolTip(path);
     Label1->adjustSize();
 }
 
 bool Form5::enterFolder(const QString& path) {
-    const QString folder = files::cleanFolder(path);
+    const QString folder = cleanFolder(path);
     // Whether the folder can be listed is known at once; one reading then
     // serves both lists, which take its entries when it ends.
-    std::optional<files::FolderReader> reader = files::FolderReader::open(folder);
+    std::optional<FolderReader> reader = FolderReader::open(folder);
     if (!reader)
         return false;
     m_reading->start(std::move(*reader));
@@ -136,7 +136,7 @@ bool Form5::enterFolder(const QString& path) {
     return true;
 }
 
-void Form5::folderRead(const QString& folder, const files::FolderContents& contents) {
+void Form5::folderRead(const QString& folder, const FolderContents& contents) {
     Dir1->setSubfolders(contents.folders);
     Datei1->setFolder(folder, contents.files);
 }
@@ -150,7 +150,7 @@ bool Form5::openFolder(const QString& path) {
 }
 
 void Form5::drive1Change(const QString& drive) {
-    const QString folder = files::driveFolder(drive, QDir::currentPath(), Drive1->drives());
+    const QString folder = driveFolder(drive, QDir::currentPath(), Drive1->drives());
     if (!openFolder(folder)) {
         Drive1->showDrive(m_drive);
         return;
@@ -162,7 +162,7 @@ void Form5::dir1Change() {
     ShowDirLabel();
     // Follows the folder without raising the drive change, so a typed path
     // on another drive stays on show.
-    m_drive = files::driveOf(Dir1->path(), Drive1->drives());
+    m_drive = driveOf(Dir1->path(), Drive1->drives());
     Drive1->showDrive(m_drive);
     DirPending = 1;
     Datei1->setFolder(Dir1->path(), {});
@@ -186,25 +186,25 @@ void Form5::datei1Click() {
 }
 
 void Form5::command1Click() {
-    const files::OkDecision ok = files::decideOk(DirPending == 1, Text1->text(), Dir1->path());
+    const OkDecision ok = decideOk(DirPending == 1, Text1->text(), Dir1->path());
     switch (ok.branch) {
-    case files::OkBranch::OpenSelectedFolder:
+    case OkBranch::OpenSelectedFolder:
         if (!openFolder(Dir1->selectedPath()))
             return;
         DirPending = 0;
         break;
-    case files::OkBranch::MoveToFolder:
-        if (!openFolder(files::resolveFolder(Dir1->path(), ok.folder)))
+    case OkBranch::MoveToFolder:
+        if (!openFolder(resolveFolder(Dir1->path(), ok.folder)))
             return;
         Text1->setText(ok.name);
         DirPending = 0;
         break;
-    case files::OkBranch::Accept:
+    case OkBranch::Accept:
         m_portfolio.FilePath = ok.filePath;
         setCaption(ok.caption);
         done(QDialog::Accepted);
         return;
-    case files::OkBranch::EmptyName:
+    case OkBranch::EmptyName:
         ui::beep();
         Text1->setFocus();
         break;
@@ -223,4 +223,4 @@ void Form5::setCaption(const QString& text) {
         m_setCaption(text);
 }
 
-} // namespace qdv
+} // namespace qdv::files

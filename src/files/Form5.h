@@ -17,16 +17,16 @@ class QPushButton;
 // names the choice in the main window's caption through `setCaption`.
 
 namespace qdv {
-
 struct Portfolio;
+}
 
-namespace files {
+namespace qdv::files {
+
 class DriveListBox;
 class FileListBox;
 class FolderListBox;
 class FolderReading;
 struct FolderContents;
-} // namespace files
 
 class Form5 : public ui::FixedDialog {
     Q_OBJECT
@@ -53,7 +53,7 @@ private:
     void drive1Change(const QString& drive);
     void dir1Change();
     // The entries of the folder on show, once read.
-    void folderRead(const QString& folder, const files::FolderContents& contents);
+    void folderRead(const QString& folder, const FolderContents& contents);
     void text1Change();
     void datei1Click();
     void command1Click();
@@ -64,19 +64,19 @@ private:
     std::function<void(const QString&)> m_setCaption;
     qint16 DirPending = 0;
     QString m_drive; // the drive the lists are on
-    files::FolderReading* m_reading = nullptr;
+    FolderReading* m_reading = nullptr;
 
     QLabel* Label2 = nullptr;
     QLineEdit* Text1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label4 = nullptr;
-    files::FolderListBox* Dir1 = nullptr;
+    FolderListBox* Dir1 = nullptr;
     QLabel* Bezeichnung1 = nullptr;
-    files::FileListBox* Datei1 = nullptr;
+    FileListBox* Datei1 = nullptr;
     QLabel* Label5 = nullptr;
-    files::DriveListBox* Drive1 = nullptr;
+    DriveListBox* Drive1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::files

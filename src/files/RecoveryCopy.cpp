@@ -34,7 +34,7 @@
 #include <unistd.h>
 #endif
 
-namespace qdv::recovery {
+namespace qdv::files {
 
 namespace {
 
@@ -60,7 +60,7 @@ QByteArray checksum(const QByteArray& data) {
 std::optional<qint64> readLength(const QString& text) {
     const ScannedNumber n = scanNumber(QStringView(text));
     if (text.isEmpty() || n.length != text.size() || n.overflow || n.value < 0 ||
-        n.value != std::floor(n.value) || n.value > double(files::MaxDataFileBytes))
+        n.value != std::floor(n.value) || n.value > double(MaxDataFileBytes))
         return std::nullopt;
     for (QChar c : text)
         if (!c.isDigit())
@@ -424,7 +424,7 @@ RecoveryCopy::Disk& RecoveryCopy::disk() {
 }
 
 void RecoveryCopy::recordChanged(const Portfolio& record, const QString& caption) {
-    const datafile::EncodeResult encoded = datafile::encode(record);
+    const EncodeResult encoded = files::encode(record);
     if (encoded.problem) {
         const QString reason = QStringLiteral("%1 cannot be stored in a data file (%2)")
                                    .arg(encoded.problem->field, encoded.problem->reason);
@@ -443,7 +443,7 @@ void RecoveryCopy::recordChanged(const Portfolio& record, const QString& caption
 }
 
 void RecoveryCopy::markSaved(const Portfolio& record, const QString& source) {
-    datafile::EncodeResult encoded = datafile::encode(record);
+    EncodeResult encoded = files::encode(record);
     if (encoded.problem)
         m_saved.reset();
     else
@@ -465,7 +465,7 @@ void RecoveryCopy::adopt(StaleCopy&& copy) {
 }
 
 void RecoveryCopy::write(const QByteArray& data, const QString& caption, StepsDone done) {
-    if (const QString problem = files::usePrivateFolder(m_folder); !problem.isEmpty()) {
+    if (const QString problem = usePrivateFolder(m_folder); !problem.isEmpty()) {
         m_failures->failed(QStringLiteral("the recovery copy cannot be written: ") + problem,
                            problem);
         return;
@@ -512,7 +512,7 @@ bool StaleCopy::restoreInto(Portfolio& record) const {
     QBuffer buffer;
     buffer.setData(m_data);
     buffer.open(QIODevice::ReadOnly);
-    return datafile::read(buffer, record).ok;
+    return files::read(buffer, record).ok;
 }
 
 bool StaleCopy::discard() {
@@ -533,7 +533,7 @@ namespace {
 // write and the rename of its QSaveFile left; the copy it names otherwise.
 QString tempCopyOf(const QString& name) {
     const QString copy = name.left(name.lastIndexOf(u'.'));
-    return copy.endsWith(Suffix) && files::isLeftoverName(name, copy) ? copy : QString();
+    return copy.endsWith(Suffix) && isLeftoverName(name, copy) ? copy : QString();
 }
 
 // Runs `what` while holding the lock of `copy`, when no running instance
@@ -551,13 +551,13 @@ template <typename What> void whileNotRunning(const QString& copy, What what) {
 std::vector<StaleCopy> staleCopies(const QString& folder) {
     std::vector<StaleCopy> found;
     // A folder that others could have written is not looked into.
-    if (!files::usePrivateFolder(folder, files::IfMissing::Refuse).isEmpty())
+    if (!usePrivateFolder(folder, IfMissing::Refuse).isEmpty())
         return found;
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
-        if (!files::isOwnFile(path))
+        if (!isOwnFile(path))
             continue;
         if (const QString copy = tempCopyOf(name); !copy.isEmpty()) {
             // Never renamed into place: the copy it would have replaced is
@@ -578,13 +578,13 @@ std::vector<StaleCopy> staleCopies(const QString& folder) {
         copy.m_path = dir.filePath(name);
         // Written by this user's instances, as they write copies, or not
         // offered at all.
-        if (!files::isPrivateFile(copy.m_path))
+        if (!isPrivateFile(copy.m_path))
             continue;
         copy.m_lock = lockFor(copy.m_path);
         if (!take(*copy.m_lock))
             continue; // its instance runs, or the lock cannot be had
-        const files::FileBytes file =
-            files::readRegularFile(copy.m_path, files::MaxDataFileBytes + MaxHeaderBytes + 1024);
+        const FileBytes file =
+            readRegularFile(copy.m_path, MaxDataFileBytes + MaxHeaderBytes + 1024);
         if (!file.ok) {
             copy.m_reason = file.reason;
         } else {
@@ -598,7 +598,7 @@ std::vector<StaleCopy> staleCopies(const QString& folder) {
             QBuffer buffer;
             buffer.setData(copy.m_data);
             buffer.open(QIODevice::ReadOnly);
-            const datafile::ReadResult read = datafile::read(buffer, scratch);
+            const ReadResult read = files::read(buffer, scratch);
             if (!read.ok || !read.marked) {
                 copy.m_reason = QStringLiteral("Its analysis cannot be read: %1")
                                     .arg(read.ok ? QStringLiteral("it lacks the data file mark.")
@@ -621,4 +621,4 @@ std::vector<StaleCopy> staleCopies(const QString& folder) {
     return found;
 }
 
-} // namespace qdv::recovery
+} // namespace qdv::files

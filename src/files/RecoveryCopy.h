@@ -34,7 +34,7 @@ namespace qdv {
 struct Portfolio;
 }
 
-namespace qdv::recovery {
+namespace qdv::files {
 
 // $XDG_STATE_HOME/quadrivel, or ~/.local/state/quadrivel where XDG_STATE_HOME
 // is unset, empty or not an absolute path. Read afresh on every call.
@@ -187,4 +187,4 @@ private:
 // (they are removed).
 std::vector<StaleCopy> staleCopies(const QString& folder);
 
-} // namespace qdv::recovery
+} // namespace qdv::files

@@ -215,7 +215,7 @@ bool isLeftoverName(const QString& entry, const QString& name) {
 }
 
 QString saveRecordFolder() {
-    return recovery::stateFolder() + QStringLiteral("/saving");
+    return stateFolder() + QStringLiteral("/saving");
 }
 
 std::chrono::system_clock::time_point processStart() {

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace qdv {
+namespace qdv::flow {
 
 AnalysisCommands::AnalysisCommands(Portfolio& portfolio, QWidget* mainWindow)
     : QObject(mainWindow), m_ui(mainWindow), m_flow(portfolio, m_ui) {}
@@ -32,4 +32,4 @@ void AnalysisCommands::setStepListener(AnalysisFlow::StepListener listener) {
     m_flow.setStepListener(std::move(listener));
 }
 
-} // namespace qdv
+} // namespace qdv::flow

@@ -11,8 +11,10 @@ class QWidget;
 // The commands of the "&Analysis" menu: the analysis chain on the real dialogs.
 
 namespace qdv {
-
 struct Portfolio;
+}
+
+namespace qdv::flow {
 
 class AnalysisCommands : public QObject {
     Q_OBJECT
@@ -34,4 +36,4 @@ private:
     AnalysisFlow m_flow;
 };
 
-} // namespace qdv
+} // namespace qdv::flow

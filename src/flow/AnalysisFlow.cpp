@@ -12,7 +12,29 @@
 #include <algorithm>
 #include <utility>
 
-namespace qdv {
+namespace qdv::flow {
+
+using entry::computeScores;
+using entry::importanceStart;
+using entry::ratingStart;
+using entry::storeImportance;
+using entry::storeRatings;
+using output::buildResultsTexts;
+using output::criteriaTableTexts;
+using output::CriteriaTableTexts;
+using weighting::calculatePairs;
+using weighting::consistencyAdvice;
+using weighting::ConsistencyAdvice;
+using weighting::consistencyReport;
+using weighting::directWeightStart;
+using weighting::PairRows;
+using weighting::PairwiseCalculator;
+using weighting::PairwiseOutcome;
+using weighting::pairwiseSetup;
+using weighting::PairwiseSetup;
+using weighting::PowerIterationResult;
+using weighting::storeDirectWeights;
+using weighting::weightsReport;
 
 namespace {
 
@@ -387,4 +409,4 @@ void AnalysisFlow::BuildResults() {
     buildResultsTexts(m_p);
 }
 
-} // namespace qdv
+} // namespace qdv::flow

@@ -12,7 +12,7 @@
 // run, in order, with the step flags and the Cancelled protocol. Every dialog
 // is reached through AnalysisUi; everything stored goes into the Portfolio.
 
-namespace qdv {
+namespace qdv::flow {
 
 class AnalysisFlow {
 public:
@@ -50,7 +50,7 @@ private:
     void EnterWeights();
     void EnterDirectWeights();
     void SetUpPairwise();
-    PairwiseOutcome CalculatePairs(const PairRows& rows);
+    weighting::PairwiseOutcome CalculatePairs(const weighting::PairRows& rows);
     void ComputeScores(Group g);
     void ShowCriteriaTable();
     void EnterImportance();
@@ -64,4 +64,4 @@ private:
     StepListener m_stepStored;
 };
 
-} // namespace qdv
+} // namespace qdv::flow

@@ -17,7 +17,7 @@
 // answers. Row arrays are 0-based: element i is row i+1 (SBU, criterion or
 // pair i+1).
 
-namespace qdv {
+namespace qdv::flow {
 
 using SbuRowTexts = std::array<QString, MaxSbus>;
 using SbuRowPositions = std::array<int, MaxSbus>;
@@ -65,10 +65,11 @@ public:
                        int n) = 0;
 
     // Form1: returns false on Cancel. Each press of Calc calls the calculator.
-    virtual bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) = 0;
+    virtual bool comparePairs(const weighting::PairwiseSetup& setup,
+                              weighting::PairwiseCalculator& calculator) = 0;
 
     // Form2, modal.
-    virtual void showCriteriaTable(const CriteriaTableTexts& texts) = 0;
+    virtual void showCriteriaTable(const output::CriteriaTableTexts& texts) = 0;
 
     // Form3, modal: shows ResLabelsText..ResIVText of the record, refreshed
     // on every activation.
@@ -77,4 +78,4 @@ public:
     virtual void showResultsModeless(const Portfolio& portfolio) = 0;
 };
 
-} // namespace qdv
+} // namespace qdv::flow

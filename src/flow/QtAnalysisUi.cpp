@@ -12,7 +12,23 @@
 #include "weighting/Form11.h"
 #include "weighting/Form12.h"
 
-namespace qdv {
+namespace qdv::flow {
+
+using entry::Form10;
+using entry::Form4;
+using entry::Form6;
+using entry::Form9;
+using entry::SBUs;
+using output::CriteriaTableTexts;
+using output::Form2;
+using output::Form3;
+using weighting::Form1;
+using weighting::Form11;
+using weighting::Form12;
+using weighting::PairRows;
+using weighting::PairwiseCalculator;
+using weighting::PairwiseOutcome;
+using weighting::PairwiseSetup;
 
 QtAnalysisUi::QtAnalysisUi(QWidget* parent) : m_parent(parent) {}
 
@@ -139,4 +155,4 @@ void QtAnalysisUi::showResultsModeless(const Portfolio& portfolio) {
     m_results->activateWindow();
 }
 
-} // namespace qdv
+} // namespace qdv::flow

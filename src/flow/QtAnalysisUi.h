@@ -7,9 +7,11 @@
 
 class QWidget;
 
-namespace qdv {
-
+namespace qdv::output {
 class Form3;
+}
+
+namespace qdv::flow {
 
 // AnalysisUi on the real dialogs: each step loads its dialog afresh, shows it
 // modally over `parent` and destroys it afterwards. The one exception is the
@@ -35,17 +37,18 @@ public:
     std::optional<CriterionRowPositions> enterDirectWeights(const CriterionRowTexts& rowLabels,
                                                             const CriterionRowPositions& start,
                                                             int n) override;
-    bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override;
-    void showCriteriaTable(const CriteriaTableTexts& texts) override;
+    bool comparePairs(const weighting::PairwiseSetup& setup,
+                      weighting::PairwiseCalculator& calculator) override;
+    void showCriteriaTable(const output::CriteriaTableTexts& texts) override;
     void showResultsModal(const Portfolio& portfolio) override;
     void showResultsModeless(const Portfolio& portfolio) override;
 
     // The results table open without modality, if any.
-    Form3* modelessResults() const;
+    output::Form3* modelessResults() const;
 
 private:
     QPointer<QWidget> m_parent;
-    QPointer<Form3> m_results;
+    QPointer<output::Form3> m_results;
 };
 
-} // namespace qdv
+} // namespace qdv::flow

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -127,4 +127,4 @@ void drawCross(PlotDrawing& d, const ChartGeometry& g, const QColor& colour, dou
                l.y2() * twipsPerUnit);
 }
 
-} // namespace qdv
+} // namespace qdv::output

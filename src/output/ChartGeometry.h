@@ -19,7 +19,7 @@
 // main window's 9600 x 6630 twips, CP 0.25 and MA 0.75 stand at
 // (2400, 1657.5), and the largest bubble's radius is 935 twips.
 
-namespace qdv {
+namespace qdv::output {
 
 // Where a unit stands. The quadrant of a figure is decided on the figure as
 // shown, in hundredths ("0.00"): a score shown as 0.50 or more lies in the
@@ -85,4 +85,4 @@ void drawFrame(PlotDrawing& d, const ChartGeometry& g, const QColor& colour,
 void drawCross(PlotDrawing& d, const ChartGeometry& g, const QColor& colour,
                double twipsPerUnit = 1);
 
-} // namespace qdv
+} // namespace qdv::output

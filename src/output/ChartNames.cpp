@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output/ChartNames.h"
 
-namespace qdv {
+namespace qdv::output {
 
 QString matchKey(const QString& label) {
     return label.simplified().toCaseFolded();
@@ -47,4 +47,4 @@ QString elidedLegendName(const LegendName& name, const QFontMetricsF& metrics, d
     return metrics.elidedText(whole, Qt::ElideRight, width);
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -14,7 +14,7 @@
 // narrow for them cuts the company in the middle, never the file:
 // "Hartmann Masc…bH (hm_2025)".
 
-namespace qdv {
+namespace qdv::output {
 
 // What SBUs and criteria are matched by: blanks trimmed, runs of blanks
 // inside taken as one, case ignored.
@@ -40,4 +40,4 @@ std::vector<LegendName> legendNames(const std::vector<std::pair<QString, QString
 // only for a name without a file.
 QString elidedLegendName(const LegendName& name, const QFontMetricsF& metrics, double width);
 
-} // namespace qdv
+} // namespace qdv::output

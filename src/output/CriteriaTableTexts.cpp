@@ -3,7 +3,7 @@
 
 #include "model/NumberFormat.h"
 
-namespace qdv {
+namespace qdv::output {
 
 CriteriaTableTexts criteriaTableTexts(const Portfolio& p) {
     const QString pattern = QStringLiteral("#,##0.00");
@@ -19,4 +19,4 @@ CriteriaTableTexts criteriaTableTexts(const Portfolio& p) {
     return t;
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace qdv {
+namespace qdv::output {
 
 // The twelve column texts of the criteria table, each a run of lines ended by CrLf.
 struct CriteriaTableTexts {
@@ -22,4 +22,4 @@ struct CriteriaTableTexts {
 // stay empty: their WorkValues belong to no SBU of this analysis.
 CriteriaTableTexts criteriaTableTexts(const Portfolio& p);
 
-} // namespace qdv
+} // namespace qdv::output

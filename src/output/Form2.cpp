@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 constexpr int Width = 9480;
@@ -101,4 +101,4 @@ void Form2::setTexts(const CriteriaTableTexts& texts) {
         ui::setFittedText(m_sbu[a], ui::displayLines(texts.sbus[a]));
 }
 
-} // namespace qdv
+} // namespace qdv::output

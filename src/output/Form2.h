@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 
-namespace qdv {
+namespace qdv::output {
 
 // "Criteria Table": one line per criterion in twelve side-by-side columns
 // (label, weight, the normalised rating of each of the ten SBUs). OK closes
@@ -41,4 +41,4 @@ private:
     CriteriaTableTexts m_texts;
 };
 
-} // namespace qdv
+} // namespace qdv::output

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 constexpr int Width = 7215;
@@ -88,4 +88,4 @@ bool Form3::event(QEvent* event) {
     return ui::FixedDialog::event(event);
 }
 
-} // namespace qdv
+} // namespace qdv::output

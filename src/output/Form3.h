@@ -11,7 +11,7 @@
 class QLabel;
 class QPushButton;
 
-namespace qdv {
+namespace qdv::output {
 
 // "Results Table": SBU labels, MA score, CP score and importance value in
 // four framed columns. Every activation re-centres it and copies the four
@@ -51,4 +51,4 @@ private:
     TableCommands m_commands;
 };
 
-} // namespace qdv
+} // namespace qdv::output

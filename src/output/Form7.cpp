@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace qdv {
+namespace qdv::output {
 
 Form7::Form7(QWidget* parent) : ui::FixedDialog(parent, 4335, 3270, QStringLiteral("Legend")) {
     setObjectName(QStringLiteral("Form7"));
@@ -99,4 +99,4 @@ QString Form7::rowText(int row) const {
     return row >= 1 && row <= Rows ? ui::fittedText(m_labels[row - 1]) : QString();
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -11,7 +11,7 @@ class QPushButton;
 // naming the overlay drawn in that row's hue. "&OK" only hides it, so the
 // texts live as long as the main window that owns it.
 
-namespace qdv {
+namespace qdv::output {
 
 class Form7 : public ui::FixedDialog {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
     QPushButton* m_ok = nullptr;
 };
 
-} // namespace qdv
+} // namespace qdv::output

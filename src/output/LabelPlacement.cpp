@@ -10,7 +10,7 @@
 #include <tuple>
 #include <utility>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -647,4 +647,4 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
     return placed;
 }
 
-} // namespace qdv
+} // namespace qdv::output

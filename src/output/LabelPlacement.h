@@ -29,7 +29,7 @@
 // metrics in, the texts' boxes and leader lines out, all in the unit the
 // metrics measure in (logical pixels of the chart).
 
-namespace qdv {
+namespace qdv::output {
 
 struct LabelledBubble {
     QPointF centre;
@@ -88,4 +88,4 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelledBubble>& bubbles,
                                      const QFontMetricsF& metrics, const QRectF& area,
                                      const LabelPlacementOptions& options = {});
 
-} // namespace qdv
+} // namespace qdv::output

@@ -20,7 +20,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -132,8 +132,8 @@ std::vector<ChartOverlay> OutputCommands::overlays() const {
 
 PlotPicture OutputCommands::presentationPicture() const {
     const std::vector<ChartOverlay> shown = overlays();
-    return qdv::presentationPicture(shown.empty() ? m_portfolio.CompanyDest : shown.back().company,
-                                    shown);
+    return output::presentationPicture(
+        shown.empty() ? m_portfolio.CompanyDest : shown.back().company, shown);
 }
 
 void OutputCommands::showLegend() {
@@ -275,9 +275,9 @@ void OutputCommands::printResults() {
 
 void OutputCommands::printPlot() {
     const PrintImage picture = plotAreaPicture();
-    print([this,
-           &picture](PrintTarget& target) { return qdv::printPlot(m_portfolio, picture, target); },
+    print([this, &picture](
+              PrintTarget& target) { return output::printPlot(m_portfolio, picture, target); },
           QStringLiteral("Plot Printout"));
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -20,8 +20,10 @@ class QPrinter;
 // know the window only as a PlotWindow.
 
 namespace qdv {
-
 struct Portfolio;
+}
+
+namespace qdv::output {
 struct PrintImage;
 class Form7;
 class PlotWindow;
@@ -112,4 +114,4 @@ private:
     std::uint32_t m_overlaysSince = 0; // the surface's clearings when they began
 };
 
-} // namespace qdv
+} // namespace qdv::output

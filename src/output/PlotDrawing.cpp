@@ -12,7 +12,7 @@
 #include <cstring>
 #include <limits>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -590,4 +590,4 @@ QFont PlotDrawing::pixelFont(const QFont& font) {
     return f;
 }
 
-} // namespace qdv
+} // namespace qdv::output

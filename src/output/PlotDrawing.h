@@ -32,7 +32,7 @@ class QPainter;
 // It knows nothing of widgets; drawPlot() (PlotScene.h) paints it on any
 // device, and PlotImage keeps it as the screen shows it.
 
-namespace qdv {
+namespace qdv::output {
 
 constexpr double TwipsPerPixel = 15.0;
 
@@ -167,4 +167,4 @@ private:
     bool m_smooth = false;
 };
 
-} // namespace qdv
+} // namespace qdv::output

@@ -16,7 +16,7 @@
 #include <QThread>
 #include <QThreadPool>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -245,4 +245,4 @@ PlotExportResult writePlotFile(const QString& path, const PlotPicture& picture) 
     return {saved.ok, saved.reason};
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -20,7 +20,7 @@ class QIODevice;
 // screen's retained image, so its cost does not grow with the overlays it
 // shows, and a chart without one is painted whole at its pixel ratio.
 
-namespace qdv {
+namespace qdv::output {
 
 enum class PlotFormat { Png, Svg, Pdf };
 
@@ -91,4 +91,4 @@ PlotExportResult writePlot(QIODevice& device, PlotFormat format, const PlotPictu
 // not at all (ui::saveWhole); on failure the reason names the file.
 PlotExportResult writePlotFile(const QString& path, const PlotPicture& picture);
 
-} // namespace qdv
+} // namespace qdv::output

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-namespace qdv {
+namespace qdv::output {
 
 PlotImage::PlotImage(const PlotScene& scene, QSize size)
     : m_scene(scene), m_size(size), m_background(scene.background()) {}
@@ -53,4 +53,4 @@ void PlotImage::rebuild() {
     m_stale = false;
 }
 
-} // namespace qdv
+} // namespace qdv::output

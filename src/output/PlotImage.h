@@ -14,7 +14,7 @@
 // once, when it is next asked for, not at every change. It does not paint
 // the labels: the window shows those as controls of its own.
 
-namespace qdv {
+namespace qdv::output {
 
 class PlotImage {
 public:
@@ -44,4 +44,4 @@ private:
     bool m_stale = true;
 };
 
-} // namespace qdv
+} // namespace qdv::output

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 constexpr QRgb Palette[PaletteSize] = {
@@ -59,4 +59,4 @@ QColor frameColour(const QColor& background, const QColor& text) {
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
-} // namespace qdv
+} // namespace qdv::output

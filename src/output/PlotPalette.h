@@ -8,7 +8,7 @@
 // the colours a chart stands on, so that the palette stays readable on any
 // desktop.
 
-namespace qdv {
+namespace qdv::output {
 
 constexpr int PaletteSize = 16;
 constexpr int LegendRows = 6;
@@ -41,4 +41,4 @@ ChartColours chartColours(const QColor& window, const QColor& windowText);
 // given text colour where it does, else black or white.
 QColor frameColour(const QColor& background, const QColor& text);
 
-} // namespace qdv
+} // namespace qdv::output

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::output {
 
 QString legendNoOverlayText() {
     return QStringLiteral("doesn\u00B4t exist");
@@ -98,4 +98,4 @@ PlotBubbles plotBubbles(const PlotCopies& copies, double w, double h) {
     return out;
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -14,7 +14,7 @@
 // the bubble geometry. Coordinates are twips of a surface W x H with the
 // origin at the top-left; CP runs along x, MA upwards along y.
 
-namespace qdv {
+namespace qdv::output {
 
 // "doesn´t exist", with the acute accent U+00B4.
 QString legendNoOverlayText();
@@ -74,4 +74,4 @@ struct PlotBubbles {
 };
 PlotBubbles plotBubbles(const PlotCopies& copies, double w, double h);
 
-} // namespace qdv
+} // namespace qdv::output

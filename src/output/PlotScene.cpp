@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -84,4 +84,4 @@ void drawPlot(QPainter& painter, const PlotScene& scene, const QRectF& area, Plo
     painter.restore();
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -23,7 +23,7 @@ class QPainter;
 // drawPlot() is the one routine that paints it, on the screen's retained
 // image (PlotImage), a printer, a PDF or SVG file, or a PNG image.
 
-namespace qdv {
+namespace qdv::output {
 
 // A text or a picture standing on the surface.
 struct PlotLabel {
@@ -90,4 +90,4 @@ void drawPlot(QPainter& painter, const PlotScene& scene, const QRectF& area,
 // the image's, so that logical pixels fill the image at every ratio.
 void paintAtPixelRatio(QPainter& painter, qreal ratio);
 
-} // namespace qdv
+} // namespace qdv::output

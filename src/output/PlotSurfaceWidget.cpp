@@ -7,7 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace qdv {
+namespace qdv::output {
 
 PlotSurface::PlotSurface(int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent), m_widthTwips(widthTwips), m_heightTwips(heightTwips),
@@ -96,4 +96,4 @@ void PlotSurface::paintEvent(QPaintEvent* event) {
     p.drawImage(QPointF(0, 0), m_image.image());
 }
 
-} // namespace qdv
+} // namespace qdv::output

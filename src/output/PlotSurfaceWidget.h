@@ -17,7 +17,7 @@
 // visible part is kept but not seen. The scene's labels are shown by the
 // window's own label controls, which follow labelChanged().
 
-namespace qdv {
+namespace qdv::output {
 
 class PlotSurface : public QWidget {
     Q_OBJECT
@@ -82,4 +82,4 @@ private:
     mutable PlotImage m_image;
 };
 
-} // namespace qdv
+} // namespace qdv::output

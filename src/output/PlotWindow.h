@@ -11,7 +11,7 @@ class QWidget;
 // the size the plot is laid out on, the part of the surface it shows, its
 // caption, and a parent for the dialogs they open.
 
-namespace qdv {
+namespace qdv::output {
 
 class PlotSurface;
 
@@ -34,4 +34,4 @@ protected:
     ~PlotWindow() = default;
 };
 
-} // namespace qdv
+} // namespace qdv::output

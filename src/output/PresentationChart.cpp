@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -311,4 +311,4 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
     return chart;
 }
 
-} // namespace qdv
+} // namespace qdv::output

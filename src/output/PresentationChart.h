@@ -30,7 +30,7 @@
 // SVG and PDF writers of PlotExport take it as they take the screen's. It
 // depends on its inputs alone: a report may draw one for any overlays.
 
-namespace qdv {
+namespace qdv::output {
 
 // One SBU of an overlay as the plot drew it: its working copies.
 struct ChartSbu {
@@ -80,4 +80,4 @@ Presentation presentationChart(const QString& title, const std::vector<ChartOver
 // light background and lightened on a dark one.
 QColor readableOn(const QColor& colour, const QColor& background);
 
-} // namespace qdv
+} // namespace qdv::output

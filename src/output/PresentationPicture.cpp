@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace qdv {
+namespace qdv::output {
 
 QString overlayFile(const Portfolio& p) {
     return p.FilePath.isEmpty() ? QString() : QFileInfo(p.FilePath).completeBaseName();
@@ -43,4 +43,4 @@ PlotPicture presentationPicture(const QString& title, const std::vector<ChartOve
     return picture;
 }
 
-} // namespace qdv
+} // namespace qdv::output

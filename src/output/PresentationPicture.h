@@ -16,7 +16,7 @@
 // record draws, so that a chart can be made of an analysis that was never
 // plotted on a window (a report, the command line) as a plot would draw it.
 
-namespace qdv {
+namespace qdv::output {
 
 // The file the caption names, by which the legend of the presentation chart
 // tells two overlays of one company apart: its base name ("hm_2025"), empty
@@ -38,4 +38,4 @@ std::optional<ChartOverlay> plottedOverlay(const Portfolio& p, int colourIndex =
 // pixel ratio, titled `title`; the picture owns the chart's scene.
 PlotPicture presentationPicture(const QString& title, const std::vector<ChartOverlay>& overlays);
 
-} // namespace qdv
+} // namespace qdv::output

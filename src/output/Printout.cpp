@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::output {
 
 std::optional<QString> ZoneComposer::add(const QString& text, PrintSep after) {
     m_line += text;
@@ -240,4 +240,4 @@ bool printPlot(const Portfolio& p, const PrintImage& window, PrintTarget& target
     return target.endDoc();
 }
 
-} // namespace qdv
+} // namespace qdv::output

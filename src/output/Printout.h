@@ -19,8 +19,10 @@
 class QPagedPaintDevice;
 
 namespace qdv {
-
 struct Portfolio;
+}
+
+namespace qdv::output {
 
 enum class PrintSep { EndLine, Stay, NextZone };
 
@@ -140,4 +142,4 @@ bool printData(const Portfolio& p, PrintTarget& target);
 // line and the picture of the main window.
 bool printPlot(const Portfolio& p, const PrintImage& window, PrintTarget& target);
 
-} // namespace qdv
+} // namespace qdv::output

@@ -3,7 +3,7 @@
 
 #include "model/NumberFormat.h"
 
-namespace qdv {
+namespace qdv::output {
 
 void buildResultsTexts(Portfolio& p) {
     const QString pattern = QStringLiteral("#,##0.00");
@@ -20,4 +20,4 @@ void buildResultsTexts(Portfolio& p) {
     }
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 
-namespace qdv {
+namespace qdv::output {
 
 TableCommands::TableCommands(QWidget* window) : m_window(window) {
     setSaveFileChooser({});
@@ -63,4 +63,4 @@ bool TableCommands::saveCsv(const TextTable& table, const QString& suggestedName
     return result.ok;
 }
 
-} // namespace qdv
+} // namespace qdv::output

@@ -13,7 +13,7 @@ class QWidget;
 // gets the table as tab-separated text, a file gets it as CSV, written
 // atomically. It holds no table; callers hand over the texts they show.
 
-namespace qdv {
+namespace qdv::output {
 
 class TableCommands {
 public:
@@ -46,4 +46,4 @@ private:
     SaveFileFactory m_saveFiles;
 };
 
-} // namespace qdv
+} // namespace qdv::output

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "output/TableContents.h"
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 const QString LineEnd = QStringLiteral("\r\n");
@@ -41,4 +41,4 @@ TextTable criteriaTable(const CriteriaTableTexts& texts) {
     return table;
 }
 
-} // namespace qdv
+} // namespace qdv::output

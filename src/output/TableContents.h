@@ -9,7 +9,7 @@
 // texts the two windows show, so that a copy holds what the user sees, with
 // the numbers in the tables' own format.
 
-namespace qdv {
+namespace qdv::output {
 
 // The headings of the results table's four columns, left to right.
 QStringList resultsHeadings();
@@ -24,4 +24,4 @@ TextTable resultsTable(const Portfolio& p);
 // and belong to no SBU of the analysis.
 TextTable criteriaTable(const CriteriaTableTexts& texts);
 
-} // namespace qdv
+} // namespace qdv::output

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::output {
 
 namespace {
 
@@ -181,4 +181,4 @@ QString withoutFormulaGuard(const QString& cell) {
     return cell;
 }
 
-} // namespace qdv
+} // namespace qdv::output

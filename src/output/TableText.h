@@ -18,7 +18,7 @@ class QSaveFile;
 // LF) gets a leading apostrophe in both, so that a spreadsheet shows it
 // rather than running it as a formula. A NUL in a cell becomes U+FFFD.
 
-namespace qdv {
+namespace qdv::output {
 
 struct TextTable {
     QStringList headings;
@@ -78,4 +78,4 @@ QChar separatorOf(const QString& text);
 // running as a formula: "'=SUM(A1)" -> "=SUM(A1)"; any other cell as it is.
 QString withoutFormulaGuard(const QString& cell);
 
-} // namespace qdv
+} // namespace qdv::output

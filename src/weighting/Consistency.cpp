@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace qdv {
+namespace qdv::weighting {
 
 namespace {
 
@@ -174,4 +174,4 @@ ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTex
     return advice;
 }
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -20,7 +20,7 @@
 //   "CR = 0.25 (revise: above 0.10)"
 //   "Most inconsistent: Growth vs Size: 3, consistent about 5"
 
-namespace qdv {
+namespace qdv::weighting {
 
 // Saaty's random index of n criteria: 0.58, 0.90 and 1.12 for n = 3, 4, 5;
 // 0 for any other n.
@@ -103,4 +103,4 @@ struct ConsistencyAdvice {
 ConsistencyAdvice consistencyAdvice(int n, double coefficient, const CriteriaTexts& labels,
                                     const ComparisonMatrix& a, const SingleVector& w);
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-namespace qdv {
+namespace qdv::weighting {
 
 namespace {
 constexpr int Width = 10200;
@@ -273,4 +273,4 @@ void Form1::calculate() {
     m_ok->setEnabled(true);
 }
 
-} // namespace qdv
+} // namespace qdv::weighting

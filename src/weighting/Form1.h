@@ -15,7 +15,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
-namespace qdv {
+namespace qdv::weighting {
 
 // "Criteria weights": one row per criteria pair (the more important
 // criterion and the difference in importance 1..9), "C&alc Consistency" and
@@ -82,4 +82,4 @@ private:
     std::optional<JudgementSetting> m_suggestion;
 };
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-namespace qdv {
+namespace qdv::weighting {
 
 Form11::Form11(QWidget* parent)
     : ui::FixedDialog(parent, 3600, 1560, QStringLiteral("Weights of the Criteria")) {
@@ -26,4 +26,4 @@ Form11::Form11(QWidget* parent)
     QWidget::setTabOrder(m_paired, m_direct);
 }
 
-} // namespace qdv
+} // namespace qdv::weighting

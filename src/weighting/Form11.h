@@ -6,7 +6,7 @@
 
 class QPushButton;
 
-namespace qdv {
+namespace qdv::weighting {
 
 // "Weights of the Criteria": the choice of the weighting method. No cancel.
 class Form11 : public ui::FixedDialog {
@@ -26,4 +26,4 @@ private:
     int m_method = 1;
 };
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::weighting {
 
 namespace {
 constexpr int Width = 6600;
@@ -111,4 +111,4 @@ void Form12::applySum() {
     m_ok->setEnabled(sum.complete);
 }
 
-} // namespace qdv
+} // namespace qdv::weighting

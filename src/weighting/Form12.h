@@ -11,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
-namespace qdv {
+namespace qdv::weighting {
 
 // "Direct weight estimates": five sliders in hundredths; the total of the
 // rows in use must be exactly 1.00 before OK can be pressed. Rows above the
@@ -50,4 +50,4 @@ private:
     int m_used = MaxCriteria;
 };
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -13,7 +13,7 @@
 // the calculation behind its "C&alc Consistency" button. Row arrays are
 // 0-based: element p is pair p+1.
 
-namespace qdv {
+namespace qdv::weighting {
 
 // One row of the pairwise comparison dialog.
 struct PairRow {
@@ -51,4 +51,4 @@ struct PairwiseOutcome {
     ConsistencyAdvice advice;
 };
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace qdv {
+namespace qdv::weighting {
 
 void fillComparisonMatrix(ComparisonMatrix& a, int n, const PairValues& judgements) {
     const int size = rowsWithin(n, MaxCriteria);
@@ -62,4 +62,4 @@ PowerIterationResult powerIterate(const ComparisonMatrix& a, int n, SingleVector
     return result;
 }
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -6,7 +6,7 @@
 // Weights of a pairwise comparison matrix as its principal eigenvector, by
 // power iteration in single precision, and the consistency coefficient.
 
-namespace qdv {
+namespace qdv::weighting {
 
 using ComparisonMatrix = Matrix1<float, MaxCriteria, MaxCriteria>;
 
@@ -25,4 +25,4 @@ struct PowerIterationResult {
 PowerIterationResult powerIterate(const ComparisonMatrix& a, int n, SingleVector& w,
                                   SingleVector& q);
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::weighting {
 
 namespace {
 
@@ -101,4 +101,4 @@ QString consistencyReport(double coefficient) {
            format(coefficient, QStringLiteral("#,##0.00"));
 }
 
-} // namespace qdv
+} // namespace qdv::weighting

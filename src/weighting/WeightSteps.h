@@ -14,7 +14,7 @@
 // with the weights they give. The analysis chain and the ratings grid both
 // go through these, so that a group gets the same weights either way.
 
-namespace qdv {
+namespace qdv::weighting {
 
 // Where the direct weight dialog starts a stored weight: 100 x the weight in
 // the precision it is held in, rounded halves to even within 0..100
@@ -64,4 +64,4 @@ PairwiseCalculation calculatePairs(const PairRows& rows, int n);
 QString weightsReport(const SingleVector& weights, int n, const QString& crlf);
 QString consistencyReport(double coefficient);
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace qdv {
+namespace qdv::weighting {
 
 WeightSum weightSum(const std::array<int, 5>& positions, int used) {
     WeightSum sum;
@@ -21,4 +21,4 @@ QString weightText(int position) {
     return format(position / 100.0, QStringLiteral("0.00"));
 }
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -10,7 +10,7 @@
 // 100. Rows above the criteria count take no part: a position left there
 // would lower what the criteria get without showing in their weights.
 
-namespace qdv {
+namespace qdv::weighting {
 
 struct WeightSum {
     int total = 0;         // 0..500
@@ -24,4 +24,4 @@ WeightSum weightSum(const std::array<int, 5>& positions, int used = 5);
 // A position as its weight display: position / 100, pattern "0.00".
 QString weightText(int position);
 
-} // namespace qdv
+} // namespace qdv::weighting

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 QString shownLines(const QString& crLfText) {
@@ -96,7 +96,7 @@ TEST_F(AnzDatTest, ShowsTheHelpFileOfTheWorkingFolder) {
     const Case cases[] = {
         {"three lines", "a\r\nb\r\nc\r\n", "   a\r\n   b\r\n   c\r\n"},
         {"empty", "", ""},
-        {"too long", tooLong, help::formatText(tooLong)},
+        {"too long", tooLong, formatText(tooLong)},
     };
     for (const Case& c : cases) {
         writeHelp(c.file);
@@ -109,8 +109,8 @@ TEST_F(AnzDatTest, ShowsTheHelpFileOfTheWorkingFolder) {
     EXPECT_EQ(dialogs.beeps(), 0);
 
     // The long text ends with the last whole line that fits.
-    const QString shown = help::formatText(tooLong);
-    EXPECT_LE(shown.size(), help::MaxChars);
+    const QString shown = formatText(tooLong);
+    EXPECT_LE(shown.size(), MaxChars);
     EXPECT_TRUE(shown.endsWith(QStringLiteral(" too long.\r\n")));
 }
 
@@ -137,17 +137,17 @@ TEST_F(AnzDatTest, InstalledHelpServesWhereTheWorkingFolderHasNone) {
     const QString program = root.filePath(QStringLiteral("bin"));
     const QString data = root.filePath(QStringLiteral("share/quadrivel"));
     ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(data));
-    const QString workingPath = help::filePath(QDir::currentPath());
+    const QString workingPath = filePath(QDir::currentPath());
 
     {
         // Nothing installed either: the message names the working folder's path.
         AnzDat window;
         window.load(program);
         ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_EQ(dialogs.messages().at(0).prompt, help::missingFileMessage(workingPath));
+        EXPECT_EQ(dialogs.messages().at(0).prompt, missingFileMessage(workingPath));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Help"));
     }
-    QFile installed(help::filePath(data));
+    QFile installed(filePath(data));
     ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
     installed.write("installed\r\n");
     installed.close();
@@ -225,4 +225,4 @@ TEST_F(AnzDatTest, QuitByKeyboardEndsTheModalWindow) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -22,6 +22,8 @@ static const bool twoScreens =
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUADRIVEL_TWO_SCREENS);
 
 using namespace qdv;
+using namespace qdv::app;
+using namespace qdv::output;
 
 namespace {
 
@@ -68,7 +70,7 @@ QPixmap pictureOf(const QWidget& window, const char* name) {
 } // namespace
 
 TEST(Artwork, TheWindowIconIsDrawnForEverySizeAndRatio) {
-    const QIcon icon = art::windowIcon();
+    const QIcon icon = windowIcon();
     for (int size : {16, 22, 32, 48}) {
         const QPixmap sharp = icon.pixmap(QSize(size, size), 2.0);
         EXPECT_TRUE(drawnAtTwice(sharp, QSize(size, size))) << size;

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 const QString Program = QStringLiteral(QUADRIVEL_PROGRAM);
@@ -240,4 +240,4 @@ TEST(CommandLineOutput, AnUnknownKindOrAMissingArgumentGivesTheUsage) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 namespace qdv {
+
+using namespace app;
+
 namespace {
 
-using cli::Action;
-
-cli::Request parse(QStringList arguments) {
+Request parse(QStringList arguments) {
     arguments.prepend(QStringLiteral("quadrivel"));
-    return cli::parse(arguments);
+    return app::parse(arguments);
 }
 
 QString inWorkingFolder(const QString& name) {
@@ -80,7 +81,7 @@ TEST(CommandLine, ReadsTheRequest) {
         {"an empty file name", {QString()}, Action::UsageError, QString()},
     };
     for (const Case& c : cases) {
-        const cli::Request request = parse(c.arguments);
+        const Request request = parse(c.arguments);
         EXPECT_EQ(request.action, c.action) << c.name;
         EXPECT_EQ(request.file, c.file) << c.name;
         // Only an unusable command line says what is wrong, on one line.
@@ -112,7 +113,7 @@ TEST(CommandLine, CompareTakesItsFilesInTheOrderGiven) {
         {"help wins", {"--compare", "a.qdv", "--help"}, Action::ShowHelp, {}},
     };
     for (const Case& c : cases) {
-        const cli::Request request = parse(c.arguments);
+        const Request request = parse(c.arguments);
         EXPECT_EQ(request.action, c.action) << c.name;
         EXPECT_EQ(request.compare, c.compare) << c.name;
         // The files go to the compare window, none is loaded.
@@ -134,23 +135,22 @@ TEST(CommandLine, TextsCarryTheUsageLineAndTheVersion) {
     const QString usage =
         QStringLiteral("Usage: quadrivel [--help | --version] [FILE.qdv | --compare FILE.qdv... | "
                        "--export-plot OUT FILE.qdv | --report OUT FILE.qdv]");
-    EXPECT_EQ(cli::usageLine(), usage);
-    EXPECT_EQ(cli::versionText(), QStringLiteral("quadrivel ") + QStringLiteral(QUADRIVEL_VERSION));
-    const QStringList help = cli::helpText().split(u'\n');
+    EXPECT_EQ(usageLine(), usage);
+    EXPECT_EQ(versionText(), QStringLiteral("quadrivel ") + QStringLiteral(QUADRIVEL_VERSION));
+    const QStringList help = helpText().split(u'\n');
     ASSERT_GE(help.size(), 2);
     EXPECT_EQ(help[0], usage);
     EXPECT_TRUE(
         help[1].startsWith(QStringLiteral("Quadrivel ") + QStringLiteral(QUADRIVEL_VERSION)))
         << help[1].toStdString();
-    EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--help")));
-    EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--version")));
-    EXPECT_TRUE(cli::helpText().contains(QStringLiteral("--compare FILE.qdv...")));
-    EXPECT_TRUE(cli::helpText().endsWith(u'\n'));
-    EXPECT_EQ(cli::UsageErrorStatus, 2);
+    EXPECT_TRUE(helpText().contains(QStringLiteral("--help")));
+    EXPECT_TRUE(helpText().contains(QStringLiteral("--version")));
+    EXPECT_TRUE(helpText().contains(QStringLiteral("--compare FILE.qdv...")));
+    EXPECT_TRUE(helpText().endsWith(u'\n'));
+    EXPECT_EQ(UsageErrorStatus, 2);
 }
 
 TEST(CommandLine, ExportPlotAndReportNameTheirTargetAndOneDataFile) {
-    using cli::Output;
     struct Case {
         const char* name;
         QStringList arguments;
@@ -214,7 +214,7 @@ TEST(CommandLine, ExportPlotAndReportNameTheirTargetAndOneDataFile) {
          QString()},
     };
     for (const Case& c : cases) {
-        const cli::Request request = parse(c.arguments);
+        const Request request = parse(c.arguments);
         EXPECT_EQ(request.action, c.action) << c.name;
         EXPECT_EQ(request.target, c.target) << c.name;
         EXPECT_EQ(request.error.isEmpty(), c.action != Action::UsageError) << c.name;
@@ -225,7 +225,7 @@ TEST(CommandLine, ExportPlotAndReportNameTheirTargetAndOneDataFile) {
     }
     EXPECT_EQ(parse({"--report", "r.png", "a.qdv"}).error,
               QStringLiteral("r.png: only PDF and ODT files can be written."));
-    const QString help = cli::helpText();
+    const QString help = helpText();
     EXPECT_TRUE(help.contains(QStringLiteral("--export-plot OUT FILE.qdv")));
     EXPECT_TRUE(help.contains(QStringLiteral("--report OUT FILE.qdv")));
     EXPECT_TRUE(help.contains(QStringLiteral("(.png, .svg or .pdf)")));

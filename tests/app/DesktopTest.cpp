@@ -29,7 +29,14 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
+
+using namespace entry;
+using namespace output;
+using namespace weighting;
+using explore::CompareWindow;
+using explore::SensitivityWindow;
+
 namespace {
 
 // _MOTIF_WM_HINTS as a window sets it: which fields count, and their bits.
@@ -288,4 +295,4 @@ TEST_F(RealDesktop, ModalBoxesComeBackWhenMinimised) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

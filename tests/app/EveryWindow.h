@@ -39,38 +39,39 @@ struct Window {
 
 inline std::vector<Window> everyWindow(Portfolio& portfolio) {
     return {
-        {"QDV", [&] { return new QDV(portfolio); }},
-        {"Form1", [] { return new Form1({}); }},
-        {"Form2", [] { return new Form2; }},
-        {"Form3", [&] { return new Form3(portfolio); }},
-        {"Form4", [] { return new Form4; }},
-        {"Form5", [&] { return new Form5(portfolio, [](const QString&) {}); }},
-        {"Form6", [] { return new Form6; }},
-        {"Form7", [] { return new Form7(nullptr); }},
-        {"Form8", [] { return new Form8; }},
-        {"Form9", [] { return new Form9; }},
-        {"Form10", [] { return new Form10; }},
-        {"Form11", [] { return new Form11; }},
-        {"Form12", [] { return new Form12; }},
-        {"SBUs", [] { return new SBUs; }},
-        {"AnzDat", [] { return new AnzDat; }},
+        {"QDV", [&] { return new app::QDV(portfolio); }},
+        {"Form1", [] { return new weighting::Form1({}); }},
+        {"Form2", [] { return new output::Form2; }},
+        {"Form3", [&] { return new output::Form3(portfolio); }},
+        {"Form4", [] { return new entry::Form4; }},
+        {"Form5", [&] { return new files::Form5(portfolio, [](const QString&) {}); }},
+        {"Form6", [] { return new entry::Form6; }},
+        {"Form7", [] { return new output::Form7(nullptr); }},
+        {"Form8", [] { return new app::Form8; }},
+        {"Form9", [] { return new entry::Form9; }},
+        {"Form10", [] { return new entry::Form10; }},
+        {"Form11", [] { return new weighting::Form11; }},
+        {"Form12", [] { return new weighting::Form12; }},
+        {"SBUs", [] { return new entry::SBUs; }},
+        {"AnzDat", [] { return new app::AnzDat; }},
     };
 }
 
 // The windows beside the analysis chain, which show what the main window
 // `host` exports through its commands.
-inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, QDV& host) {
+inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, app::QDV& host) {
     return {
-        {"Sensitivity", [&] { return new SensitivityWindow(portfolio, *host.outputCommands()); },
+        {"Sensitivity",
+         [&] { return new explore::SensitivityWindow(portfolio, *host.outputCommands()); }, true},
+        {"Compare", [&] { return new explore::CompareWindow(portfolio, *host.outputCommands()); },
          true},
-        {"Compare", [&] { return new CompareWindow(portfolio, *host.outputCommands()); }, true},
-        {"EditRatings", [&] { return new RatingsWindow(portfolio); }, true},
+        {"EditRatings", [&] { return new explore::RatingsWindow(portfolio); }, true},
         {"RecoveryDialog",
          [&] {
              const QDateTime at(QDate(2024, 5, 1), QTime(9, 30), Qt::UTC);
-             return new RecoveryDialog({{QStringLiteral("Example Ltd"), 2, at},
-                                        {QStringLiteral("Acme"), 10, at.addDays(-1)}},
-                                       &host);
+             return new app::RecoveryDialog({{QStringLiteral("Example Ltd"), 2, at},
+                                             {QStringLiteral("Acme"), 10, at.addDays(-1)}},
+                                            &host);
          },
          true},
     };

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 struct Case {
@@ -38,7 +38,7 @@ TEST(HelpTextFormat, IndentsEachLineAndEndsItWithCrLf) {
          QStringLiteral("   \u20ac\u0081\u0160\u0178\r\n")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(help::formatText(c.file), c.shown) << c.name;
+        EXPECT_EQ(formatText(c.file), c.shown) << c.name;
 }
 
 TEST(HelpTextFormat, StopsAtTheFirstLineThatDoesNotFit) {
@@ -66,15 +66,15 @@ TEST(HelpTextFormat, StopsAtTheFirstLineThatDoesNotFit) {
         {"unterminated exact fit", QByteArray(93, 'y'), QString(93, u'y') + "\r\n", 31998},
     };
     for (const Tail& t : tails) {
-        const QString shown = help::formatText(file + t.tail);
+        const QString shown = formatText(file + t.tail);
         EXPECT_EQ(shown.size(), t.size) << t.name;
         EXPECT_TRUE(shown.endsWith(QStringLiteral("   ") + t.expectedEnd)) << t.name;
-        EXPECT_LE(shown.size(), help::MaxChars) << t.name;
+        EXPECT_LE(shown.size(), MaxChars) << t.name;
     }
 }
 
 TEST(HelpTextFormat, OneHugeLineShowsNothing) {
-    EXPECT_EQ(help::formatText(QByteArray(40000, 'x') + "\r\nshort\r\n"), QString());
+    EXPECT_EQ(formatText(QByteArray(40000, 'x') + "\r\nshort\r\n"), QString());
 }
 
 class HelpTextFile : public ::testing::Test {
@@ -90,40 +90,40 @@ protected:
 };
 
 TEST_F(HelpTextFile, ReadsTheFile) {
-    EXPECT_EQ(help::readFile(write("a\r\nb\r\nc\r\n")), QStringLiteral("   a\r\n   b\r\n   c\r\n"));
-    EXPECT_EQ(help::readFile(write("")), QString());
+    EXPECT_EQ(readFile(write("a\r\nb\r\nc\r\n")), QStringLiteral("   a\r\n   b\r\n   c\r\n"));
+    EXPECT_EQ(readFile(write("")), QString());
 }
 
 TEST_F(HelpTextFile, ReadsOnlyAsMuchOfALargeFileAsCanBeShown) {
     QByteArray big;
     for (int i = 0; i < 100000; ++i)
         big += "line " + QByteArray::number(i) + "\r\n";
-    const std::optional<QString> shown = help::readFile(write(big));
+    const std::optional<QString> shown = readFile(write(big));
     ASSERT_TRUE(shown);
-    EXPECT_EQ(*shown, help::formatText(big));
-    EXPECT_LE(shown->size(), help::MaxChars);
-    EXPECT_GT(shown->size(), help::MaxChars - 20);
+    EXPECT_EQ(*shown, formatText(big));
+    EXPECT_LE(shown->size(), MaxChars);
+    EXPECT_GT(shown->size(), MaxChars - 20);
 }
 
 TEST_F(HelpTextFile, MissingOrUnreadableFileGivesNoText) {
-    EXPECT_FALSE(help::readFile(dir.filePath(QStringLiteral("QdvHlp.txt"))));
+    EXPECT_FALSE(readFile(dir.filePath(QStringLiteral("QdvHlp.txt"))));
     // A folder of that name cannot be read as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("QdvHlp.txt")));
-    EXPECT_FALSE(help::readFile(dir.filePath(QStringLiteral("QdvHlp.txt"))));
+    EXPECT_FALSE(readFile(dir.filePath(QStringLiteral("QdvHlp.txt"))));
 #ifdef Q_OS_UNIX
     // Nor can a pipe, which must not block the program either.
     const QString pipe = dir.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_FALSE(help::readFile(pipe));
+    EXPECT_FALSE(readFile(pipe));
 #endif
 }
 
 TEST(HelpTextPath, JoinsFolderAndNameWithTheSeparator) {
     const QString sep = QDir::separator();
-    EXPECT_EQ(help::filePath(QDir::fromNativeSeparators(sep + "home" + sep + "u")),
+    EXPECT_EQ(filePath(QDir::fromNativeSeparators(sep + "home" + sep + "u")),
               sep + "home" + sep + "u" + sep + "QdvHlp.txt");
-    EXPECT_EQ(help::filePath(sep), sep + "QdvHlp.txt");
-    EXPECT_EQ(help::currentFilePath(), help::filePath(QDir::currentPath()));
+    EXPECT_EQ(filePath(sep), sep + "QdvHlp.txt");
+    EXPECT_EQ(currentFilePath(), filePath(QDir::currentPath()));
 }
 
 // An installed program: <root>/bin/quadrivel, <root>/share/quadrivel/QdvHlp.txt.
@@ -138,7 +138,7 @@ protected:
     QString program() const { return root.filePath(QStringLiteral("bin")); }
     QString data() const { return root.filePath(QStringLiteral("share/quadrivel")); }
     static void put(const QString& folder, const QByteArray& text) {
-        QFile file(help::filePath(folder));
+        QFile file(filePath(folder));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
@@ -146,9 +146,9 @@ protected:
 };
 
 TEST_F(HelpLookup, WorkingFolderThenInstalledDataThenProgramFolder) {
-    const QStringList paths = help::searchPaths(work(), program());
-    EXPECT_EQ(paths, (QStringList{help::filePath(work()), help::filePath(QDir::cleanPath(data())),
-                                  help::filePath(program())}));
+    const QStringList paths = searchPaths(work(), program());
+    EXPECT_EQ(paths, (QStringList{filePath(work()), filePath(QDir::cleanPath(data())),
+                                  filePath(program())}));
 
     struct Case {
         const char* name;
@@ -164,14 +164,14 @@ TEST_F(HelpLookup, WorkingFolderThenInstalledDataThenProgramFolder) {
     };
     for (const Case& c : cases) {
         for (const QString& folder : {work(), data(), program()})
-            QFile::remove(help::filePath(folder));
+            QFile::remove(filePath(folder));
         if (c.inWork)
             put(work(), "work");
         if (c.inData)
             put(data(), "data");
         if (c.inProgram)
             put(program(), "program");
-        const std::optional<help::Found> found = help::readFirst(paths);
+        const std::optional<Found> found = readFirst(paths);
         if (c.shown.isEmpty()) {
             EXPECT_FALSE(found) << c.name;
             continue;
@@ -185,24 +185,24 @@ TEST_F(HelpLookup, AFileThatCannotBeReadIsPassedOver) {
     // A folder named like the help file in the working folder.
     ASSERT_TRUE(QDir(work()).mkdir(QStringLiteral("QdvHlp.txt")));
     put(data(), "installed");
-    const std::optional<help::Found> found = help::readFirst(help::searchPaths(work(), program()));
+    const std::optional<Found> found = readFirst(searchPaths(work(), program()));
     ASSERT_TRUE(found);
-    EXPECT_EQ(found->path, help::filePath(QDir::cleanPath(data())));
+    EXPECT_EQ(found->path, filePath(QDir::cleanPath(data())));
     EXPECT_EQ(found->text, QStringLiteral("   installed\r\n"));
 }
 
 TEST_F(HelpLookup, WithoutAProgramFolderOnlyTheWorkingFolder) {
-    EXPECT_EQ(help::searchPaths(work(), QString()), QStringList{help::filePath(work())});
+    EXPECT_EQ(searchPaths(work(), QString()), QStringList{filePath(work())});
     // A program run from its own folder does not look there twice.
-    const QStringList same = help::searchPaths(program(), program());
+    const QStringList same = searchPaths(program(), program());
     EXPECT_EQ(same.size(), 2);
-    EXPECT_EQ(same.front(), help::filePath(program()));
+    EXPECT_EQ(same.front(), filePath(program()));
 }
 
 TEST(HelpTextFailure, TextsNameThePathWithTheAcuteAccent) {
-    EXPECT_EQ(help::missingFileMessage(QStringLiteral("/x/QdvHlp.txt")),
+    EXPECT_EQ(missingFileMessage(QStringLiteral("/x/QdvHlp.txt")),
               QStringLiteral("Can\u00b4t find HELP-file !\r\nSearching for \r\n/x/QdvHlp.txt"));
-    EXPECT_EQ(help::missingFileText(),
+    EXPECT_EQ(missingFileText(),
               QStringLiteral("\r\n\r\n   Can\u00b4t find HELP-file   -   No help available !!!"));
 }
 
@@ -212,12 +212,12 @@ TEST(ShippedHelp, IsShownWholeAndIsPlainText) {
     const QByteArray bytes = file.readAll();
     for (char c : bytes)
         ASSERT_TRUE(c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7f)) << int(c);
-    const std::optional<QString> shown = help::readFile(QStringLiteral(QDV_SHIPPED_HELP));
+    const std::optional<QString> shown = readFile(QStringLiteral(QDV_SHIPPED_HELP));
     ASSERT_TRUE(shown);
     // Every line of the file is shown: nothing was cut at the limit.
     EXPECT_EQ(shown->count(QStringLiteral("\r\n")), bytes.count('\n'));
-    EXPECT_LT(shown->size(), help::MaxChars);
+    EXPECT_LT(shown->size(), MaxChars);
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -39,7 +39,10 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
+
+using namespace explore;
+
 namespace {
 
 bool isControl(const QWidget* w) {
@@ -146,4 +149,4 @@ TEST(KeyboardAccess, InputBoxControls) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

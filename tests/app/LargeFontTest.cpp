@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace qdv;
+using namespace qdv::app;
 
 namespace {
 

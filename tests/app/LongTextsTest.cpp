@@ -36,7 +36,13 @@ static void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::app {
+
+using namespace entry;
+using namespace files;
+using namespace output;
+using namespace weighting;
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("…");
@@ -447,4 +453,4 @@ TEST(ScaleLegend, LabelsStandAtTheirDesignPlacesAndTheirWordsNeverTouch) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 const QString NewAnalysis = QStringLiteral("No SBUs entered yet: Analysis - New Analysis");
@@ -22,8 +22,8 @@ const QString Plot = QStringLiteral("Ratings, weights and importance values ente
 
 TEST(NextStep, FollowsTheStepsTheCopyKept) {
     Portfolio example;
-    fixtures::fillExample(example); // every score and importance value there
-    using S = recovery::StepsDone;
+    test::fillExample(example); // every score and importance value there
+    using S = files::StepsDone;
     const struct {
         S done;
         const QString& line;
@@ -45,7 +45,7 @@ TEST(NextStep, FollowsTheStepsTheCopyKept) {
 TEST(NextStep, WithoutTheStepsTheRecordTells) {
     Portfolio p;
     EXPECT_EQ(nextStepLine(p, std::nullopt), NewAnalysis);
-    fixtures::fillExample(p);
+    test::fillExample(p);
     EXPECT_EQ(nextStepLine(p, std::nullopt), Plot);
     const struct {
         const char* name;
@@ -64,4 +64,4 @@ TEST(NextStep, WithoutTheStepsTheRecordTells) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 using Entry = RecoveryDialog::Entry;
@@ -142,4 +142,4 @@ TEST(RecoveryDialog, DiscardingEveryCopyEndsIt) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -47,12 +47,12 @@ int main(int argc, char* argv[]) {
     dialogs.answerInput(QStringLiteral("2"));
 
     qdv::Portfolio portfolio;
-    qdv::QDV window(portfolio);
-    QObject::connect(&window, &qdv::QDV::quitConfirmed, &app, &QApplication::quit);
+    qdv::app::QDV window(portfolio);
+    QObject::connect(&window, &qdv::app::QDV::quitConfirmed, &app, &QApplication::quit);
     QJsonArray problems;
     if (!qdv::test::startProgram(window))
         problems.append(QStringLiteral("the About box"));
-    window.fileCommands()->loadFile(qdv::fixtures::path("example.qdv"));
+    window.fileCommands()->loadFile(qdv::test::path("example.qdv"));
     if (!qdv::test::renameAndRateThenCancel(window))
         problems.append(QStringLiteral("the New Analysis"));
     if (dialogs.unexpected() != 0)
@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
             messages.append(m.title + QStringLiteral(": ") + m.prompt);
         QJsonObject report;
         report.insert(QStringLiteral("data"),
-                      QString::fromLatin1(qdv::datafile::encode(portfolio).bytes.toBase64()));
+                      QString::fromLatin1(qdv::files::encode(portfolio).bytes.toBase64()));
         report.insert(QStringLiteral("caption"), window.windowTitle());
         report.insert(QStringLiteral("filePath"), portfolio.FilePath);
         report.insert(QStringLiteral("problems"), problems);

@@ -29,7 +29,7 @@
 
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 const QString Title = QStringLiteral("Unsaved analysis");
@@ -121,7 +121,7 @@ private:
 };
 
 QStringList copiesLeft() {
-    return QDir(recovery::stateFolder())
+    return QDir(files::stateFolder())
         .entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden);
 }
 
@@ -135,7 +135,7 @@ Portfolio restoredFrom(const Program& program) {
     QBuffer buffer;
     buffer.setData(program.data());
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(datafile::read(buffer, p).ok);
+    EXPECT_TRUE(files::read(buffer, p).ok);
     p.FilePath = program.filePath();
     return p;
 }
@@ -174,13 +174,13 @@ struct NewStart {
 
 // What the program holds after the change, restored field by field.
 void expectRestored(NewStart& start, const Program& program) {
-    EXPECT_EQ(datafile::encode(start.portfolio).bytes, program.data());
+    EXPECT_EQ(files::encode(start.portfolio).bytes, program.data());
     EXPECT_EQ(start.portfolio, restoredFrom(program));
     EXPECT_EQ(start.window.windowTitle(), program.caption());
     EXPECT_EQ(start.portfolio.CompanyDest, QStringLiteral("Killed Ltd"));
     EXPECT_EQ(start.window.windowTitle(),
               QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]"));
-    EXPECT_EQ(start.portfolio.FilePath, fixtures::path("example.qdv"));
+    EXPECT_EQ(start.portfolio.FilePath, test::path("example.qdv"));
     // The change itself: the first MA criterion rated 5 and 1 (was 4 and 2).
     EXPECT_EQ(start.portfolio.MAValues(1, 1), Value::number(5));
     EXPECT_EQ(start.portfolio.MAValues(2, 1), Value::number(1));
@@ -248,7 +248,7 @@ TEST(RecoveryProcess, TwoProgramsChangingAtTheSameTimeKeepTwoCopies) {
     // Newest first by the time of change each copy holds; the same time
     // (the two may change within one millisecond) in the order of the
     // copies' names.
-    const QDir state(recovery::stateFolder());
+    const QDir state(files::stateFolder());
     struct Copy {
         QDateTime changed;
         QString name;
@@ -258,7 +258,7 @@ TEST(RecoveryProcess, TwoProgramsChangingAtTheSameTimeKeepTwoCopies) {
     for (const QString& name : copies) {
         QFile file(state.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const recovery::DecodedCopy copy = recovery::decodeCopy(file.readAll());
+        const files::DecodedCopy copy = files::decodeCopy(file.readAll());
         ASSERT_TRUE(copy.ok) << copy.reason.toStdString();
         expected.append({copy.stamp.changed, name,
                          copy.data.contains("\"First Ltd\"") ? QStringLiteral("First Ltd")
@@ -277,7 +277,7 @@ TEST(RecoveryProcess, TwoProgramsChangingAtTheSameTimeKeepTwoCopies) {
     ASSERT_TRUE(start.started);
     EXPECT_EQ(offered, (QStringList{expected[0].company, expected[1].company}));
     const Program& older = expected[1].company == QLatin1String("First Ltd") ? first : second;
-    EXPECT_EQ(datafile::encode(start.portfolio).bytes, older.data());
+    EXPECT_EQ(files::encode(start.portfolio).bytes, older.data());
     EXPECT_EQ(start.portfolio.CompanyDest, expected[1].company);
     EXPECT_EQ(start.dialogs.messages().size(), 1) << "the line after the restore, no question";
     EXPECT_EQ(copiesLeft().size(), 1) << "the one discarded is gone";
@@ -311,4 +311,4 @@ TEST(RecoveryProcess, AStateFolderThatCannotBeWrittenIsToldOnceOnStandardError) 
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

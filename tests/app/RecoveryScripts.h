@@ -24,14 +24,14 @@ namespace qdv::test {
 // recovery copies and the file named on the command line are done.
 // `prepare` is given the window's recovery commands before they offer
 // anything (to answer the window of several copies).
-inline bool startProgram(QDV& window, const QString& file = QString(),
-                         const std::function<void(RecoveryCommands&)>& prepare = {}) {
+inline bool startProgram(app::QDV& window, const QString& file = QString(),
+                         const std::function<void(app::RecoveryCommands&)>& prepare = {}) {
     ModalDriver about;
-    about.expect<Form8>([](Form8& box) { click(box, "Befehl1"); });
+    about.expect<app::Form8>([](app::Form8& box) { click(box, "Befehl1"); });
     about.arm();
-    startUp(window, file);
+    app::startUp(window, file);
     if (prepare) {
-        if (auto* recovery = window.findChild<RecoveryCommands*>())
+        if (auto* recovery = window.findChild<app::RecoveryCommands*>())
             prepare(*recovery);
     }
     // The offers and the file wait for the event loop; their boxes are
@@ -41,14 +41,14 @@ inline bool startProgram(QDV& window, const QString& file = QString(),
 }
 
 // Waits until the window's recovery copy is on the disk as last asked for.
-inline void settle(QDV& window) {
-    if (auto* recovery = window.findChild<RecoveryCommands*>())
+inline void settle(app::QDV& window) {
+    if (auto* recovery = window.findChild<app::RecoveryCommands*>())
         recovery->copy().flush();
 }
 
 // Reanalyze Importance Values from the menu, SBU 1 moved to `first`; the
 // copy settled.
-inline bool changeImportance(QDV& window, int first) {
+inline bool changeImportance(app::QDV& window, int first) {
     ModalDriver script;
     script
         .expect("Form10",
@@ -67,7 +67,7 @@ inline bool changeImportance(QDV& window, int first) {
 // the first MA criterion rated 5 and 1, then Cancel in the second.
 // The name and the count are to be answered by the scripted dialogs; the
 // copy settled.
-inline bool renameAndRateThenCancel(QDV& window) {
+inline bool renameAndRateThenCancel(app::QDV& window) {
     ModalDriver script;
     script.expect("SBUs", [](QDialog& d) { click(d, "Befehl1"); })
         .expect("Form9", [](QDialog& d) { click(d, "Command1"); })

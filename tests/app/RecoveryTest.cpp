@@ -23,7 +23,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 const QString Title = QStringLiteral("Unsaved analysis");
@@ -36,7 +36,7 @@ QDateTime at(int hour, int minute) {
 
 Portfolio example(const QString& company = QStringLiteral("Example Ltd")) {
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     p.CompanyDest = company;
     return p;
 }
@@ -57,7 +57,7 @@ const QString ImportanceNext =
 // What an instance that ended with `record` unsaved leaves behind.
 QString leaveCopy(const Portfolio& record, const QDateTime& when,
                   const QString& caption = ExampleCaption, const QString& source = ExampleSource) {
-    recovery::RecoveryCopy copy(recovery::stateFolder());
+    files::RecoveryCopy copy(files::stateFolder());
     copy.setClock([when] { return when; });
     copy.markSaved(Portfolio(), source);
     copy.recordChanged(record, caption);
@@ -82,7 +82,7 @@ Portfolio startRecord() {
 }
 
 QStringList copiesLeft() {
-    return QDir(recovery::stateFolder())
+    return QDir(files::stateFolder())
         .entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden);
 }
 
@@ -126,7 +126,7 @@ TEST(RecoveryAtStart, YesRestoresTheAnalysisAsALoadWithItsCaptionAndFile) {
     // The file's fields over the start values, no step flag, no message of
     // Load Data; the caption and file name of the time of the copy.
     Portfolio expected = startRecord();
-    fixtures::fillExample(expected);
+    test::fillExample(expected);
     expected.FilePath = ExampleSource;
     EXPECT_EQ(portfolio, expected);
     EXPECT_EQ(window.windowTitle(), ExampleCaption);
@@ -155,9 +155,9 @@ TEST(RecoveryAtStart, ARestoredCopyIsTheInstancesOwnUntilItsNextSave) {
     // The next change replaces it in its place.
     ASSERT_TRUE(test::changeImportance(window, 90));
     EXPECT_EQ(copiesLeft(), QStringList{QFileInfo(path).fileName()});
-    const recovery::DecodedCopy copy = recovery::decodeCopy(contentOf(path));
+    const files::DecodedCopy copy = files::decodeCopy(contentOf(path));
     ASSERT_TRUE(copy.ok) << copy.reason.toStdString();
-    EXPECT_EQ(copy.data, datafile::encode(portfolio).bytes);
+    EXPECT_EQ(copy.data, files::encode(portfolio).bytes);
     EXPECT_TRUE(copy.data.contains("1,\"North\",90,")) << copy.data.toStdString();
     EXPECT_EQ(copy.stamp.source, ExampleSource) << "still the file it came from";
 
@@ -303,13 +303,13 @@ TEST(RecoveryAtStart, ARestoreTakesTheCaptionFromTheFileNotFromTheCopy) {
         EXPECT_EQ(portfolio.FilePath, c.source) << c.name;
         window.hide();
         for (const QString& name : copiesLeft())
-            QFile::remove(QDir(recovery::stateFolder()).filePath(name));
+            QFile::remove(QDir(files::stateFolder()).filePath(name));
     }
 }
 
 TEST(RecoveryAtStart, DamagedCopiesAreMovedAsideWithAWarningAndNeverOffered) {
     leaveCopy(example(), at(9, 30));
-    const QDir state(recovery::stateFolder());
+    const QDir state(files::stateFolder());
     const QString good = state.filePath(copiesLeft().value(0));
     const QByteArray whole = contentOf(good);
     const struct {
@@ -371,7 +371,7 @@ TEST(RecoveryAtStart, DamagedCopiesAreMovedAsideWithAWarningAndNeverOffered) {
 }
 
 TEST(RecoveryAtStart, ARestoredAnalysisIsNotLoadedOverByTheFileOfTheCommandLine) {
-    const QString file = fixtures::path("one_sbu.qdv");
+    const QString file = test::path("one_sbu.qdv");
     for (const ui::Answer answer : {ui::Answer::Yes, ui::Answer::No}) {
         const bool yes = answer == ui::Answer::Yes;
         leaveCopy(example(), at(9, 30));
@@ -400,7 +400,7 @@ TEST(RecoveryAtStart, ARestoredAnalysisIsNotLoadedOverByTheFileOfTheCommandLine)
         window.hide();
         // The restored analysis stays unsaved; the next round starts afresh.
         for (const QString& name : copiesLeft())
-            QFile::remove(QDir(recovery::stateFolder()).filePath(name));
+            QFile::remove(QDir(files::stateFolder()).filePath(name));
     }
 }
 
@@ -417,8 +417,7 @@ TEST(RecoveryAtStart, NoCopyIsLeftAfterASaveOrALoadOrWhenNothingChanged) {
                  [&](Portfolio& p) { p.FilePath = dir.filePath(QStringLiteral("saved.qdv")); });
              window.fileCommands()->saveData();
          }},
-        {"load",
-         [](QDV& window) { window.fileCommands()->loadFile(fixtures::path("one_sbu.qdv")); }},
+        {"load", [](QDV& window) { window.fileCommands()->loadFile(test::path("one_sbu.qdv")); }},
         {"importance back as loaded", [](QDV& window) { test::changeImportance(window, 80); }},
     };
     for (const auto& c : cases) {
@@ -427,7 +426,7 @@ TEST(RecoveryAtStart, NoCopyIsLeftAfterASaveOrALoadOrWhenNothingChanged) {
             Portfolio portfolio;
             QDV window(portfolio);
             ASSERT_TRUE(test::startProgram(window)) << c.name;
-            window.fileCommands()->loadFile(fixtures::path("example.qdv"));
+            window.fileCommands()->loadFile(test::path("example.qdv"));
             test::settle(window);
             EXPECT_EQ(copiesLeft(), QStringList()) << c.name << ": as loaded";
             ASSERT_TRUE(test::changeImportance(window, 55)) << c.name;
@@ -443,7 +442,7 @@ TEST(RecoveryAtStart, NoCopyIsLeftAfterASaveOrALoadOrWhenNothingChanged) {
         QDV window(portfolio);
         ASSERT_TRUE(test::startProgram(window)) << c.name;
         EXPECT_TRUE(next.messages().isEmpty()) << c.name;
-        EXPECT_EQ(QDir(recovery::stateFolder())
+        EXPECT_EQ(QDir(files::stateFolder())
                       .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
                       .filter(QStringLiteral(".recovery")),
                   QStringList{})
@@ -468,7 +467,7 @@ TEST(RecoveryAtStart, AStateFolderThatCannotBeWrittenIsToldOnceInTheWindow) {
     ASSERT_TRUE(test::startProgram(window));
     QStringList told;
     recoveryOf(window)->copy().setReporter([&](const QString& line) { told << line; });
-    window.fileCommands()->loadFile(fixtures::path("example.qdv"));
+    window.fileCommands()->loadFile(test::path("example.qdv"));
     ASSERT_TRUE(test::changeImportance(window, 55));
     ASSERT_TRUE(test::changeImportance(window, 65));
     // The work goes on; the user knows that it is not kept, and why.
@@ -486,4 +485,4 @@ TEST(RecoveryAtStart, AStateFolderThatCannotBeWrittenIsToldOnceInTheWindow) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -25,7 +25,10 @@ void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::app {
+
+using namespace output;
+
 namespace {
 
 QString shown(const QString& path) {
@@ -41,7 +44,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 // with the name it is given there; each returns the message it showed.
 struct Writers {
     Writers() : window(portfolio), table(&window) {
-        fixtures::fillExample(portfolio);
+        test::fillExample(portfolio);
         window.outputCommands()->setSaveFileChooser(
             [this](const QString&, const QString&, const QString&) { return chosen; });
         table.setSaveFileChooser(
@@ -160,4 +163,4 @@ TEST(SaveReasons, AFullOrReadOnlyDiskIsNamedAlikeByEveryCommand) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

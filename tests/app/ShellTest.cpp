@@ -30,7 +30,7 @@
 
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
 namespace {
 
 // Presses "&Okee Dokee" of the About box shown by load().
@@ -531,4 +531,4 @@ TEST_F(Shell, HelpMenuShowsHelpWindowAndAboutBoxModally) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -20,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::app {
+
+using namespace explore;
+
 namespace {
 
 const QString NoNameCaption = QStringLiteral("Quadrivel V 1.01 for Windows - [NO NAME]");
@@ -84,13 +87,12 @@ TEST_F(Startup, AFileNamedOnTheCommandLineIsLoadedOnceTheAboutBoxIsClosed) {
     // As the user types it: a name in the working folder.
     test::WorkingFolder folder;
     ASSERT_TRUE(folder.ok());
-    ASSERT_TRUE(QFile::copy(fixtures::path("example.qdv"), QStringLiteral("Example.qdv")));
-    const cli::Request request =
-        cli::parse({QStringLiteral("quadrivel"), QStringLiteral("Example.qdv")});
+    ASSERT_TRUE(QFile::copy(test::path("example.qdv"), QStringLiteral("Example.qdv")));
+    const Request request = parse({QStringLiteral("quadrivel"), QStringLiteral("Example.qdv")});
     const QString path = QDir::toNativeSeparators(QDir(folder.path()).filePath("Example.qdv"));
     ASSERT_EQ(request.file, path);
 
-    Portfolio portfolio = fixtures::usedRecord();
+    Portfolio portfolio = test::usedRecord();
     QDV window(portfolio);
     start(window, request.file);
 
@@ -106,11 +108,11 @@ TEST_F(Startup, AFileNamedOnTheCommandLineIsLoadedOnceTheAboutBoxIsClosed) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]"));
 
     // The file's fields over the start values, as after Load Data.
-    Portfolio expected = fixtures::usedRecord();
+    Portfolio expected = test::usedRecord();
     expected.CrLf = QStringLiteral("\r\n");
     expected.OverlayCount = 0;
     expected.resetPairsToStart();
-    fixtures::fillExample(expected);
+    test::fillExample(expected);
     expected.FilePath = path;
     expected.Cancelled = false;
     EXPECT_EQ(portfolio, expected);
@@ -138,7 +140,7 @@ TEST_F(Startup, AFileThatCannotBeReadGivesLoadDatasErrorAndTheProgramGoesOn) {
     };
     const Case cases[] = {
         {"missing", dir.filePath(QStringLiteral("nowhere.qdv"))},
-        {"cut off", fixtures::path("cut_off.qdv")},
+        {"cut off", test::path("cut_off.qdv")},
         {"a folder", dir.path()},
     };
     for (const Case& c : cases) {
@@ -168,11 +170,11 @@ TEST_F(Startup, AFileThatCannotBeReadGivesLoadDatasErrorAndTheProgramGoesOn) {
 }
 
 TEST_F(Startup, FilesAfterCompareOpenTheCompareWindowOnceTheAboutBoxIsClosed) {
-    const QString second = fixtures::path("five_criteria.qdv");
-    const QString first = fixtures::path("example.qdv");
-    const cli::Request request =
-        cli::parse({QStringLiteral("quadrivel"), QStringLiteral("--compare"), second, first});
-    ASSERT_EQ(request.action, cli::Action::Run);
+    const QString second = test::path("five_criteria.qdv");
+    const QString first = test::path("example.qdv");
+    const Request request =
+        parse({QStringLiteral("quadrivel"), QStringLiteral("--compare"), second, first});
+    ASSERT_EQ(request.action, Action::Run);
     Portfolio portfolio;
     const Portfolio before = portfolio;
     QDV window(portfolio);
@@ -212,15 +214,18 @@ TEST(LoadFile, DoesWhatLoadDataDoesAfterTheSelection) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString cases[] = {
-        fixtures::path("example.qdv"),         fixtures::path("unmarked.qdv"),
-        fixtures::path("cut_off.qdv"),         fixtures::path("nothing_entered.qdv"),
-        dir.filePath(QStringLiteral("x.qdv")), dir.filePath(QStringLiteral("*.qdv")),
+        test::path("example.qdv"),
+        test::path("unmarked.qdv"),
+        test::path("cut_off.qdv"),
+        test::path("nothing_entered.qdv"),
+        dir.filePath(QStringLiteral("x.qdv")),
+        dir.filePath(QStringLiteral("*.qdv")),
     };
     for (const QString& path : cases) {
         const std::string name = QFileInfo(path).fileName().toStdString();
 
         test::ScriptedDialogs viaMenu;
-        Portfolio chosen = fixtures::usedRecord();
+        Portfolio chosen = test::usedRecord();
         QDV menuWindow(chosen);
         menuWindow.fileCommands()->setFileChooser([&](Portfolio& p) {
             menuWindow.setFileCaption(QFileInfo(path).fileName());
@@ -231,7 +236,7 @@ TEST(LoadFile, DoesWhatLoadDataDoesAfterTheSelection) {
         const int menuBeeps = viaMenu.beeps();
 
         test::ScriptedDialogs direct;
-        Portfolio named = fixtures::usedRecord();
+        Portfolio named = test::usedRecord();
         named.Cancelled = true;
         QDV directWindow(named);
         directWindow.fileCommands()->loadFile(path);
@@ -245,4 +250,4 @@ TEST(LoadFile, DoesWhatLoadDataDoesAfterTheSelection) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -28,7 +28,13 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
+
+using namespace entry;
+using namespace weighting;
+using explore::CompareWindow;
+using explore::SensitivityWindow;
+
 namespace {
 
 // What a round of maximise, full screen and minimise left of the window.
@@ -193,4 +199,4 @@ TEST_F(Wayland, ModalBoxesComeBackAndStayModal) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

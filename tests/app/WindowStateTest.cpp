@@ -30,7 +30,10 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::app {
+
+using namespace weighting;
+
 namespace {
 
 constexpr Qt::WindowFlags Boxes =
@@ -171,4 +174,4 @@ TEST_F(NoWindowIsLost, AMinimisedModalBoxComesBackAndStillAnswers) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::app

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::entry {
 namespace {
 
 TEST(CriteriaCountTest, OnlyTwoToFiveIsACount) {
@@ -26,4 +26,4 @@ TEST(CriteriaCountTest, OnlyTwoToFiveIsACount) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::entry

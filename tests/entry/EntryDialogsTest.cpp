@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::entry {
 namespace {
 
 QString focusName() {
@@ -251,4 +251,4 @@ TEST(RatingDialogsTest, TheFocusedSliderIsMarked) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::entry

@@ -7,6 +7,8 @@
 
 using namespace qdv;
 
+using namespace qdv::entry;
+
 namespace {
 
 void setColumn(Portfolio& p, int k, const std::vector<double>& ratings) {

@@ -12,7 +12,7 @@
 
 namespace qdv::test {
 
-inline bool showAtDesignScale(QWidget& window, ChartWidget& chart) {
+inline bool showAtDesignScale(QWidget& window, explore::ChartWidget& chart) {
     for (int tries = 0; tries < 4 && chart.size() != chart.designSize(); ++tries) {
         window.resize(window.size() + (chart.designSize() - chart.size()));
         QCoreApplication::processEvents();

@@ -55,7 +55,11 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace app;
+using namespace output;
+
 namespace {
 
 QString planner(char which) {
@@ -134,9 +138,9 @@ protected:
     }
 
     void loadExample() {
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+        ASSERT_TRUE(files::read(file, portfolio).ok);
     }
 
     CompareWindow* open() {
@@ -287,7 +291,7 @@ TEST_F(CompareWindowTest, ThreePlannersAsMovementAndAsAGroup) {
 TEST_F(CompareWindowTest, ADamagedFileIsRefusedWithLoadDatasErrorAndTheOthersStay) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone.qdv"));
-    const QString cutOff = fixtures::path("cut_off.qdv");
+    const QString cutOff = test::path("cut_off.qdv");
     // What Load Data says of the same files, in a window of its own.
     QStringList loadDataReasons;
     {
@@ -375,7 +379,7 @@ TEST_F(CompareWindowTest, AFileWithoutTheMarkIsReadAsLoadDataReadsItWithoutABox)
     window.show();
     CompareWindow* c = open();
     ASSERT_TRUE(c);
-    add(*c, {fixtures::path("unmarked.qdv"), planner('a')});
+    add(*c, {test::path("unmarked.qdv"), planner('a')});
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.beeps(), 0);
     ASSERT_EQ(c->list()->count(), 2);
@@ -912,7 +916,7 @@ TEST_F(CompareWindowTest, NothingItDoesChangesTheRecordTheSurfaceOrTheOverlayCou
     c->tableCommands().setSaveFileChooser([&dir](const QString&, const QString&, const QString&) {
         return dir.filePath(QStringLiteral("compare.csv"));
     });
-    add(*c, {planner('a'), fixtures::path("cut_off.qdv"), planner('b')});
+    add(*c, {planner('a'), test::path("cut_off.qdv"), planner('b')});
     test::click(*c, "AddCurrent");
     c->groupOption()->click();
     test::click(*c, "Copy");
@@ -945,4 +949,4 @@ TEST_F(CompareWindowTest, NothingItDoesChangesTheRecordTheSurfaceOrTheOverlayCou
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

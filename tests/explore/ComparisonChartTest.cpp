@@ -17,7 +17,10 @@
 #include <cmath>
 #include <utility>
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace output;
+
 namespace {
 
 // One analysis of six SBUs at one place.
@@ -431,4 +434,4 @@ TEST(ComparisonChart, EveryBubbleIsWholeAndNoLabelStandsOnAnAxisText) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

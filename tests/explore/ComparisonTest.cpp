@@ -18,7 +18,11 @@
 #include <optional>
 #include <tuple>
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace flow;
+using namespace output;
+
 namespace {
 
 ComparedAnalysis planner(const char* name) {
@@ -560,4 +564,4 @@ TEST(List, WithoutImportanceValuesThePlacesAreDots) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

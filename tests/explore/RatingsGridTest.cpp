@@ -19,6 +19,9 @@
 #include <optional>
 
 using namespace qdv;
+using namespace qdv::explore;
+using namespace qdv::flow;
+using namespace qdv::output;
 using test::criterionPositions;
 using test::pairRows;
 using test::PairwiseScript;
@@ -29,7 +32,7 @@ namespace {
 Portfolio loaded(const char* fixture) {
     Portfolio p;
     p.resetPairsToStart();
-    const files::DataFileRead read = files::readDataFile(fixtures::path(fixture), p);
+    const files::DataFileRead read = files::readDataFile(test::path(fixture), p);
     EXPECT_TRUE(read.ok) << fixture << ": " << read.reason.toStdString();
     return p;
 }
@@ -42,7 +45,7 @@ Portfolio loadedFrom(const QString& path) {
 }
 
 QByteArray fileOf(const Portfolio& p) {
-    const datafile::EncodeResult e = datafile::encode(p);
+    const files::EncodeResult e = files::encode(p);
     EXPECT_FALSE(e.problem);
     return e.bytes;
 }
@@ -268,7 +271,7 @@ TEST(GridAndChain, AnUnchangedGridStoresWhatTheChainStoresWithEveryDialogConfirm
         SCOPED_TRACE(c.file);
         const QString path = QString::fromLatin1(c.file).contains(QLatin1Char('/'))
                                  ? QString::fromLatin1(c.file)
-                                 : fixtures::path(c.file);
+                                 : test::path(c.file);
         Portfolio record = loadedFrom(path);
         const RatingsDraft d = draftOf(record);
         const int ma =

@@ -48,7 +48,12 @@ static void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace app;
+using namespace output;
+using namespace weighting;
+
 namespace {
 
 // The example grid (example.qdv): North and South; Growth and Size (MA),
@@ -59,7 +64,7 @@ constexpr int Growth = 0, Size = 1, Share = 2, Quality = 3, Importance = 4;
 Portfolio loaded(const char* fixture) {
     Portfolio p;
     p.resetPairsToStart();
-    EXPECT_TRUE(files::readDataFile(fixtures::path(fixture), p).ok) << fixture;
+    EXPECT_TRUE(files::readDataFile(test::path(fixture), p).ok) << fixture;
     return p;
 }
 
@@ -348,7 +353,7 @@ TEST_F(RatingsWindowTest, UndoAndRedoByKeysAndButtons) {
 
 TEST_F(RatingsWindowTest, CancelAfterChangesLeavesTheRecordAsItWas) {
     const Portfolio before = record;
-    const QByteArray file = datafile::encode(record).bytes;
+    const QByteArray file = files::encode(record).bytes;
     for (const char* how : {"Cancel", "Esc", "close"}) {
         SCOPED_TRACE(how);
         open();
@@ -366,7 +371,7 @@ TEST_F(RatingsWindowTest, CancelAfterChangesLeavesTheRecordAsItWas) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull()) << "the window goes with its changes";
         EXPECT_TRUE(record == before);
-        EXPECT_EQ(datafile::encode(record).bytes, file);
+        EXPECT_EQ(files::encode(record).bytes, file);
     }
 }
 
@@ -595,7 +600,7 @@ void loadFromMenu(QDV& window, test::ScriptedDialogs& dialogs, const QString& pa
 }
 
 QStringList recoveryCopies() {
-    return QDir(recovery::stateFolder())
+    return QDir(files::stateFolder())
         .entryList({QStringLiteral("*.recovery")}, QDir::Files | QDir::Hidden);
 }
 
@@ -604,15 +609,15 @@ TEST(EditRatingsFromTheMenu, IsThereWhileTheAnalysisHasSbusAndCriteria) {
     Portfolio portfolio;
     QDV window(portfolio);
     EXPECT_FALSE(editRatings(window)->isEnabled());
-    loadFromMenu(window, dialogs, fixtures::path("example.qdv"));
+    loadFromMenu(window, dialogs, test::path("example.qdv"));
     EXPECT_TRUE(editRatings(window)->isEnabled());
     // A file whose analysis has no CP criteria yet.
-    loadFromMenu(window, dialogs, fixtures::path("one_sbu.qdv"));
+    loadFromMenu(window, dialogs, test::path("one_sbu.qdv"));
     EXPECT_FALSE(editRatings(window)->isEnabled());
     editRatings(window)->trigger();
     EXPECT_EQ(window.ratingsWindow(), nullptr);
     // However the record changed, the menu shows the item as it stands.
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     emit window.findChild<QMenu*>(QStringLiteral("PortfolioOpt"))->aboutToShow();
     EXPECT_TRUE(editRatings(window)->isEnabled());
     EXPECT_EQ(dialogs.unexpected(), 0);
@@ -623,7 +628,7 @@ TEST(EditRatingsFromTheMenu, OkBringsEveryWindowOfTheAnalysisUpToDateAndPlotsAne
     Portfolio portfolio;
     QDV window(portfolio);
     ASSERT_TRUE(test::startProgram(window));
-    loadFromMenu(window, dialogs, fixtures::path("example.qdv"));
+    loadFromMenu(window, dialogs, test::path("example.qdv"));
     test::settle(window);
     ASSERT_EQ(recoveryCopies(), QStringList()) << "as loaded";
 
@@ -673,7 +678,7 @@ TEST(EditRatingsFromTheMenu, CancelChangesNothingAndPlotsNothing) {
     Portfolio portfolio;
     QDV window(portfolio);
     ASSERT_TRUE(test::startProgram(window));
-    loadFromMenu(window, dialogs, fixtures::path("example.qdv"));
+    loadFromMenu(window, dialogs, test::path("example.qdv"));
     const Portfolio before = portfolio;
     const qsizetype messages = dialogs.messages().size();
     editRatings(window)->trigger();
@@ -689,4 +694,4 @@ TEST(EditRatingsFromTheMenu, CancelChangesNothingAndPlotsNothing) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

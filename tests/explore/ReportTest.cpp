@@ -25,7 +25,11 @@
 
 #include <cmath>
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace app;
+using namespace output;
+
 namespace {
 
 using test::odtContent;
@@ -519,4 +523,4 @@ TEST(ReportCommand, TheCompareWindowOffersItsReportBesideItsChart) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

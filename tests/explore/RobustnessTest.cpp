@@ -17,6 +17,8 @@
 #include <vector>
 
 using namespace qdv;
+using namespace qdv::explore;
+using namespace qdv::output;
 
 namespace {
 

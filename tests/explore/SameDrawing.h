@@ -13,7 +13,8 @@ namespace qdv::test {
 
 // The operations drawn on a surface are the ones drawn before: what a
 // window beside the main window must never touch.
-inline void expectSameDrawing(const std::vector<PlotOp>& after, const std::vector<PlotOp>& before) {
+inline void expectSameDrawing(const std::vector<output::PlotOp>& after,
+                              const std::vector<output::PlotOp>& before) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].kind, before[i].kind) << i;

@@ -23,16 +23,19 @@ static const bool desktopScreen =
     qputenv("QT_QPA_PLATFORM",
             "offscreen:configfile=" QUADRIVEL_SENSITIVITY_FIXTURES "/desktop-screen.json");
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace app;
+
 namespace {
 
 class SensitivityPlacement : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(desktopScreen);
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+        ASSERT_TRUE(files::read(file, portfolio).ok);
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1920, 1080));
         // Shown first, so that its frame is known.
         window.show();
@@ -89,4 +92,4 @@ TEST_F(SensitivityPlacement, CentredWhereNeitherSideHasRoom) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

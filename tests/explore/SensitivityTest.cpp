@@ -25,6 +25,9 @@
 #include <set>
 
 using namespace qdv;
+using namespace qdv::explore;
+using namespace qdv::flow;
+using namespace qdv::output;
 using test::criterionPositions;
 using test::criterionTexts;
 using test::pairRows;
@@ -76,14 +79,14 @@ void load(Portfolio& p, const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    const datafile::ReadResult read = datafile::read(buffer, p);
+    const files::ReadResult read = files::read(buffer, p);
     ASSERT_TRUE(read.ok) << read.errorString.toStdString();
 }
 
 QByteArray saved(const Portfolio& p) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(datafile::write(buffer, p).ok);
+    EXPECT_TRUE(files::write(buffer, p).ok);
     return buffer.data();
 }
 
@@ -205,7 +208,7 @@ TEST(Rescaling, EveryGroupAddsUpToOneAtEveryPositionAlsoAtTheEnds) {
 
 TEST(Rescaling, MovingACriterionAwayAndBackBringsTheOthersBack) {
     Portfolio p;
-    fixtures::fillFiveCriteria(p);
+    test::fillFiveCriteria(p);
     p.MAWeights(1) = Value::single(0.1f);
     p.MAWeights(2) = Value::single(0.2f);
     p.MAWeights(3) = Value::single(0.3f);
@@ -305,7 +308,7 @@ TEST(WhatIfScores, TheAnalysisWeightsGiveTheResultsTableAfterAnAnalysis) {
 TEST(WhatIfScores, TheAnalysisWeightsGiveTheResultsTableAfterALoad) {
     Portfolio analysed;
     analyse(analysed);
-    const QByteArray files[] = {fixtures::bytes("example.qdv"), saved(analysed)};
+    const QByteArray files[] = {test::bytes("example.qdv"), saved(analysed)};
     for (const QByteArray& file : files) {
         // The normalised ratings of an earlier analysis are still in the
         // record after a load; the file's own ratings must count.
@@ -337,7 +340,7 @@ TEST(WhatIfScores, ScoresThatAreNotWhatTheWeightsGiveAreShownAsTheWeightsGiveThe
     // One SBU, three MA criteria of weights .5, .3, .2 and a stored MA score
     // of .9 where the weights give 1; no CP criteria at all.
     Portfolio p;
-    load(p, fixtures::bytes("one_sbu.qdv"));
+    load(p, test::bytes("one_sbu.qdv"));
     WeightSensitivity w(p);
     EXPECT_TRUE(w.storedScoresDiffer());
     EXPECT_NEAR(w.score(Group::MA, 1), 1.0, 1e-7);
@@ -348,7 +351,7 @@ TEST(WhatIfScores, ScoresThatAreNotWhatTheWeightsGiveAreShownAsTheWeightsGiveThe
     EXPECT_EQ(w.list().rows.at(0).at(1), QStringLiteral("1.00"));
 
     // Hand-edited: South's MA score .625 made .2.
-    QByteArray bytes = fixtures::bytes("example.qdv");
+    QByteArray bytes = test::bytes("example.qdv");
     bytes.replace("2,\"South\",40,1,.625", "2,\"South\",40,1,.2");
     Portfolio edited;
     load(edited, bytes);
@@ -491,7 +494,7 @@ TEST(Sweep, CrossingsIntoAnotherQuadrantAreMarkedWhereTheyHappen) {
 
 TEST(Sweep, ACriterionWhoseOthersWeighNothing) {
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     p.MAWeights(1) = Value::single(1.0f);
     p.MAWeights(2) = Value::single(0.0f);
     WeightSensitivity w(p);
@@ -530,7 +533,7 @@ TEST(WhatIfList, ScoresInHundredthsAndQuadrantsByTheMarksPlaces) {
             << c.ma << ", " << c.cp;
 
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     WeightSensitivity w(p);
     w.setWeight(Group::MA, 1, 1.0); // South: MA .5
     w.setWeight(Group::CP, 1, 1.0); // North: CP .5
@@ -556,7 +559,7 @@ TEST(WhatIfList, ScoresInHundredthsAndQuadrantsByTheMarksPlaces) {
 
 TEST(RecordChanges, OnlyWhatTheWhatIfIsMadeOfCounts) {
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     WeightSensitivity w(p);
     EXPECT_FALSE(w.recordChanged());
     // Not read by the what-if.
@@ -586,7 +589,7 @@ TEST(RecordChanges, OnlyWhatTheWhatIfIsMadeOfCounts) {
     for (std::size_t c = 0; c < changes.size(); ++c) {
         SCOPED_TRACE(c);
         Portfolio q;
-        fixtures::fillExample(q);
+        test::fillExample(q);
         WeightSensitivity v(q);
         v.setSweep(Criterion{Group::CP, 2});
         v.setWeight(Group::MA, 1, 0.1);

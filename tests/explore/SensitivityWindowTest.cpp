@@ -46,7 +46,11 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace app;
+using namespace output;
+
 namespace {
 
 QByteArray fixture(const char* name) {
@@ -142,9 +146,9 @@ protected:
     }
 
     void loadExample() {
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+        ASSERT_TRUE(files::read(file, portfolio).ok);
     }
 
     QAction* menuItem(const char* name) {
@@ -548,7 +552,7 @@ TEST_F(SensitivityWindowTest, ANewAnalysisInTheRecordIsShownAndSaidSo) {
     // A load through the menu: the window follows at once.
     window.fileCommands()->setFileChooser([](Portfolio& p) {
         p.Cancelled = false;
-        p.FilePath = fixtures::path("five_criteria.qdv");
+        p.FilePath = test::path("five_criteria.qdv");
     });
     dialogs.answerMessage(ui::Answer::Ok);
     menuItem("LoadPortf")->trigger();
@@ -679,9 +683,9 @@ TEST_F(SensitivityWindowTest, HowSureEachQuadrantIsShownInTheListTheLineAndTheCh
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore
 
-namespace qdv {
+namespace qdv::explore {
 namespace {
 
 // WCAG's contrast of two colours, worked from its definition.
@@ -823,9 +827,9 @@ TEST_F(SensitivityWindowTest, LabelsStayInsideTheChartClearOfTheAxisCaptions) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore
 
-namespace qdv {
+namespace qdv::explore {
 namespace {
 
 // While a slider moves a unit a little, its label stays where it stood, as
@@ -868,4 +872,4 @@ TEST_F(SensitivityWindowTest, ALabelKeepsItsPlaceWhileASliderMovesAndItStaysFree
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

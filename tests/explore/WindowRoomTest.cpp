@@ -34,7 +34,11 @@ static const bool smallScreen =
             "offscreen:configfile=" QUADRIVEL_COMPARE_FIXTURES "/small-screen.json") &&
     qputenv("QT_SCALE_FACTOR", "2");
 
-namespace qdv {
+namespace qdv::explore {
+
+using namespace app;
+using namespace output;
+
 namespace {
 
 QString planner(char which) {
@@ -68,9 +72,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(smallScreen);
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 450));
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, portfolio).ok);
+        ASSERT_TRUE(files::read(file, portfolio).ok);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -212,4 +216,4 @@ TEST_F(WindowRoom, EachOpensWithinTheScreenAndItsChartFollowsItsSize) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::explore

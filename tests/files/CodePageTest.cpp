@@ -5,7 +5,7 @@
 
 #include <string>
 
-using namespace qdv::datafile;
+using namespace qdv::files;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <random>
 
 using namespace qdv;
-using namespace qdv::datafile;
+using namespace qdv::files;
 
 namespace {
 
@@ -42,7 +42,7 @@ QByteArray encodeOk(const Portfolio& p) {
 // The file saved loads, and saving what it loaded gives the same bytes.
 void expectSavesLoadsAndSavesAlike(const Portfolio& p, Portfolio* loaded = nullptr) {
     const QByteArray first = encodeOk(p);
-    Portfolio back = fixtures::usedRecord();
+    Portfolio back = test::usedRecord();
     const ReadResult r = readBytes(first, back);
     ASSERT_TRUE(r.ok) << r.errorString.toStdString() << "\n" << first.toStdString();
     EXPECT_EQ(encodeOk(back).toStdString(), first.toStdString());
@@ -59,13 +59,13 @@ TEST(NumberEdges, TheLargestDoubleLoadsSavesAndLoadsAgain) {
         "222a5144562056312e302057696e2a220d0a22220d0a310d0a300d0a300d0a312c2273222c312e373937"
         "36393331333438363233313537452b3330382c2c0d0a");
     ASSERT_EQ(file.size(), 64);
-    Portfolio loaded = fixtures::usedRecord();
+    Portfolio loaded = test::usedRecord();
     ASSERT_TRUE(readBytes(file, loaded).ok);
     EXPECT_EQ(loaded.ImpValue(1), Value::number(DBL_MAX));
 
     const QByteArray saved = encodeOk(loaded);
     EXPECT_TRUE(saved.contains(",1.7976931348623157E+308,")) << saved.toStdString();
-    Portfolio again = fixtures::usedRecord();
+    Portfolio again = test::usedRecord();
     const ReadResult r = readBytes(saved, again);
     ASSERT_TRUE(r.ok) << r.errorString.toStdString();
     EXPECT_EQ(again.ImpValue(1), Value::number(DBL_MAX));
@@ -111,7 +111,7 @@ TEST(NumberEdges, ExtremeValuesInEveryKindOfFieldLoadAgain) {
     for (const Value& v : values) {
         SCOPED_TRACE(testing::Message() << (v.isSingle() ? "single " : "double ") << v.toDouble());
         Portfolio p;
-        fixtures::fillExample(p);
+        test::fillExample(p);
         p.MAWeights(1) = v;
         p.CPWeights(2) = Value::number(-v.toDouble());
         p.MAValues(2, 1) = v;
@@ -122,7 +122,7 @@ TEST(NumberEdges, ExtremeValuesInEveryKindOfFieldLoadAgain) {
         // A judgement's reciprocal: refused when beyond every double, else
         // saved so that it loads.
         Portfolio pair;
-        fixtures::fillExample(pair);
+        test::fillExample(pair);
         pair.MAPair(1) = v;
         const EncodeResult r = encode(pair);
         if (!r.problem) {
@@ -195,7 +195,7 @@ TEST(NumberEdges, EveryFiniteNumberIsWrittenSoThatItReadsBackAndWritesAlike) {
 // ------------------------------------------------------------- the bounds
 
 QByteArray exampleWithCompany(const QByteArray& name) {
-    QByteArray bytes = fixtures::bytes("example.qdv");
+    QByteArray bytes = test::bytes("example.qdv");
     return bytes.replace("\"Example Ltd\"", '"' + name + '"');
 }
 
@@ -215,10 +215,10 @@ TEST(Bounds, AnItemUpToTheBoundIsReadAndOneByteMoreIsRefused) {
     };
     for (const auto& [name, bytes] : over) {
         SCOPED_TRACE(name);
-        Portfolio untouched = fixtures::usedRecord();
+        Portfolio untouched = test::usedRecord();
         const ReadResult r = readBytes(bytes, untouched);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(untouched, fixtures::usedRecord());
+        EXPECT_EQ(untouched, test::usedRecord());
         EXPECT_TRUE(r.errorString.contains(QStringLiteral("1 MiB")) ||
                     r.errorString.contains(QStringLiteral("4 MiB")))
             << r.errorString.toStdString();
@@ -232,17 +232,16 @@ TEST(Bounds, AFileIsReadNoFurtherThanTheBound) {
     for (int c = 0; c < 5; ++c)
         big += '"' + label + "\"\r\n";
     big += "0\r\n";
-    Portfolio untouched = fixtures::usedRecord();
+    Portfolio untouched = test::usedRecord();
     const ReadResult r = readBytes(big, untouched);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorString, QStringLiteral("The file is larger than 4 MiB, more than any "
                                             "analysis needs."));
-    EXPECT_EQ(untouched, fixtures::usedRecord());
+    EXPECT_EQ(untouched, test::usedRecord());
 
     // What follows the last item is not read, however long it is.
     Portfolio loaded;
-    EXPECT_TRUE(
-        readBytes(fixtures::bytes("example.qdv") + QByteArray(MaxFileBytes, 'x'), loaded).ok);
+    EXPECT_TRUE(readBytes(test::bytes("example.qdv") + QByteArray(MaxFileBytes, 'x'), loaded).ok);
 
     // A file of exactly the bound whose last item ends at its end is read;
     // one byte more is refused.
@@ -263,7 +262,7 @@ TEST(Bounds, AFileIsReadNoFurtherThanTheBound) {
 
 TEST(Bounds, WhatTheReaderWouldRefuseIsNotWritten) {
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     p.SbuLabels(2) = QString(MaxItemBytes + 1, QLatin1Char('s'));
     EncodeResult r = encode(p);
     ASSERT_TRUE(r.problem);
@@ -271,7 +270,7 @@ TEST(Bounds, WhatTheReaderWouldRefuseIsNotWritten) {
     EXPECT_LE(r.problem->shown.size(), 41) << "a text for a message box";
     EXPECT_TRUE(r.bytes.isEmpty());
 
-    fixtures::fillExample(p);
+    test::fillExample(p);
     for (int c = 1; c <= 2; ++c) {
         p.MALabels(c) = QString(MaxItemBytes, QLatin1Char('m'));
         p.CPLabels(c) = QString(MaxItemBytes, QLatin1Char('c'));
@@ -325,12 +324,12 @@ TEST(Bounds, ADeviceThatNeverEndsIsReadNoFurtherThanTheBounds) {
     for (const auto& d : devices) {
         SCOPED_TRACE(d.name);
         EndlessDevice device(d.head, d.pattern);
-        Portfolio untouched = fixtures::usedRecord();
+        Portfolio untouched = test::usedRecord();
         const ReadResult r = read(device, untouched);
         EXPECT_FALSE(r.ok);
         EXPECT_LE(device.given, d.limit);
         EXPECT_FALSE(r.errorString.isEmpty());
-        EXPECT_EQ(untouched, fixtures::usedRecord());
+        EXPECT_EQ(untouched, test::usedRecord());
     }
     // Empty items for ever are an analysis of nothing, read at once.
     EndlessDevice commas(mark, ",");
@@ -343,7 +342,7 @@ TEST(Bounds, DevZeroIsRefusedAfterOneItem) {
     QFile zero(QStringLiteral("/dev/zero"));
     if (!zero.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "no /dev/zero";
-    Portfolio untouched = fixtures::usedRecord();
+    Portfolio untouched = test::usedRecord();
     const ReadResult r = read(zero, untouched);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.errorString, QStringLiteral("Line 1: an item is longer than 1 MiB, more than any "
@@ -379,12 +378,12 @@ private:
 
 TEST(Bounds, ReadingInDribblesGivesWhatReadingAtOnceGives) {
     std::mt19937 rng(5);
-    std::vector<QByteArray> files = {fixtures::bytes("example.qdv")};
+    std::vector<QByteArray> files = {test::bytes("example.qdv")};
     for (int k = 0; k < 100; ++k)
-        files.push_back(encodeOk(fixtures::randomAnalysis(rng)));
+        files.push_back(encodeOk(test::randomAnalysis(rng)));
     // Long texts, so that the reader drops what it has read on the way.
     Portfolio longTexts;
-    fixtures::fillExample(longTexts);
+    test::fillExample(longTexts);
     for (int s = 1; s <= 2; ++s)
         longTexts.SbuLabels(s) = QString(70000 + s, QLatin1Char('a' + s));
     longTexts.CompanyDest = QString(150000, QLatin1Char('c'));
@@ -392,11 +391,11 @@ TEST(Bounds, ReadingInDribblesGivesWhatReadingAtOnceGives) {
 
     for (size_t k = 0; k < files.size(); ++k) {
         SCOPED_TRACE(k);
-        Portfolio atOnce = fixtures::usedRecord();
+        Portfolio atOnce = test::usedRecord();
         ASSERT_TRUE(readBytes(files[k], atOnce).ok);
         for (int most : {1, 3, 61, 5000}) {
             DribbleDevice device(files[k], most, unsigned(k));
-            Portfolio dribbled = fixtures::usedRecord();
+            Portfolio dribbled = test::usedRecord();
             const ReadResult r = read(device, dribbled);
             ASSERT_TRUE(r.ok) << most << ": " << r.errorString.toStdString();
             ASSERT_EQ(dribbled, atOnce) << most;
@@ -408,7 +407,7 @@ TEST(Bounds, ReadingInDribblesGivesWhatReadingAtOnceGives) {
 
 TEST(Reasons, EveryFailedReadSaysWhyOnOneShortLine) {
     const QByteArray mark = "\"*QDV V1.0 Win*\"\r\n\"Co\"\r\n";
-    const QByteArray example = fixtures::bytes("example.qdv");
+    const QByteArray example = test::bytes("example.qdv");
     const QList<std::pair<QByteArray, QString>> cases = {
         {"", "Line 1: the file ends before the whole analysis was read."},
         {example.left(example.indexOf("#TRUE#")),
@@ -481,13 +480,13 @@ TEST(FuzzSeeds, EverySeedThatLoadsSavesToAFileThatLoadsAndSavesAlike) {
         SCOPED_TRACE(name.toStdString());
         QFile file(QStringLiteral(QUADRIVEL_FUZZ_CORPUS "/") + name);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        Portfolio loaded = fixtures::usedRecord();
+        Portfolio loaded = test::usedRecord();
         if (!readBytes(file.readAll(), loaded).ok)
             continue;
         const EncodeResult first = encode(loaded);
         if (first.problem)
             continue;
-        Portfolio again = fixtures::usedRecord();
+        Portfolio again = test::usedRecord();
         const ReadResult back = readBytes(first.bytes, again);
         ASSERT_TRUE(back.ok) << back.errorString.toStdString();
         EXPECT_EQ(encodeOk(again), first.bytes);

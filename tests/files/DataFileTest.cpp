@@ -15,15 +15,15 @@
 #include <random>
 
 using namespace qdv;
-using namespace qdv::datafile;
+using namespace qdv::files;
 
 namespace {
 
-datafile::ReadResult readBytes(const QByteArray& bytes, Portfolio& into) {
+ReadResult readBytes(const QByteArray& bytes, Portfolio& into) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return datafile::read(buffer, into);
+    return files::read(buffer, into);
 }
 
 QByteArray encodeOk(const Portfolio& p) {
@@ -172,12 +172,12 @@ TEST(NumberItems, FormatWithThePrecisionOfTheValue) {
 
 TEST(DataFile, ExampleIsWrittenByteForByteAndReadBackExactly) {
     Portfolio model;
-    fixtures::fillExample(model);
-    EXPECT_EQ(encodeOk(model), fixtures::bytes("example.qdv"));
-    EXPECT_EQ(fixtures::bytes("example.qdv").count("\r\n"), 21);
+    test::fillExample(model);
+    EXPECT_EQ(encodeOk(model), test::bytes("example.qdv"));
+    EXPECT_EQ(test::bytes("example.qdv").count("\r\n"), 21);
 
     Portfolio loaded;
-    const ReadResult r = readBytes(fixtures::bytes("example.qdv"), loaded);
+    const ReadResult r = readBytes(test::bytes("example.qdv"), loaded);
     ASSERT_TRUE(r.ok) << r.errorString.toStdString();
     EXPECT_TRUE(r.marked);
     EXPECT_EQ(loaded, model);
@@ -191,24 +191,24 @@ struct WrittenFixture {
 
 TEST(DataFile, EdgeCaseFilesAreWrittenAndReadAsTheLayoutSays) {
     const WrittenFixture cases[] = {
-        {"nothing_entered.qdv", fixtures::fillNothingEntered, true},
-        {"one_sbu.qdv", fixtures::fillOneSbu, true},
-        {"five_criteria.qdv", fixtures::fillFiveCriteria, true},
-        {"quoted_comma.qdv", fixtures::fillQuotedComma, true},
-        {"reciprocal_pairs.qdv", fixtures::fillReciprocalPairs, false},
+        {"nothing_entered.qdv", test::fillNothingEntered, true},
+        {"one_sbu.qdv", test::fillOneSbu, true},
+        {"five_criteria.qdv", test::fillFiveCriteria, true},
+        {"quoted_comma.qdv", test::fillQuotedComma, true},
+        {"reciprocal_pairs.qdv", test::fillReciprocalPairs, false},
     };
     for (const WrittenFixture& c : cases) {
         SCOPED_TRACE(c.file);
         Portfolio model;
         c.fill(model);
-        EXPECT_EQ(encodeOk(model), fixtures::bytes(c.file));
+        EXPECT_EQ(encodeOk(model), test::bytes(c.file));
 
         // Read over a record that holds an earlier analysis: only the
         // layout's fields, up to the counts read, change.
-        Portfolio loaded = fixtures::usedRecord();
-        Portfolio expected = fixtures::usedRecord();
+        Portfolio loaded = test::usedRecord();
+        Portfolio expected = test::usedRecord();
         c.fill(expected);
-        const ReadResult r = readBytes(fixtures::bytes(c.file), loaded);
+        const ReadResult r = readBytes(test::bytes(c.file), loaded);
         ASSERT_TRUE(r.ok) << r.errorString.toStdString();
         if (c.readsBackExactly) {
             EXPECT_EQ(loaded, expected);
@@ -218,7 +218,7 @@ TEST(DataFile, EdgeCaseFilesAreWrittenAndReadAsTheLayoutSays) {
 
 TEST(DataFile, ReciprocalPairsAreReadAsTheirMagnitude) {
     Portfolio loaded;
-    ASSERT_TRUE(readBytes(fixtures::bytes("reciprocal_pairs.qdv"), loaded).ok);
+    ASSERT_TRUE(readBytes(test::bytes("reciprocal_pairs.qdv"), loaded).ok);
     const double magnitudes[] = {3, 3, 1, 5, 9, 7};
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(loaded.MAPair(k), Value::number(magnitudes[k - 1])) << k;
@@ -229,7 +229,7 @@ TEST(DataFile, ReciprocalPairsAreReadAsTheirMagnitude) {
 
 TEST(DataFile, WeightsAreSinglesWhenWrittenWithASinglesDigits) {
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     p.MAWeights(1) = Value::single(1.0f / 3);
     p.MAWeights(2) = Value::number(2.0 / 3);
     Portfolio loaded;
@@ -246,7 +246,7 @@ TEST(DataFile, WeightsASingleCannotHoldStayDoubles) {
     // singles would save 0 or another value the next time.
     for (const char* weight : {"2E-76", "3.4E+39", "1E-45", "8589973000"}) {
         Portfolio p;
-        fixtures::fillExample(p);
+        test::fillExample(p);
         QByteArray bytes = encodeOk(p);
         bytes.replace(".75,.25", QByteArray(weight) + ",.25");
         Portfolio loaded;
@@ -258,17 +258,17 @@ TEST(DataFile, WeightsASingleCannotHoldStayDoubles) {
 
 TEST(DataFile, UnmarkedFileTakesItsFirstItemAsTheCompany) {
     Portfolio loaded;
-    const ReadResult r = readBytes(fixtures::bytes("unmarked.qdv"), loaded);
+    const ReadResult r = readBytes(test::bytes("unmarked.qdv"), loaded);
     ASSERT_TRUE(r.ok) << r.errorString.toStdString();
     EXPECT_TRUE(r.firstItemRead);
     EXPECT_FALSE(r.marked);
     Portfolio expected;
-    fixtures::fillExample(expected);
+    test::fillExample(expected);
     EXPECT_EQ(loaded, expected);
 }
 
 TEST(DataFile, AcceptsTheReadersLooserForms) {
-    QByteArray example = fixtures::bytes("example.qdv");
+    QByteArray example = test::bytes("example.qdv");
     const QList<std::pair<const char*, QByteArray>> variants = {
         {"bare LF line ends", QByteArray(example).replace("\r\n", "\n")},
         {"zeros before the point and exponents",
@@ -280,7 +280,7 @@ TEST(DataFile, AcceptsTheReadersLooserForms) {
         {"lower-case truth values", QByteArray(example).replace("#TRUE#", "#true#")},
     };
     Portfolio expected;
-    fixtures::fillExample(expected);
+    test::fillExample(expected);
     for (const auto& [name, bytes] : variants) {
         SCOPED_TRACE(name);
         Portfolio loaded;
@@ -292,10 +292,10 @@ TEST(DataFile, AcceptsTheReadersLooserForms) {
 
 TEST(DataFile, DamagedFilesAreErrorsThatChangeNothing) {
     const QByteArray mark = "\"*QDV V1.0 Win*\"\r\n\"Co\"\r\n";
-    const QByteArray example = fixtures::bytes("example.qdv");
+    const QByteArray example = test::bytes("example.qdv");
     const QList<std::pair<const char*, QByteArray>> damaged = {
         {"empty file", ""},
-        {"cut off", fixtures::bytes("cut_off.qdv")},
+        {"cut off", test::bytes("cut_off.qdv")},
         {"cut off inside a text", example.left(example.indexOf("South") + 2)},
         {"SBU count above 10", mark + "11\r\n0\r\n0\r\n"},
         {"MA count above 5",
@@ -315,11 +315,11 @@ TEST(DataFile, DamagedFilesAreErrorsThatChangeNothing) {
     };
     for (const auto& [name, bytes] : damaged) {
         SCOPED_TRACE(name);
-        Portfolio loaded = fixtures::usedRecord();
+        Portfolio loaded = test::usedRecord();
         const ReadResult r = readBytes(bytes, loaded);
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.errorString.isEmpty());
-        EXPECT_EQ(loaded, fixtures::usedRecord());
+        EXPECT_EQ(loaded, test::usedRecord());
     }
 }
 
@@ -346,7 +346,7 @@ TEST(DataFile, TextsTheFormatCannotHoldAreRefusedNotAltered) {
         for (const QString& t : texts) {
             SCOPED_TRACE(std::string(f.field) + " = " + t.toStdString());
             Portfolio p;
-            fixtures::fillExample(p);
+            test::fillExample(p);
             f.set(p, t);
             const EncodeResult r = encode(p);
             ASSERT_TRUE(r.problem);
@@ -359,7 +359,7 @@ TEST(DataFile, TextsTheFormatCannotHoldAreRefusedNotAltered) {
     // Places beyond the counts are not written, so they do not matter; every
     // Windows-1252 character does survive.
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     p.MALabels(5) = QStringLiteral("\"unused\"");
     p.SbuLabels(1) = QString::fromUtf8("€ Ÿ ÿ œ – café, \u0081");
     Portfolio loaded;
@@ -381,7 +381,7 @@ TEST(DataFile, RecordsThatCannotBeWrittenFaithfullyAreRefused) {
     for (const auto& [name, damage] : cases) {
         SCOPED_TRACE(name);
         Portfolio p;
-        fixtures::fillExample(p);
+        test::fillExample(p);
         damage(p);
         const EncodeResult r = encode(p);
         EXPECT_TRUE(r.problem);
@@ -391,7 +391,7 @@ TEST(DataFile, RecordsThatCannotBeWrittenFaithfullyAreRefused) {
 
 TEST(DataFile, WriteReportsADeviceThatTakesLessThanTheFile) {
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     const qint64 size = encodeOk(p).size();
     for (qint64 limit : {qint64(0), qint64(10), size - 1}) {
         SCOPED_TRACE(limit);
@@ -409,7 +409,7 @@ TEST(DataFile, WriteReportsADeviceThatTakesLessThanTheFile) {
     }
     test::FailingDevice enough(size, QStringLiteral("disk full"));
     EXPECT_TRUE(write(enough, p).ok);
-    EXPECT_EQ(enough.written(), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(enough.written(), test::bytes("example.qdv"));
 
     p.CompanyDest = QStringLiteral("\"quoted\"");
     test::FailingDevice untouched(size, QStringLiteral("disk full"));
@@ -424,11 +424,11 @@ TEST(DataFile, WriteReportsADeviceThatTakesLessThanTheFile) {
 TEST(DataFile, SaveLoadSaveIsByteIdenticalForRandomAnalyses) {
     std::mt19937 rng(20261220);
     for (int round = 0; round < 3000; ++round) {
-        const Portfolio original = fixtures::randomAnalysis(rng);
+        const Portfolio original = test::randomAnalysis(rng);
         const QByteArray first = encodeOk(original);
         ASSERT_FALSE(first.isEmpty()) << "round " << round;
 
-        Portfolio loaded = fixtures::usedRecord();
+        Portfolio loaded = test::usedRecord();
         const ReadResult r = readBytes(first, loaded);
         ASSERT_TRUE(r.ok) << "round " << round << ": " << r.errorString.toStdString() << "\n"
                           << first.toStdString();

@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 using namespace qdv;
+using namespace qdv::app;
+using namespace qdv::files;
 
 void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
@@ -123,7 +125,7 @@ protected:
     QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files); }
 
     QTemporaryDir dir;
-    Portfolio portfolio = fixtures::usedRecord();
+    Portfolio portfolio = test::usedRecord();
     QDV window;
     FileCommands& commands;
     WatchingDialogs dialogs;
@@ -132,7 +134,7 @@ protected:
 
 TEST_F(FileCommandsTest, SaveWritesTheFileThenReportsIt) {
     Portfolio example;
-    fixtures::fillExample(example);
+    test::fillExample(example);
     portfolio = example;
     const QString path = inDir(QStringLiteral("analysis.qdv"));
     writeFile(path, "an older analysis");
@@ -143,8 +145,8 @@ TEST_F(FileCommandsTest, SaveWritesTheFileThenReportsIt) {
     commands.saveData();
 
     EXPECT_EQ(choices, 1);
-    EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
-    EXPECT_EQ(dialogs.atSuccessMessage, fixtures::bytes("example.qdv"))
+    EXPECT_EQ(contents(path), test::bytes("example.qdv"));
+    EXPECT_EQ(dialogs.atSuccessMessage, test::bytes("example.qdv"))
         << "the success message comes once the file is complete";
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt,
@@ -162,7 +164,7 @@ TEST_F(FileCommandsTest, SaveWritesTheFileThenReportsIt) {
 }
 
 TEST_F(FileCommandsTest, ANameWithoutExtensionIsSavedAsAQdvFileAndSaidSo) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const struct {
         const char* typed;
         const char* file;
@@ -180,7 +182,7 @@ TEST_F(FileCommandsTest, ANameWithoutExtensionIsSavedAsAQdvFileAndSaidSo) {
         choose(typed);
         commands.saveData();
 
-        EXPECT_EQ(contents(file), fixtures::bytes("example.qdv"));
+        EXPECT_EQ(contents(file), test::bytes("example.qdv"));
         ASSERT_EQ(answers.messages().size(), 1);
         EXPECT_EQ(answers.messages()[0].prompt,
                   QStringLiteral("Data successfully saved to:\r\n") + file);
@@ -193,7 +195,7 @@ TEST_F(FileCommandsTest, ANameWithoutExtensionIsSavedAsAQdvFileAndSaidSo) {
 }
 
 TEST_F(FileCommandsTest, ANameTypedWithoutExtensionNeverReplacesAnotherFileUnasked) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const QString plan = inDir(QStringLiteral("plan"));
     const QString planQdv = inDir(QStringLiteral("plan.qdv"));
     const QString question =
@@ -238,7 +240,7 @@ TEST_F(FileCommandsTest, ANameTypedWithoutExtensionNeverReplacesAnotherFileUnask
         if (c.saved) {
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].prompt, QStringLiteral("Data successfully saved to:\r\n") + saved);
-            EXPECT_EQ(contents(saved), fixtures::bytes("example.qdv"));
+            EXPECT_EQ(contents(saved), test::bytes("example.qdv"));
         } else {
             EXPECT_TRUE(shown.isEmpty());
         }
@@ -259,12 +261,12 @@ TEST_F(FileCommandsTest, ANameTypedWithoutExtensionNeverReplacesAnotherFileUnask
 }
 
 TEST_F(FileCommandsTest, LoadTakesOverTheFileAndReportsIt) {
-    const QString path = fixtures::path("example.qdv");
+    const QString path = test::path("example.qdv");
     choose(path);
     commands.loadData();
 
-    Portfolio expected = fixtures::usedRecord();
-    fixtures::fillExample(expected);
+    Portfolio expected = test::usedRecord();
+    test::fillExample(expected);
     expected.FilePath = path;
     expected.Cancelled = false;
     EXPECT_EQ(portfolio, expected) << "the file's fields only; step flags and tables stay";
@@ -281,7 +283,7 @@ TEST_F(FileCommandsTest, LoadTakesOverTheFileAndReportsIt) {
 }
 
 TEST_F(FileCommandsTest, LoadOfAnEmptyAnalysisNamesNoSbus) {
-    choose(fixtures::path("nothing_entered.qdv"));
+    choose(test::path("nothing_entered.qdv"));
     commands.loadData();
     EXPECT_EQ(portfolio.CompanyDest, QString());
     EXPECT_EQ(portfolio.SbuCount, 0);
@@ -293,7 +295,7 @@ TEST_F(FileCommandsTest, LoadOfAnEmptyAnalysisNamesNoSbus) {
 }
 
 TEST_F(FileCommandsTest, UnmarkedFileWarnsAndLoads) {
-    choose(fixtures::path("unmarked.qdv"));
+    choose(test::path("unmarked.qdv"));
     commands.loadData();
 
     ASSERT_EQ(dialogs.messages().size(), 2);
@@ -309,7 +311,7 @@ TEST_F(FileCommandsTest, UnmarkedFileWarnsAndLoads) {
 
 TEST_F(FileCommandsTest, FailuresBeepReportTheirReasonAndNameNoFile) {
     Portfolio example;
-    fixtures::fillExample(example);
+    test::fillExample(example);
     example.FilePath = portfolio.FilePath;
     const QString existing = inDir(QStringLiteral("existing.qdv"));
     // Things that are no regular file live in a folder of their own.
@@ -321,7 +323,7 @@ TEST_F(FileCommandsTest, FailuresBeepReportTheirReasonAndNameNoFile) {
     ASSERT_TRUE(QFile::link(loop, loop));
     // A whole analysis, but larger than any the dialogs can make.
     const QString large = special + QStringLiteral("/large.qdv");
-    writeFile(large, fixtures::bytes("example.qdv")
+    writeFile(large, test::bytes("example.qdv")
                          .replace("Example Ltd", QByteArray(files::MaxDataFileBytes, 'L')));
 
     struct Case {
@@ -332,7 +334,7 @@ TEST_F(FileCommandsTest, FailuresBeepReportTheirReasonAndNameNoFile) {
         QString reason; // a part of the line after the message
     };
     const Case cases[] = {
-        {"load of a cut-off file", false, fixtures::path("cut_off.qdv"), "Error reading data!",
+        {"load of a cut-off file", false, test::path("cut_off.qdv"), "Error reading data!",
          QStringLiteral("the file ends before")},
         {"load of a missing file", false, inDir(QStringLiteral("missing.qdv")),
          "Error reading data!",
@@ -392,9 +394,9 @@ TEST_F(FileCommandsTest, FailuresBeepReportTheirReasonAndNameNoFile) {
 }
 
 TEST_F(FileCommandsTest, FailedWriteLeavesTheOldFileIntact) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const QString path = inDir(QStringLiteral("analysis.qdv"));
-    const qint64 size = fixtures::bytes("example.qdv").size();
+    const qint64 size = test::bytes("example.qdv").size();
     for (qint64 limit : {qint64(0), qint64(40), size - 1}) {
         SCOPED_TRACE(limit);
         test::ScriptedDialogs answers;
@@ -446,7 +448,7 @@ TEST_F(FileCommandsTest, WriteThatTheSystemRefusesNamesItsReasonAndKeepsTheOldFi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScriptedDialogs answers;
-        fixtures::fillExample(portfolio);
+        test::fillExample(portfolio);
         if (c.large)
             portfolio.CompanyDest = QString(40000, QLatin1Char('C'));
         writeFile(path, "the previous analysis");
@@ -497,13 +499,13 @@ TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
     choose(path);
 
     // Larger than the file system: the system takes part, then refuses.
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     portfolio.CompanyDest = QString(100 * 1024, QLatin1Char('C'));
     saveRefused(full);
 
     // A full file system and an analysis that Qt only buffers until the commit.
     ASSERT_TRUE(small.fill(filler));
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     saveRefused(full);
     ASSERT_TRUE(QFile::remove(filler));
 
@@ -517,7 +519,7 @@ TEST_F(FileCommandsTest, FullAndReadOnlyFileSystemsAreNamedAsSuch) {
 TEST_F(FileCommandsTest, ASuccessfulSaveRemovesWhatACutOffSaveOfTheSameFileLeft) {
     test::OwnSaveRecords records;
     ASSERT_TRUE(records.ok());
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const QString path = inDir(QStringLiteral("analysis.qdv"));
     writeFile(path, "the previous analysis");
     const QString leftover = test::interruptedSave(path);
@@ -540,13 +542,13 @@ TEST_F(FileCommandsTest, ASuccessfulSaveRemovesWhatACutOffSaveOfTheSameFileLeft)
     commands.saveData();
     ASSERT_EQ(answers.messages().size(), 1);
     EXPECT_EQ(answers.messages()[0].title, QStringLiteral("File update"));
-    EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(path), test::bytes("example.qdv"));
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("analysis.qdv")});
     EXPECT_TRUE(records.records().isEmpty()) << "nor does the save leave a record";
 }
 
 TEST_F(FileCommandsTest, TextTheFormatCannotHoldIsRefusedByName) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     portfolio.SbuLabels(2) = QStringLiteral("South \"Coast\"");
     const Portfolio before = portfolio;
     const QString path = inDir(QStringLiteral("analysis.qdv"));
@@ -585,13 +587,13 @@ TEST_F(FileCommandsTest, CancelOrNoPathTouchesNothing) {
         for (bool save : {false, true}) {
             SCOPED_TRACE(save ? "save" : "load");
             test::ScriptedDialogs answers;
-            portfolio = fixtures::usedRecord();
+            portfolio = test::usedRecord();
             commands.setFileChooser(outcome);
             if (save)
                 commands.saveData();
             else
                 commands.loadData();
-            Portfolio expected = fixtures::usedRecord();
+            Portfolio expected = test::usedRecord();
             expected.Cancelled = false;
             outcome(expected);
             EXPECT_EQ(portfolio, expected);
@@ -605,15 +607,15 @@ TEST_F(FileCommandsTest, CancelOrNoPathTouchesNothing) {
 }
 
 TEST_F(FileCommandsTest, SavedAnalysisLoadsBackUnchanged) {
-    fixtures::fillFiveCriteria(portfolio);
+    test::fillFiveCriteria(portfolio);
     const QString path = inDir(QStringLiteral("five.qdv"));
     choose(path);
     commands.saveData();
-    portfolio = fixtures::usedRecord();
+    portfolio = test::usedRecord();
     commands.loadData();
 
-    Portfolio expected = fixtures::usedRecord();
-    fixtures::fillFiveCriteria(expected);
+    Portfolio expected = test::usedRecord();
+    test::fillFiveCriteria(expected);
     expected.FilePath = path;
     expected.Cancelled = false;
     EXPECT_EQ(portfolio, expected);
@@ -624,17 +626,17 @@ TEST_F(FileCommandsTest, SavedAnalysisLoadsBackUnchanged) {
 TEST_F(FileCommandsTest, SaveWhereNoNewFileCanBeMadeNeverWritesIntoTheOldFile) {
     // A folder that takes no new file, holding a file that may be written:
     // the one case where writing in place would be possible.
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     const QString folder = inDir(QStringLiteral("locked"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
     const QString path = folder + QStringLiteral("/analysis.qdv");
-    const QByteArray old = fixtures::bytes("five_criteria.qdv");
+    const QByteArray old = test::bytes("five_criteria.qdv");
     writeFile(path, old);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
 
-    const qint64 size = fixtures::bytes("example.qdv").size();
+    const qint64 size = test::bytes("example.qdv").size();
     for (qint64 limit : {qint64(0), qint64(40), size - 1, size}) {
         SCOPED_TRACE(limit == size ? "no fault" : "disk full after some bytes");
         test::ScriptedDialogs answers;
@@ -665,7 +667,7 @@ TEST_F(FileCommandsTest, SaveWhereNoNewFileCanBeMadeNeverWritesIntoTheOldFile) {
 }
 
 TEST_F(FileCommandsTest, SaveKeepsThePermissionBitsOfTheFileItReplaces) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const QString path = inDir(QStringLiteral("analysis.qdv"));
     for (int mode : {0444, 0400, 0600, 0640, 0664, 0755, 0604}) {
         SCOPED_TRACE(QString::number(mode, 8).toStdString());
@@ -684,7 +686,7 @@ TEST_F(FileCommandsTest, SaveKeepsThePermissionBitsOfTheFileItReplaces) {
         commands.saveData();
         ASSERT_EQ(answers.messages().size(), 1);
         EXPECT_EQ(answers.messages()[0].title, QStringLiteral("File update"));
-        EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
+        EXPECT_EQ(contents(path), test::bytes("example.qdv"));
         EXPECT_EQ(modeOf(path), mode);
     }
 
@@ -699,7 +701,7 @@ TEST_F(FileCommandsTest, SaveKeepsThePermissionBitsOfTheFileItReplaces) {
 }
 
 TEST_F(FileCommandsTest, SaveThroughALinkReplacesTheFileItNames) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const QString target = inDir(QStringLiteral("target.qdv"));
     const QString link = inDir(QStringLiteral("link.qdv"));
     writeFile(target, "the previous analysis");
@@ -711,14 +713,14 @@ TEST_F(FileCommandsTest, SaveThroughALinkReplacesTheFileItNames) {
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("File update"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(contents(target), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(target), test::bytes("example.qdv"));
     EXPECT_EQ(modeOf(target), 0640);
 }
 
 TEST_F(FileCommandsTest, NamesThatAreNoTextAreRefused) {
     // A listed name with a byte that is not UTF-8 reaches the program with
     // U+FFFD in its place: the text names another file.
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray raw = folder + "/old\xff.qdv";
     const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
@@ -730,7 +732,7 @@ TEST_F(FileCommandsTest, NamesThatAreNoTextAreRefused) {
     // The text's own bytes (U+FFFD in UTF-8) name a second, real file, which
     // a choice of the listed name must never reach.
     const QString lookalike = listed;
-    writeFile(lookalike, fixtures::bytes("five_criteria.qdv"));
+    writeFile(lookalike, test::bytes("five_criteria.qdv"));
     const QList<QByteArray> before = rawNames(folder);
 
     const Portfolio example = portfolio;
@@ -757,7 +759,7 @@ TEST_F(FileCommandsTest, NamesThatAreNoTextAreRefused) {
         expected.Cancelled = false;
         EXPECT_EQ(portfolio, expected);
         EXPECT_EQ(rawNames(folder), before);
-        EXPECT_EQ(contents(lookalike), fixtures::bytes("five_criteria.qdv"));
+        EXPECT_EQ(contents(lookalike), test::bytes("five_criteria.qdv"));
     }
     const int rfd = ::open(raw.constData(), O_RDONLY);
     ASSERT_GE(rfd, 0);
@@ -770,7 +772,7 @@ TEST_F(FileCommandsTest, NamesThatAreNoTextAreRefused) {
 TEST_F(FileCommandsTest, AHugeCompanyNameShowsShortAndLoadsWhole) {
     const QString name(1000 * 1000, QLatin1Char('N'));
     const QString path = inDir(QStringLiteral("long.qdv"));
-    writeFile(path, fixtures::bytes("example.qdv").replace("Example Ltd", name.toLatin1()));
+    writeFile(path, test::bytes("example.qdv").replace("Example Ltd", name.toLatin1()));
     choose(path);
     commands.loadData();
 
@@ -796,7 +798,7 @@ public:
 };
 
 TEST(FileCommandsLoadFile, LoadsAPathWithoutTheChooserAndNamesItInTheCaption) {
-    const QString path = fixtures::path("example.qdv");
+    const QString path = test::path("example.qdv");
     struct Case {
         const char* name;
         QString given;
@@ -818,7 +820,7 @@ TEST(FileCommandsLoadFile, LoadsAPathWithoutTheChooserAndNamesItInTheCaption) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::ScriptedDialogs dialogs;
-        Portfolio portfolio = fixtures::usedRecord();
+        Portfolio portfolio = test::usedRecord();
         portfolio.Cancelled = true;
         RecordingWindow window;
         FileCommands commands(portfolio, window);
@@ -844,17 +846,17 @@ TEST(FileCommandsLoadFile, LoadsAPathWithoutTheChooserAndNamesItInTheCaption) {
 
     // An empty path is no choice: nothing happens.
     test::ScriptedDialogs dialogs;
-    Portfolio portfolio = fixtures::usedRecord();
+    Portfolio portfolio = test::usedRecord();
     RecordingWindow window;
     FileCommands commands(portfolio, window);
     commands.loadFile(QString());
-    EXPECT_EQ(portfolio, fixtures::usedRecord());
+    EXPECT_EQ(portfolio, test::usedRecord());
     EXPECT_TRUE(window.captions.isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(FileCommandsTest, LoadFileOnTheMainWindowShowsTheNameInCapitals) {
-    commands.loadFile(fixtures::path("example.qdv"));
+    commands.loadFile(test::path("example.qdv"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]"));
     EXPECT_EQ(portfolio.CompanyDest, QStringLiteral("Example Ltd"));
     EXPECT_EQ(choices, 0);

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace qdv::fixtures {
+namespace qdv::test {
 
 namespace {
 
@@ -301,7 +301,7 @@ Portfolio randomAnalysis(std::mt19937& rng) {
     return p;
 }
 
-} // namespace qdv::fixtures
+} // namespace qdv::test
 
 namespace qdv {
 
@@ -309,7 +309,7 @@ void PrintTo(const Portfolio& p, std::ostream* os) {
     *os << "Cancelled=" << p.Cancelled << " FilePath=" << p.FilePath.toStdString()
         << " Done=" << p.MADone << p.CPDone << p.IVDone << " WeightMethod=" << p.WeightMethod
         << " OverlayCount=" << p.OverlayCount << " CritCount=" << p.CritCount << "\n"
-        << datafile::encode(p).bytes.toStdString();
+        << files::encode(p).bytes.toStdString();
 }
 
 } // namespace qdv

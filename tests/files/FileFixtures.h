@@ -11,7 +11,7 @@
 // The fixture files of the data file tests and the records they describe.
 // Each fill function sets exactly the fields a load of its file sets.
 
-namespace qdv::fixtures {
+namespace qdv::test {
 
 QByteArray bytes(const char* name);
 QString path(const char* name);
@@ -31,7 +31,7 @@ Portfolio usedRecord();
 // every kind of value and all counts the dialogs allow.
 Portfolio randomAnalysis(std::mt19937& rng);
 
-} // namespace qdv::fixtures
+} // namespace qdv::test
 
 namespace qdv {
 // Readable failure output: the working fields and the record as a file.

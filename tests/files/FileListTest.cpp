@@ -24,6 +24,7 @@
 #include <random>
 
 using namespace qdv;
+using namespace qdv::files;
 using files::FileListBox;
 
 namespace {

@@ -31,7 +31,12 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::files {
+
+using namespace app;
+using namespace output;
+using namespace weighting;
+
 namespace {
 
 using test::slide;
@@ -88,7 +93,7 @@ class FileMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.ok());
-        root = files::cleanFolder(folder.path());
+        root = cleanFolder(folder.path());
         ASSERT_TRUE(QDir(root).mkdir(QStringLiteral("Data")));
         window.setWindowTitle(QStringLiteral("before"));
     }
@@ -107,13 +112,13 @@ protected:
 
     test::WorkingFolder folder;
     QString root;
-    Portfolio portfolio = fixtures::usedRecord();
+    Portfolio portfolio = test::usedRecord();
     QDV window{portfolio};
     test::ScriptedDialogs dialogs;
 };
 
 TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     const QString path = root + QStringLiteral("/Data/analysis.qdv");
     ASSERT_TRUE(test::showActive(window));
 
@@ -125,7 +130,7 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
             typeAndOk(d, path); // the path moves the lists; the name stays
             captionAfterFirstOk = window.windowTitle();
             nameAfterFirstOk = child<QLineEdit>(d, QStringLiteral("Text1"))->text();
-            folderAfterFirstOk = child<files::FolderListBox>(d, QStringLiteral("Dir1"))->path();
+            folderAfterFirstOk = child<FolderListBox>(d, QStringLiteral("Dir1"))->path();
             QTest::keyClick(focusOr(d), Qt::Key_Return);
         });
         script.arm();
@@ -137,7 +142,7 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
     EXPECT_EQ(captionAfterFirstOk, Caption + (root + QStringLiteral("/Data")).toUpper() + ']');
     EXPECT_EQ(nameAfterFirstOk, QStringLiteral("analysis.qdv"));
     EXPECT_EQ(folderAfterFirstOk, root + QStringLiteral("/Data"));
-    EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(path), test::bytes("example.qdv"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt,
               QStringLiteral("Data successfully saved to:\r\n") + path);
@@ -147,7 +152,7 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
     EXPECT_EQ(portfolio.FilePath, path);
     EXPECT_EQ(QDir::currentPath(), root) << "the dialog leaves the working folder alone";
 
-    portfolio = fixtures::usedRecord();
+    portfolio = test::usedRecord();
     window.setWindowTitle(QStringLiteral("before"));
     // The function key goes to the active window; a closed dialog need not
     // hand the activation back on every platform.
@@ -156,8 +161,8 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
     {
         test::ModalDriver script;
         script.expect(QStringLiteral("Form5"), [&](QDialog& d) {
-            test::clickEntry(child<files::FolderListBox>(d, QStringLiteral("Dir1")), "Data", true);
-            auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
+            test::clickEntry(child<FolderListBox>(d, QStringLiteral("Dir1")), "Data", true);
+            auto* list = child<FileListBox>(d, QStringLiteral("Datei1"));
             shownInData = list->shownNames();
             test::clickEntry(list, QStringLiteral("analysis.qdv"));
             test::click(d, "Command1");
@@ -168,8 +173,8 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
         EXPECT_TRUE(script.failures().isEmpty()) << script.failures().join(", ").toStdString();
     }
     EXPECT_EQ(shownInData, QStringList{QStringLiteral("analysis.qdv")});
-    Portfolio expected = fixtures::usedRecord();
-    fixtures::fillExample(expected);
+    Portfolio expected = test::usedRecord();
+    test::fillExample(expected);
     expected.FilePath = path;
     expected.Cancelled = false;
     EXPECT_EQ(portfolio, expected);
@@ -185,7 +190,7 @@ TEST_F(FileMenuTest, SaveToATypedPathByF4ThenLoadItBackByF2FromTheLists) {
 }
 
 TEST_F(FileMenuTest, ANameTypedWithoutExtensionIsListedByLoadData) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     run("SavePortf", [](QDialog& d) { typeAndOk(d, QStringLiteral("nordwind_2026")); });
     const QString saved = root + QStringLiteral("/nordwind_2026.qdv");
     EXPECT_EQ(filesIn(root), QStringList{QStringLiteral("nordwind_2026.qdv")});
@@ -197,7 +202,7 @@ TEST_F(FileMenuTest, ANameTypedWithoutExtensionIsListedByLoadData) {
     // After a restart the planner finds it where Load Data looks.
     QStringList listed;
     run("LoadPortf", [&listed](QDialog& d) {
-        auto* list = child<files::FileListBox>(d, QStringLiteral("Datei1"));
+        auto* list = child<FileListBox>(d, QStringLiteral("Datei1"));
         list->waitForReading();
         listed = list->shownNames();
         test::click(d, "Command2");
@@ -206,7 +211,7 @@ TEST_F(FileMenuTest, ANameTypedWithoutExtensionIsListedByLoadData) {
 }
 
 TEST_F(FileMenuTest, OkWithThePatternLeftInTheNameBoxFailsAndNamesNoFile) {
-    fixtures::fillExample(portfolio);
+    test::fillExample(portfolio);
     // A file that matches the pattern must not be taken for it.
     ASSERT_TRUE(QFile(root + QStringLiteral("/old.qdv")).open(QIODevice::WriteOnly));
     struct Case {
@@ -257,7 +262,7 @@ TEST_F(FileMenuTest, CancelTouchesNothing) {
         for (const char* how : {"Cancel", "Esc"}) {
             SCOPED_TRACE(std::string(item) + " " + how);
             test::ScriptedDialogs answers;
-            portfolio = fixtures::usedRecord();
+            portfolio = test::usedRecord();
             portfolio.FilePath = path; // from an earlier command
             run(item, [&](QDialog& d) {
                 QTest::keyClicks(focusOr(d), QStringLiteral("kept.qdv"));
@@ -266,7 +271,7 @@ TEST_F(FileMenuTest, CancelTouchesNothing) {
                 else
                     QTest::keyClick(focusOr(d), Qt::Key_Escape);
             });
-            Portfolio expected = fixtures::usedRecord();
+            Portfolio expected = test::usedRecord();
             expected.FilePath.clear();
             expected.Cancelled = true;
             EXPECT_EQ(portfolio, expected);
@@ -352,7 +357,7 @@ QStringList menuTable(QDV& window) {
 TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
     test::WorkingFolder folder;
     ASSERT_TRUE(folder.ok());
-    const QString root = files::cleanFolder(folder.path());
+    const QString root = cleanFolder(folder.path());
     const QString path = root + QStringLiteral("/example.qdv");
 
     QStringList firstTable, firstResults;
@@ -399,10 +404,10 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
         boxes.answerMessage(ui::Answer::No);
         menuItem(window, "OldAnalysis")->trigger();
         firstPlot = drawn(window);
-        firstRecord = datafile::encode(p).bytes;
+        firstRecord = files::encode(p).bytes;
     }
     // The analysis of the worked example gives the example file.
-    EXPECT_EQ(contents(path), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(path), test::bytes("example.qdv"));
     EXPECT_EQ(firstResults, firstTable);
     EXPECT_EQ(firstPlot.circles.size(), 2);
 
@@ -413,7 +418,7 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
     {
         test::ModalDriver script;
         script.expect("Form5", [](QDialog& d) {
-            test::clickEntry(child<files::FileListBox>(d, QStringLiteral("Datei1")),
+            test::clickEntry(child<FileListBox>(d, QStringLiteral("Datei1")),
                              QStringLiteral("example.qdv"), true);
         });
         script.arm();
@@ -425,7 +430,7 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
     EXPECT_EQ(boxes.messages()[0].title, QStringLiteral("File loaded"));
     EXPECT_EQ(window.windowTitle(), Caption + QStringLiteral("EXAMPLE.QDV]"));
     EXPECT_EQ(p.MADone, 0) << "a load sets no step flag";
-    EXPECT_EQ(datafile::encode(p).bytes, firstRecord);
+    EXPECT_EQ(files::encode(p).bytes, firstRecord);
 
     EXPECT_EQ(menuTable(window), firstTable);
     EXPECT_EQ(firstTable[0], QStringLiteral("North\nSouth"));
@@ -472,4 +477,4 @@ TEST(FileRoundTrip, AnalysisSavedLoadedIntoAFreshStartTablesAndPlotsAlike) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::files

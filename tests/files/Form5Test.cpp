@@ -37,6 +37,8 @@
 #include <unistd.h>
 
 using namespace qdv;
+using namespace qdv::app;
+using namespace qdv::files;
 using files::DriveListBox;
 using files::FileListBox;
 using files::FolderListBox;

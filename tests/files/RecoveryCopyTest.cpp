@@ -27,7 +27,7 @@
 #include <chrono>
 #include <optional>
 
-namespace qdv::recovery {
+namespace qdv::files {
 namespace {
 
 const QString Caption = QStringLiteral("Quadrivel V 1.01 for Windows - [EXAMPLE.QDV]");
@@ -38,7 +38,7 @@ QDateTime at(int hour, int minute, int ms = 0) {
 
 Portfolio example() {
     Portfolio p;
-    fixtures::fillExample(p);
+    test::fillExample(p);
     return p;
 }
 
@@ -129,7 +129,7 @@ TEST(RecoveryFile, IsADescriptionLineAndTheDataFile) {
 }
 
 TEST(RecoveryFile, ADamagedFileIsRefusedWithItsReason) {
-    const QByteArray data = fixtures::bytes("example.qdv"); // 179 bytes
+    const QByteArray data = test::bytes("example.qdv"); // 179 bytes
     const QByteArray good =
         encodeCopy({QStringLiteral("/a.qdv"), QStringLiteral("Caption"), at(9, 30)}, data);
     const qsizetype line = good.indexOf('\n', 26);
@@ -221,7 +221,7 @@ TEST_F(Recovery, AChangeWritesTheDataFileWithItsStampInAPrivateFolder) {
     EXPECT_FALSE(w.copy.hasCopy()) << "nothing entered yet";
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("state"))));
 
-    fixtures::fillExample(record);
+    test::fillExample(record);
     w.change(record);
     ASSERT_TRUE(w.copy.hasCopy());
     EXPECT_EQ(w.reports, QStringList());
@@ -231,7 +231,7 @@ TEST_F(Recovery, AChangeWritesTheDataFileWithItsStampInAPrivateFolder) {
 
     const DecodedCopy copy = decodeCopy(contentOf(path));
     ASSERT_TRUE(copy.ok) << copy.reason.toStdString();
-    EXPECT_EQ(copy.data, fixtures::bytes("example.qdv")) << "as Save Data writes it";
+    EXPECT_EQ(copy.data, test::bytes("example.qdv")) << "as Save Data writes it";
     EXPECT_EQ(copy.stamp.caption, Caption);
     EXPECT_EQ(copy.stamp.source, QString());
     EXPECT_EQ(copy.stamp.changed, at(9, 30));
@@ -409,10 +409,10 @@ TEST_F(Recovery, ACopyIsStaleOnlyOnceItsInstanceIsGone) {
 
     // Restored as a load sets the fields: over a used record, exactly the
     // file's fields change.
-    Portfolio restored = fixtures::usedRecord();
+    Portfolio restored = test::usedRecord();
     ASSERT_TRUE(copy.restoreInto(restored));
-    Portfolio expected = fixtures::usedRecord();
-    fixtures::fillExample(expected);
+    Portfolio expected = test::usedRecord();
+    test::fillExample(expected);
     EXPECT_EQ(restored, expected);
 }
 
@@ -563,7 +563,7 @@ TEST(RecoveryFile, TheDescriptionLineAndTheAnalysisHaveBounds) {
     EXPECT_EQ(over.reason, QStringLiteral("Its description line is longer than any copy's."));
 
     // The analysis may be as long as a data file that Load Data reads.
-    const QByteArray largest(files::MaxDataFileBytes, 'x');
+    const QByteArray largest(MaxDataFileBytes, 'x');
     EXPECT_TRUE(decodeCopy(encodeCopy({QString(), QString(), at(9, 30)}, largest)).ok);
     const DecodedCopy longer =
         decodeCopy(encodeCopy({QString(), QString(), at(9, 30)}, largest + 'x'));
@@ -645,13 +645,13 @@ TEST_F(Recovery, ACopyAsLargeAsTheLargestAnalysisIsOffered) {
     record.SbuLabels(1) = QString(item, u'N');
     record.SbuLabels(2) = QString(item, u'S');
     record.MALabels(1) = QString(item - 20 * 1024, u'G');
-    const QByteArray data = datafile::encode(record).bytes;
-    ASSERT_GT(data.size(), files::MaxDataFileBytes - 64 * 1024);
-    ASSERT_LE(data.size(), files::MaxDataFileBytes);
+    const QByteArray data = files::encode(record).bytes;
+    ASSERT_GT(data.size(), MaxDataFileBytes - 64 * 1024);
+    ASSERT_LE(data.size(), MaxDataFileBytes);
     {
         Writer w(folder());
         w.change(record, QString(200 * 1024, u'T'));
-        ASSERT_GT(QFileInfo(w.copy.path()).size(), files::MaxDataFileBytes);
+        ASSERT_GT(QFileInfo(w.copy.path()).size(), MaxDataFileBytes);
     }
     const std::vector<StaleCopy> stale = staleCopies(folder());
     ASSERT_EQ(stale.size(), 1u);
@@ -854,4 +854,4 @@ TEST_F(Recovery, AFullOrReadOnlyDiskIsToldInTheSystemsWords) {
 }
 
 } // namespace
-} // namespace qdv::recovery
+} // namespace qdv::files

@@ -24,7 +24,12 @@
 #include <functional>
 #include <memory>
 
-namespace qdv {
+namespace qdv::flow {
+
+using namespace entry;
+using namespace output;
+using namespace weighting;
+
 namespace {
 
 Portfolio& record() {
@@ -181,4 +186,4 @@ TEST(AllDialogsTest, SlidersHaveTheirRanges) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

@@ -10,6 +10,8 @@
 #include <vector>
 
 using namespace qdv;
+using namespace qdv::flow;
+using namespace qdv::weighting;
 using test::criterionPositions;
 using test::criterionTexts;
 using test::pairRows;

@@ -19,7 +19,12 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::flow {
+
+using namespace app;
+using namespace output;
+using namespace weighting;
+
 namespace {
 
 using test::slide;
@@ -254,4 +259,4 @@ TEST(EndToEndTest, MenuTableGivesWayToTheTableOfAReanalysis) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

@@ -26,7 +26,12 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::flow {
+
+using namespace app;
+using namespace explore;
+using namespace weighting;
+
 namespace {
 
 using test::click;
@@ -39,7 +44,7 @@ using test::slide;
 
 void loadExample(QDV& window, test::ScriptedDialogs& boxes) {
     window.fileCommands()->setFileChooser(
-        [](Portfolio& p) { p.FilePath = fixtures::path("example.qdv"); });
+        [](Portfolio& p) { p.FilePath = test::path("example.qdv"); });
     boxes.answerMessage(ui::Answer::Ok); // "File loaded"
     window.loadData();
 }
@@ -200,4 +205,4 @@ TEST(GridAndChain, TheSameChangesEitherWaySaveTheSameFile) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

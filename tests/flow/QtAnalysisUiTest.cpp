@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::flow {
+
+using namespace weighting;
+
 namespace {
 
 template <typename T> T* child(QDialog& d, const QString& name) {
@@ -196,4 +199,4 @@ TEST(QtAnalysisUiTest, BoxesGoThroughTheDialogServices) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::flow

@@ -3,6 +3,10 @@
 
 namespace qdv::test {
 
+using namespace flow;
+using namespace output;
+using namespace weighting;
+
 namespace {
 
 template <typename T> std::optional<T> take(std::deque<T>& queue) {

@@ -25,37 +25,37 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 namespace qdv::test {
 
 // Ten positions: the given ones first, the rest at `rest`.
-SbuRowPositions sbuPositions(std::initializer_list<int> first, int rest = 1);
-CriterionRowPositions criterionPositions(std::initializer_list<int> first, int rest = 0);
+flow::SbuRowPositions sbuPositions(std::initializer_list<int> first, int rest = 1);
+flow::CriterionRowPositions criterionPositions(std::initializer_list<int> first, int rest = 0);
 // Ten or five row labels: the given ones first, "not used" for the rest.
-SbuRowTexts sbuTexts(const QStringList& first);
-CriterionRowTexts criterionTexts(const QStringList& first);
+flow::SbuRowTexts sbuTexts(const QStringList& first);
+flow::CriterionRowTexts criterionTexts(const QStringList& first);
 // Rows of the pairwise dialog: {firstSelected, position} per pair.
-PairRows pairRows(std::initializer_list<PairRow> first);
+weighting::PairRows pairRows(std::initializer_list<weighting::PairRow> first);
 
 struct PairwiseScript {
-    std::vector<PairRows> presses; // one Calc press per entry
-    bool ok = true;                // false: Cancel after the presses
+    std::vector<weighting::PairRows> presses; // one Calc press per entry
+    bool ok = true;                           // false: Cancel after the presses
 };
 
 struct Form6Shown {
     QString criterion;
-    SbuRowTexts labels;
-    SbuRowPositions start;
+    flow::SbuRowTexts labels;
+    flow::SbuRowPositions start;
 };
 struct Form10Shown {
-    SbuRowTexts labels;
-    SbuRowPositions start;
+    flow::SbuRowTexts labels;
+    flow::SbuRowPositions start;
 };
 struct Form12Shown {
-    CriterionRowTexts labels;
-    CriterionRowPositions start;
+    flow::CriterionRowTexts labels;
+    flow::CriterionRowPositions start;
     int used = 0; // the rows in use: the group's criteria
 };
 struct Form1Shown {
-    PairwiseSetup setup;
-    QStringList consistency;               // Label11 after each Calc press
-    std::vector<ConsistencyAdvice> advice; // the advice after each Calc press
+    weighting::PairwiseSetup setup;
+    QStringList consistency;                          // Label11 after each Calc press
+    std::vector<weighting::ConsistencyAdvice> advice; // the advice after each Calc press
 };
 struct MessageShown {
     QString prompt;
@@ -72,17 +72,17 @@ struct ResultsShown {
     QString labels, ma, cp, iv;
 };
 
-class ScriptedAnalysisUi : public AnalysisUi {
+class ScriptedAnalysisUi : public flow::AnalysisUi {
 public:
     // Scripted answers, taken in order.
     std::deque<QString> inputs;
-    std::deque<SbuRowTexts> sbuLabels;
+    std::deque<flow::SbuRowTexts> sbuLabels;
     std::deque<int> counts;
-    std::deque<CriterionRowTexts> criteriaLabels;
-    std::deque<std::optional<SbuRowPositions>> ratings;
-    std::deque<std::optional<SbuRowPositions>> importance;
+    std::deque<flow::CriterionRowTexts> criteriaLabels;
+    std::deque<std::optional<flow::SbuRowPositions>> ratings;
+    std::deque<std::optional<flow::SbuRowPositions>> importance;
     std::deque<int> methods;
-    std::deque<std::optional<CriterionRowPositions>> directWeights;
+    std::deque<std::optional<flow::CriterionRowPositions>> directWeights;
     std::deque<PairwiseScript> pairwise;
 
     // What was shown: dialog names in order ("input", "SBUs", "Form9",
@@ -90,36 +90,39 @@ public:
     // "Form2", "Form3", "Form3 modeless"), then the details per dialog.
     QStringList calls;
     std::vector<InputShown> shownInputs;
-    std::vector<SbuRowTexts> shownSbuLabels;
+    std::vector<flow::SbuRowTexts> shownSbuLabels;
     std::vector<int> shownSbuSelect;
     std::vector<std::pair<Group, int>> shownCounts;
-    std::vector<CriterionRowTexts> shownCriteriaLabels;
+    std::vector<flow::CriterionRowTexts> shownCriteriaLabels;
     std::vector<int> shownCriteriaSelect;
     std::vector<Form6Shown> shownRatings;
     std::vector<Form10Shown> shownImportance;
     std::vector<Form12Shown> shownDirect;
     std::vector<Form1Shown> shownPairwise;
     std::vector<MessageShown> messages;
-    std::vector<CriteriaTableTexts> shownTables;
+    std::vector<output::CriteriaTableTexts> shownTables;
     std::vector<ResultsShown> shownResults;
 
     QString inputBox(const QString& prompt, const QString& title,
                      const QString& defaultText) override;
     void messageBox(const QString& prompt, int style, const QString& title) override;
-    SbuRowTexts editSbuLabels(const SbuRowTexts& texts, int selectLength) override;
+    flow::SbuRowTexts editSbuLabels(const flow::SbuRowTexts& texts, int selectLength) override;
     int chooseCriteriaCount(Group group, int initial) override;
-    CriterionRowTexts editCriteriaLabels(const CriterionRowTexts& texts, int selectLength) override;
-    std::optional<SbuRowPositions> enterCriteriaValues(const QString& criterion,
-                                                       const SbuRowTexts& rowLabels,
-                                                       const SbuRowPositions& start) override;
-    std::optional<SbuRowPositions> enterImportance(const SbuRowTexts& rowLabels,
-                                                   const SbuRowPositions& start) override;
+    flow::CriterionRowTexts editCriteriaLabels(const flow::CriterionRowTexts& texts,
+                                               int selectLength) override;
+    std::optional<flow::SbuRowPositions>
+    enterCriteriaValues(const QString& criterion, const flow::SbuRowTexts& rowLabels,
+                        const flow::SbuRowPositions& start) override;
+    std::optional<flow::SbuRowPositions>
+    enterImportance(const flow::SbuRowTexts& rowLabels,
+                    const flow::SbuRowPositions& start) override;
     int chooseWeightMethod() override;
-    std::optional<CriterionRowPositions> enterDirectWeights(const CriterionRowTexts& rowLabels,
-                                                            const CriterionRowPositions& start,
-                                                            int n) override;
-    bool comparePairs(const PairwiseSetup& setup, PairwiseCalculator& calculator) override;
-    void showCriteriaTable(const CriteriaTableTexts& texts) override;
+    std::optional<flow::CriterionRowPositions>
+    enterDirectWeights(const flow::CriterionRowTexts& rowLabels,
+                       const flow::CriterionRowPositions& start, int n) override;
+    bool comparePairs(const weighting::PairwiseSetup& setup,
+                      weighting::PairwiseCalculator& calculator) override;
+    void showCriteriaTable(const output::CriteriaTableTexts& texts) override;
     void showResultsModal(const Portfolio& portfolio) override;
     void showResultsModeless(const Portfolio& portfolio) override;
 };

@@ -12,6 +12,9 @@
 #include <functional>
 
 using namespace qdv;
+using namespace qdv::flow;
+using namespace qdv::output;
+using namespace qdv::weighting;
 using test::criterionPositions;
 using test::criterionTexts;
 using test::pairRows;
@@ -26,13 +29,13 @@ namespace {
 // pairwise dialog, after its calculation stored the weights.
 class WatchedUi : public test::ScriptedAnalysisUi {
 public:
-    explicit WatchedUi(const Portfolio& p) : m_p(p), heard(datafile::encode(p).bytes) {}
+    explicit WatchedUi(const Portfolio& p) : m_p(p), heard(files::encode(p).bytes) {}
 
     void listen() {
-        heard = datafile::encode(m_p).bytes;
+        heard = files::encode(m_p).bytes;
         ++told;
     }
-    bool allHeard() const { return datafile::encode(m_p).bytes == heard; }
+    bool allHeard() const { return files::encode(m_p).bytes == heard; }
 
     QStringList unheard;
     int told = 0;
@@ -177,7 +180,7 @@ TEST(StepListener, HearsEveryStoredStepBeforeTheNextDialogAndAtTheEnd) {
     for (const Case& c : cases) {
         Portfolio p;
         fillAnalysis(p);
-        const QByteArray before = datafile::encode(p).bytes;
+        const QByteArray before = files::encode(p).bytes;
         WatchedUi ui(p);
         c.script(ui);
         AnalysisFlow flow(p, ui);
@@ -186,7 +189,7 @@ TEST(StepListener, HearsEveryStoredStepBeforeTheNextDialogAndAtTheEnd) {
         EXPECT_EQ(ui.unheard, QStringList()) << c.name;
         EXPECT_TRUE(ui.allHeard()) << c.name << ": the end of the command";
         EXPECT_GE(ui.told, 1) << c.name;
-        EXPECT_EQ(datafile::encode(p).bytes != before, c.changes) << c.name;
+        EXPECT_EQ(files::encode(p).bytes != before, c.changes) << c.name;
     }
 }
 

@@ -38,6 +38,11 @@
 #include <langinfo.h>
 
 namespace qdv {
+
+using namespace app;
+using namespace output;
+using namespace weighting;
+
 namespace {
 
 using test::slide;
@@ -274,7 +279,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
         runScript(script, window, "SavePortf");
     }
     seen.boxes(boxes);
-    EXPECT_EQ(contents(root + QStringLiteral("/example.qdv")), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(root + QStringLiteral("/example.qdv")), test::bytes("example.qdv"));
 
     // The results table of the menu, the plot's axis values and the printout.
     menuItem(window, "ResTab")->trigger();
@@ -332,7 +337,7 @@ TEST(LocaleRun, WorkedExampleShowsPrintsAndSavesWhatTheCLocaleGives) {
         runScript(script, window, "SavePortf");
     }
     seen.boxes(boxes);
-    EXPECT_EQ(contents(root + QStringLiteral("/direct.qdv")), fixtures::bytes("example.qdv"));
+    EXPECT_EQ(contents(root + QStringLiteral("/direct.qdv")), test::bytes("example.qdv"));
 
     // Loaded back, over a record that has forgotten it.
     p.SbuCount = 0;

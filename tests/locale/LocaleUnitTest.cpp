@@ -34,6 +34,7 @@
 #include <vector>
 
 using namespace qdv;
+using namespace qdv::explore;
 
 namespace {
 
@@ -91,11 +92,11 @@ TEST_P(CommaLocale, ConversionsGiveTheTextsOfTheCLocale) {
         EXPECT_EQ(val(QStringLiteral("1.234,5")), 1.234);
         EXPECT_EQ(val(QStringLiteral(" 1.5E1")), 15.0);
 
-        EXPECT_EQ(*datafile::formatNumber(0.75, 15), QStringLiteral(".75"));
-        EXPECT_EQ(*datafile::formatValue(Value::single(1.0f / 3)), QStringLiteral(".3333333"));
-        EXPECT_EQ(*datafile::parseNumber(QStringLiteral("0.75")), 0.75);
-        EXPECT_FALSE(datafile::parseNumber(QStringLiteral("0,75")));
-        EXPECT_EQ(*datafile::parseSingle(QStringLiteral(".1")), 0.1f);
+        EXPECT_EQ(*files::formatNumber(0.75, 15), QStringLiteral(".75"));
+        EXPECT_EQ(*files::formatValue(Value::single(1.0f / 3)), QStringLiteral(".3333333"));
+        EXPECT_EQ(*files::parseNumber(QStringLiteral("0.75")), 0.75);
+        EXPECT_FALSE(files::parseNumber(QStringLiteral("0,75")));
+        EXPECT_EQ(*files::parseSingle(QStringLiteral(".1")), 0.1f);
     });
 }
 
@@ -115,8 +116,8 @@ TEST_P(CommaLocale, RandomValuesConvertAsInTheCLocale) {
             out << str(v) << QString::number(val(str(v)), 'g', 17);
             for (const QString& pattern : patterns)
                 out << format(v, pattern);
-            out << *datafile::formatNumber(v, 15) << *datafile::formatNumber(v, 7);
-            out << QString::number(*datafile::parseNumber(*datafile::formatNumber(v, 15)), 'g', 17);
+            out << *files::formatNumber(v, 15) << *files::formatNumber(v, 7);
+            out << QString::number(*files::parseNumber(*files::formatNumber(v, 15)), 'g', 17);
         }
         return out;
     };
@@ -130,21 +131,21 @@ TEST_P(CommaLocale, RandomValuesConvertAsInTheCLocale) {
 
 TEST_P(CommaLocale, DataFilesAreWrittenAndReadAsInTheCLocale) {
     Portfolio example;
-    fixtures::fillExample(example);
+    test::fillExample(example);
     std::mt19937 rng(77);
     std::vector<Portfolio> records{example};
     for (int k = 0; k < 200; ++k)
-        records.push_back(fixtures::randomAnalysis(rng));
+        records.push_back(test::randomAnalysis(rng));
 
     auto roundTrip = [&] {
         std::vector<std::pair<QByteArray, Portfolio>> out;
         for (const Portfolio& p : records) {
-            const QByteArray bytes = datafile::encode(p).bytes;
+            const QByteArray bytes = files::encode(p).bytes;
             QBuffer buffer;
             buffer.setData(bytes);
             buffer.open(QIODevice::ReadOnly);
-            Portfolio loaded = fixtures::usedRecord();
-            EXPECT_TRUE(datafile::read(buffer, loaded).ok);
+            Portfolio loaded = test::usedRecord();
+            EXPECT_TRUE(files::read(buffer, loaded).ok);
             out.emplace_back(bytes, loaded);
         }
         return out;
@@ -153,7 +154,7 @@ TEST_P(CommaLocale, DataFilesAreWrittenAndReadAsInTheCLocale) {
     std::vector<std::pair<QByteArray, Portfolio>> inTheLocale;
     inLocale(GetParam(), [&] { inTheLocale = roundTrip(); });
     ASSERT_EQ(inTheLocale.size(), inC.size());
-    EXPECT_EQ(inTheLocale.front().first, fixtures::bytes("example.qdv"));
+    EXPECT_EQ(inTheLocale.front().first, test::bytes("example.qdv"));
     for (size_t k = 0; k < inC.size(); ++k) {
         ASSERT_EQ(inTheLocale[k].first.toStdString(), inC[k].first.toStdString()) << "record " << k;
         ASSERT_EQ(inTheLocale[k].second, inC[k].second) << "record " << k;
@@ -164,7 +165,7 @@ TEST_P(CommaLocale, HowSureEachQuadrantIsReadsAsInTheCLocale) {
     std::mt19937 rng(78);
     std::vector<Portfolio> records;
     for (int k = 0; k < 40; ++k)
-        records.push_back(fixtures::randomAnalysis(rng));
+        records.push_back(test::randomAnalysis(rng));
     const auto lists = [&records] {
         QStringList out;
         for (const Portfolio& p : records) {
@@ -191,11 +192,11 @@ TEST_P(CommaLocale, HowSureEachQuadrantIsReadsAsInTheCLocale) {
 
 TEST_P(CommaLocale, RecoveryCopiesAreWrittenAndReadAsInTheCLocale) {
     Portfolio example;
-    fixtures::fillExample(example);
+    test::fillExample(example);
     std::mt19937 rng(4711);
     std::vector<Portfolio> records{example};
     for (int k = 0; k < 20; ++k)
-        records.push_back(fixtures::randomAnalysis(rng));
+        records.push_back(test::randomAnalysis(rng));
 
     // Each record's copy file, and the record a restore makes of it.
     auto writeAndRestore = [&] {
@@ -205,7 +206,7 @@ TEST_P(CommaLocale, RecoveryCopiesAreWrittenAndReadAsInTheCLocale) {
         for (const Portfolio& p : records) {
             QByteArray file;
             {
-                recovery::RecoveryCopy copy(dir.path());
+                files::RecoveryCopy copy(dir.path());
                 copy.setClock(
                     [] { return QDateTime(QDate(2024, 12, 24), QTime(17, 45, 30, 125), Qt::UTC); });
                 copy.recordChanged(p, QStringLiteral("Quadrivel V 1.1 for Windows"));
@@ -214,9 +215,9 @@ TEST_P(CommaLocale, RecoveryCopiesAreWrittenAndReadAsInTheCLocale) {
                 EXPECT_TRUE(written.open(QIODevice::ReadOnly));
                 file = written.readAll();
             }
-            std::vector<recovery::StaleCopy> stale = recovery::staleCopies(dir.path());
+            std::vector<files::StaleCopy> stale = files::staleCopies(dir.path());
             EXPECT_EQ(stale.size(), 1u);
-            Portfolio restored = fixtures::usedRecord();
+            Portfolio restored = test::usedRecord();
             EXPECT_TRUE(!stale.empty() && stale[0].restoreInto(restored));
             EXPECT_TRUE(!stale.empty() && stale[0].discard());
             out.emplace_back(file, restored);
@@ -228,9 +229,9 @@ TEST_P(CommaLocale, RecoveryCopiesAreWrittenAndReadAsInTheCLocale) {
     inLocale(GetParam(), [&] { inTheLocale = writeAndRestore(); });
     ASSERT_EQ(inTheLocale.size(), records.size());
     ASSERT_EQ(inC.size(), records.size());
-    EXPECT_TRUE(inTheLocale.front().first.endsWith(fixtures::bytes("example.qdv")));
-    Portfolio expected = fixtures::usedRecord();
-    fixtures::fillExample(expected);
+    EXPECT_TRUE(inTheLocale.front().first.endsWith(test::bytes("example.qdv")));
+    Portfolio expected = test::usedRecord();
+    test::fillExample(expected);
     EXPECT_EQ(inTheLocale.front().second, expected);
     for (size_t k = 0; k < records.size(); ++k) {
         ASSERT_EQ(inTheLocale[k].first.toStdString(), inC[k].first.toStdString()) << "record " << k;
@@ -267,7 +268,7 @@ TEST_P(CommaLocale, TheRatingsGridShowsAndReadsItsNumbersAsInTheCLocale) {
     // points; what it shows and what it refuses, as text.
     auto grid = [] {
         Portfolio p;
-        EXPECT_TRUE(files::readDataFile(fixtures::path("example.qdv"), p).ok);
+        EXPECT_TRUE(files::readDataFile(test::path("example.qdv"), p).ok);
         RatingsGrid g(p);
         g.setDirect(Group::CP);
         const RatingsGrid::Edit read = g.importTable(

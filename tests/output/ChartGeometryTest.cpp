@@ -12,7 +12,7 @@
 #include <limits>
 #include <random>
 
-namespace qdv {
+namespace qdv::output {
 namespace {
 
 const QString Hundredths = QStringLiteral("0.00");
@@ -111,4 +111,4 @@ TEST(ChartGeometry, ScoresToPlacesAndSizesByThePlotsRule) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::output

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::output {
 namespace {
 
 QStringList texts(const std::vector<LegendName>& names) {
@@ -90,4 +90,4 @@ TEST(LegendNames, ACutKeepsTheFileAndCutsTheCompanyInTheMiddle) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::output

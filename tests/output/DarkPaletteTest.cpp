@@ -10,6 +10,7 @@
 #include <QPalette>
 
 using namespace qdv;
+using namespace qdv::output;
 using namespace qdv::test;
 
 namespace {

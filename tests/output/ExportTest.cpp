@@ -22,6 +22,8 @@
 #include <QTimer>
 
 using namespace qdv;
+using namespace qdv::app;
+using namespace qdv::output;
 using namespace qdv::test;
 
 namespace {

@@ -10,6 +10,7 @@
 static const bool scaledScreen = qputenv("QT_SCALE_FACTOR", "2");
 
 using namespace qdv;
+using namespace qdv::output;
 using namespace qdv::test;
 
 using HighDpiSurface = PlotFixture;

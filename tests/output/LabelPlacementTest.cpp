@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace qdv;
+using namespace qdv::output;
 
 namespace {
 

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::output {
+
+using namespace flow;
+
 namespace {
 
 int visibleResultTables() {
@@ -138,4 +141,4 @@ TEST(ResultsTableTest, RunsModalTableReplacesAnOpenMenuTable) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::output

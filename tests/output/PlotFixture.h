@@ -32,7 +32,7 @@ protected:
     void setSbus(const std::vector<Sbu>& sbus, const QString& company = QStringLiteral("Acme"));
     // One plot with the overlay question answered.
     void plotAnswering(ui::Answer answer);
-    OutputCommands& output() { return *window.outputCommands(); }
+    output::OutputCommands& output() { return *window.outputCommands(); }
     const QImage& surfaceImage() const { return window.surface()->image(); }
 
     // Twips of the surface to its pixels.
@@ -40,7 +40,7 @@ protected:
 
     ScriptedDialogs dialogs;
     Portfolio portfolio;
-    QDV window{portfolio};
+    app::QDV window{portfolio};
 };
 
 // Bounding box of the pixels of exactly this colour inside the region.

@@ -12,6 +12,7 @@
 #include <limits>
 
 using namespace qdv;
+using namespace qdv::output;
 
 namespace {
 const QString D = QStringLiteral("doesn\u00B4t exist");

@@ -21,6 +21,7 @@
 #include <functional>
 
 using namespace qdv;
+using namespace qdv::output;
 
 namespace {
 

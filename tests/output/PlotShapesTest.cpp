@@ -20,6 +20,7 @@
 #include <vector>
 
 using namespace qdv;
+using namespace qdv::output;
 
 namespace {
 

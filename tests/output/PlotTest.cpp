@@ -15,6 +15,8 @@
 #include <limits>
 
 using namespace qdv;
+using namespace qdv::app;
+using namespace qdv::output;
 using namespace qdv::test;
 
 namespace {

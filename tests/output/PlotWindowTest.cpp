@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 using namespace qdv;
+using namespace qdv::output;
 using namespace qdv::test;
 
 namespace {

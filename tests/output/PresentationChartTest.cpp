@@ -20,6 +20,7 @@
 #include <iterator>
 
 using namespace qdv;
+using namespace qdv::output;
 using namespace qdv::test;
 
 namespace {

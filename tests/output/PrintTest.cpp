@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 using namespace qdv;
+using namespace qdv::output;
 using namespace qdv::test;
 
 namespace {

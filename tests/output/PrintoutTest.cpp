@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace qdv;
+using namespace qdv::output;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace qdv;
+using namespace qdv::output;
 
 TEST(ResultsTexts, OneLinePerSbuInHundredths) {
     Portfolio p;

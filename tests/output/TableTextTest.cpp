@@ -20,7 +20,7 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::output {
 namespace {
 
 // ---- Cells ----------------------------------------------------------------
@@ -463,4 +463,4 @@ TEST_F(CsvFileTest, AFileThatCannotBeCreatedIsReported) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::output

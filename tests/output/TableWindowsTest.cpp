@@ -37,7 +37,10 @@ void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::output {
+
+using namespace app;
+
 namespace {
 
 QByteArray tableFixture(const char* name) {
@@ -98,9 +101,9 @@ class TableWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        QFile file(fixtures::path("example.qdv"));
+        QFile file(test::path("example.qdv"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(datafile::read(file, p).ok);
+        ASSERT_TRUE(files::read(file, p).ok);
     }
     void TearDown() override {
         QGuiApplication::clipboard()->clear();
@@ -349,4 +352,4 @@ TEST_F(TableWindows, CopyOfAnEmptyMenuTableIsItsHeadings) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::output

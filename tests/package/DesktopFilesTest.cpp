@@ -132,14 +132,14 @@ TEST(MimeType, DataFilesAreRecognisedByNameAndByTheirMarkLine) {
         bool ours;
     };
     const Case cases[] = {
-        {"example.qdv", fixtures::bytes("example.qdv"), true},
+        {"example.qdv", test::bytes("example.qdv"), true},
         {"ANALYSIS.QDV", "anything", true},
-        {"unmarked.qdv", fixtures::bytes("unmarked.qdv"), true},
+        {"unmarked.qdv", test::bytes("unmarked.qdv"), true},
         // Without the extension the mark line tells.
-        {"saved", fixtures::bytes("example.qdv"), true},
+        {"saved", test::bytes("example.qdv"), true},
         {"saved-crlf", mark + "\r\n\"\"\r\n0\r\n", true},
         {"saved-lf", mark + "\n\"\"\n0\n", true},
-        {"company-first", fixtures::bytes("unmarked.qdv"), false},
+        {"company-first", test::bytes("unmarked.qdv"), false},
         {"mark-not-first", "\r\n" + mark + "\r\n", false},
         {"mark-unquoted", "*QDV V1.0 Win*\r\n", false},
         {"mark-and-more", mark + "x\r\n", false},

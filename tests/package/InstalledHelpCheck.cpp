@@ -15,6 +15,9 @@
 // the installed one through the program's own path.
 
 namespace qdv {
+
+using namespace app;
+
 namespace {
 
 TEST(InstalledHelp, HelpWindowShowsTheInstalledHelpText) {
@@ -25,7 +28,7 @@ TEST(InstalledHelp, HelpWindowShowsTheInstalledHelpText) {
     QFile shipped(QStringLiteral(QUADRIVEL_SHIPPED_HELP));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QString expected =
-        help::formatText(shipped.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        formatText(shipped.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ASSERT_FALSE(expected.isEmpty());
 
     test::WorkingFolder folder;

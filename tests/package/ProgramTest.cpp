@@ -10,6 +10,9 @@
 // The built program answers --help, --version and bad command lines by itself.
 
 namespace qdv {
+
+using namespace app;
+
 namespace {
 
 struct Outcome {
@@ -47,11 +50,11 @@ TEST(Program, HelpAndVersionPrintAndEndWithoutADisplay) {
         QString out;
     };
     const Case cases[] = {
-        {{QStringLiteral("--help")}, cli::helpText()},
-        {{QStringLiteral("-h")}, cli::helpText()},
-        {{QStringLiteral("--version")}, cli::versionText() + u'\n'},
-        {{QStringLiteral("-v")}, cli::versionText() + u'\n'},
-        {{QStringLiteral("some.qdv"), QStringLiteral("--version")}, cli::versionText() + u'\n'},
+        {{QStringLiteral("--help")}, helpText()},
+        {{QStringLiteral("-h")}, helpText()},
+        {{QStringLiteral("--version")}, versionText() + u'\n'},
+        {{QStringLiteral("-v")}, versionText() + u'\n'},
+        {{QStringLiteral("some.qdv"), QStringLiteral("--version")}, versionText() + u'\n'},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.arguments, headless());
@@ -67,7 +70,7 @@ TEST(Program, QtsOwnOptionsAreLeftToQt) {
         run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--version")},
             headless());
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, cli::versionText() + u'\n');
+    EXPECT_EQ(r.out, versionText() + u'\n');
 }
 
 TEST(Program, AnUnusableCommandLineGivesTheUsageOnStandardErrorAndStatus2) {
@@ -93,10 +96,9 @@ TEST(Program, AnUnusableCommandLineGivesTheUsageOnStandardErrorAndStatus2) {
     for (const Case& c : cases) {
         const Outcome r = run(c.arguments, env);
         const std::string name = c.arguments.join(u' ').toStdString();
-        EXPECT_EQ(r.status, cli::UsageErrorStatus) << name;
+        EXPECT_EQ(r.status, UsageErrorStatus) << name;
         EXPECT_EQ(r.out, QString()) << name;
-        EXPECT_EQ(r.err,
-                  QStringLiteral("quadrivel: ") + c.reason + u'\n' + cli::usageLine() + u'\n')
+        EXPECT_EQ(r.err, QStringLiteral("quadrivel: ") + c.reason + u'\n' + usageLine() + u'\n')
             << name;
     }
 }

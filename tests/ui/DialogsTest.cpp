@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::ui {
 namespace {
 
 class DialogServices : public ::testing::Test {
@@ -218,4 +218,4 @@ TEST_F(DialogServices, FixedDialogClosesOnlyByItsOwnButtons) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::ui

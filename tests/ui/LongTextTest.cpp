@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::ui {
+
+using namespace app;
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("\u2026");
@@ -53,4 +56,4 @@ TEST(LongTexts, CaptionShowsAReadablePartOfAHugeName) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::ui

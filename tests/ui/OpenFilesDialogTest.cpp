@@ -19,7 +19,7 @@
 
 #include <sys/stat.h>
 
-namespace qdv {
+namespace qdv::ui {
 namespace {
 
 TEST(OpenFilesDialog, ChoosesSeveralFilesOfThePatternFromTheFolderGiven) {
@@ -117,4 +117,4 @@ TEST(OpenFilesDialog, CancelChoosesNothing) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::ui

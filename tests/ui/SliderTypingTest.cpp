@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::ui {
 namespace {
 
 // A dialog with one slider and a default button, as the program's are.
@@ -165,4 +165,4 @@ TEST(SliderTyping, AScreenReaderReadsTheNewValue) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::ui

@@ -23,7 +23,10 @@
 
 #include <functional>
 
-namespace qdv {
+namespace qdv::weighting {
+
+using namespace flow;
+
 namespace {
 
 const ConsistencyAdvice kRevise{QStringLiteral("CR = 0.25 (revise: above 0.10)"),
@@ -309,9 +312,9 @@ TEST(Form1Advice, RefreshedByEachCalculationOfTheRealDialog) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::weighting
 
-namespace qdv {
+namespace qdv::weighting {
 namespace {
 
 TEST(Form1Advice, UseSuggestionThroughTheChainStoresTheMendedJudgement) {
@@ -343,9 +346,9 @@ TEST(Form1Advice, UseSuggestionThroughTheChainStoresTheMendedJudgement) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::weighting
 
-namespace qdv {
+namespace qdv::weighting {
 namespace {
 
 // Three criteria judged 9, 9 and 9 (CR 0.48): the advice names a judgement
@@ -386,4 +389,4 @@ TEST(Form1Advice, NineNineNineNamesAJudgementThatTheSuggestionMends) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::weighting

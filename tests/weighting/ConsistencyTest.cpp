@@ -24,7 +24,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-namespace qdv {
+namespace qdv::weighting {
 namespace {
 
 using test::matrixOf;
@@ -426,4 +426,4 @@ TEST(MostInconsistent, WeightsWithoutARatioGiveNoPair) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::weighting

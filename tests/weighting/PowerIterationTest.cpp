@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace qdv;
+using namespace qdv::weighting;
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(PowerIteration, EverySumIsOfSinglePrecision) {
         EXPECT_EQ(r.consistency, c.coefficient);
         for (int k = 1; k <= c.n; ++k) {
             EXPECT_EQ(w(k), c.weights[std::size_t(k - 1)]) << "weight " << k;
-            EXPECT_EQ(datafile::formatValue(Value::single(w(k))).value_or(QString()).toStdString(),
+            EXPECT_EQ(files::formatValue(Value::single(w(k))).value_or(QString()).toStdString(),
                       std::string(c.saved[std::size_t(k - 1)]))
                 << "weight " << k;
         }

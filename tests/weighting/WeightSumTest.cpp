@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::weighting {
 namespace {
 
 TEST(WeightSumTest, OkOnlyAtExactlyOneHundredOfTheRowsInUse) {
@@ -48,4 +48,4 @@ TEST(WeightSumTest, PositionReadsAsHundredths) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::weighting

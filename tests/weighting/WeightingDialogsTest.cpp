@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace qdv {
+namespace qdv::weighting {
 namespace {
 
 const std::array<QString, MaxCriteria> kThree = {"Growth", "Size", "Share", "Label4", "Label4"};
@@ -306,4 +306,4 @@ TEST(Form1Test, TabOrderGoesRowByRowThenTheButtons) {
 }
 
 } // namespace
-} // namespace qdv
+} // namespace qdv::weighting
