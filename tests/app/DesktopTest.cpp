@@ -5,12 +5,11 @@
 // the window manager for, read back with xprop, and that a window the window
 // manager minimises comes back on its own.
 
+#include "app/EveryWindow.h"
 #include "app/Form8.h"
 #include "app/ModalBoxes.h"
 #include "app/QDV.h"
 #include "entry/SliderRowsDialog.h"
-#include "explore/CompareWindow.h"
-#include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
 #include "output/Form3.h"
 #include "ui/Dialogs.h"
@@ -34,8 +33,6 @@ namespace qdv::app {
 using namespace entry;
 using namespace output;
 using namespace weighting;
-using explore::CompareWindow;
-using explore::SensitivityWindow;
 
 namespace {
 
@@ -215,17 +212,7 @@ TEST_F(RealDesktop, WindowsAreCentredWithTheirFrame) {
 // window manager minimises anyway comes back.
 TEST_F(RealDesktop, ChartWindowsCanBeResizedAndMaximisedButNotMinimised) {
     QDV host(portfolio);
-    struct Window {
-        const char* name;
-        std::function<QWidget*()> make;
-    };
-    const Window windows[] = {
-        {"Weight sensitivity",
-         [&] { return new SensitivityWindow(portfolio, *host.outputCommands(), &host); }},
-        {"Compare analyses",
-         [&] { return new CompareWindow(portfolio, *host.outputCommands(), &host); }},
-    };
-    for (const Window& w : windows) {
+    for (const test::Window& w : test::chartWindows(portfolio, host)) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());
         window->show();

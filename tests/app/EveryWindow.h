@@ -77,4 +77,17 @@ inline std::vector<Window> everyAddedWindow(Portfolio& portfolio, app::QDV& host
     };
 }
 
+// The chart windows, made beside the main window `host` as its Plot menu
+// makes them.
+inline std::vector<Window> chartWindows(Portfolio& portfolio, app::QDV& host) {
+    return {
+        {"Weight sensitivity",
+         [&] { return new explore::SensitivityWindow(portfolio, *host.outputCommands(), &host); },
+         true},
+        {"Compare analyses",
+         [&] { return new explore::CompareWindow(portfolio, *host.outputCommands(), &host); },
+         true},
+    };
+}
+
 } // namespace qdv::test

@@ -7,12 +7,11 @@
 // the compositor drop the connection (the test would end with it); a
 // minimised one would be hidden with no way back.
 
+#include "app/EveryWindow.h"
 #include "app/Form8.h"
 #include "app/ModalBoxes.h"
 #include "app/QDV.h"
 #include "entry/SliderRowsDialog.h"
-#include "explore/CompareWindow.h"
-#include "explore/SensitivityWindow.h"
 #include "model/Portfolio.h"
 #include "ui/Dialogs.h"
 #include "weighting/Form11.h"
@@ -32,8 +31,6 @@ namespace qdv::app {
 
 using namespace entry;
 using namespace weighting;
-using explore::CompareWindow;
-using explore::SensitivityWindow;
 
 namespace {
 
@@ -130,17 +127,7 @@ TEST_F(Wayland, FixedWindowsComeBackFromMaximiseAndMinimiseWithTheirSize) {
 // back, and one minimised by Qt's title bar comes back.
 TEST_F(Wayland, ChartWindowsAreMaximisedAndComeBackFromMinimise) {
     QDV host(portfolio);
-    struct Window {
-        const char* name;
-        std::function<QWidget*()> make;
-    };
-    const Window windows[] = {
-        {"Weight sensitivity",
-         [&] { return new SensitivityWindow(portfolio, *host.outputCommands(), &host); }},
-        {"Compare analyses",
-         [&] { return new CompareWindow(portfolio, *host.outputCommands(), &host); }},
-    };
-    for (const Window& w : windows) {
+    for (const test::Window& w : test::chartWindows(portfolio, host)) {
         SCOPED_TRACE(w.name);
         std::unique_ptr<QWidget> window(w.make());
         window->show();
